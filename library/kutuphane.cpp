@@ -1,0 +1,220 @@
+#include "library/kutuphane.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/places.hpp"
+
+namespace glifora {
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const AYARLAR = "ayarlar.json";
+const char* const DIZIN = "dizin.json";
+const char* const ETKIN = "etkin.json";
+
+// The whole file, or nothing when it is missing or unreadable.
+std::optional<std::string> dosyaOku(const fs::path& yol) {
+  std::ifstream f(yol, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  if (f.bad()) return std::nullopt;
+  return std::move(ss).str();
+}
+
+// Local time as yyyyMMdd-HHmmss.
+std::string yerelZamanDamgasi() {
+  std::time_t simdi = std::time(nullptr);
+  std::tm yerel{};
+  localtime_r(&simdi, &yerel);
+  char metin[32];
+  std::strftime(metin, sizeof metin, "%Y%m%d-%H%M%S", &yerel);
+  return metin;
+}
+
+}  // namespace
+
+Kutuphane::Yerler Kutuphane::Yerler::kullanici() {
+  fs::path veri = platform::dataHome();
+  return {veri / "com.ardenmoor.glifora", veri / "com.quillfen.glifora", veri / "fonts"};
+}
+
+Kutuphane& Kutuphane::shared() {
+  static Kutuphane ornek(Yerler::kullanici());
+  return ornek;
+}
+
+Kutuphane::Kutuphane(Yerler yerler)
+    : destek_(std::move(yerler.destek)),
+      hedef_(std::move(yerler.hedef)),
+      yuzler_(std::make_shared<const std::vector<Yuz>>()),
+      etkin_(std::make_shared<const EtkinHaritasi>()) {
+  std::error_code ec;
+  // The older support folder is copied once, when ours does not exist yet.
+  if (!fs::exists(fs::symlink_status(destek_, ec)) && fs::exists(yerler.eski, ec)) {
+    fs::copy(yerler.eski, destek_, fs::copy_options::recursive, ec);
+  }
+  fs::create_directories(destek_, ec);
+
+  if (auto metin = dosyaOku(destek_ / AYARLAR)) {
+    if (auto ayar = ayarlarMetniOku(*metin)) {
+      ayar_ = std::move(*ayar);
+    } else {
+      yedekle(AYARLAR);
+    }
+  }
+  if (auto metin = dosyaOku(destek_ / DIZIN)) {
+    if (auto yuzler = dizinOku(*metin)) {
+      yuzler_ = std::make_shared<const std::vector<Yuz>>(std::move(*yuzler));
+    } else {
+      yedekle(DIZIN);
+    }
+  }
+  if (auto metin = dosyaOku(destek_ / ETKIN)) {
+    if (auto etkin = etkinHaritasiOku(*metin)) {
+      etkin_ = std::make_shared<const EtkinHaritasi>(std::move(*etkin));
+    }
+  }
+  indeksle();
+  ulasilamayanlariBul();
+}
+
+Kutuphane::Anlik Kutuphane::anlik() const {
+  std::lock_guard kilit(kilit_);
+  return {yuzler_, etkin_, static_cast<std::int64_t>(okunamayan_.size()), ulasilamayan_, surum_};
+}
+
+std::optional<Yuz> Kutuphane::yuz(std::int64_t id) const {
+  std::lock_guard kilit(kilit_);
+  if (id < 0 || id >= static_cast<std::int64_t>(yuzler_->size())) return std::nullopt;
+  return (*yuzler_)[static_cast<std::size_t>(id)];
+}
+
+std::vector<std::int64_t> Kutuphane::etkinIdler() const {
+  std::lock_guard kilit(kilit_);
+  std::vector<std::int64_t> idler;
+  idler.reserve(etkin_->size());
+  for (const auto& [id, e] : *etkin_) idler.push_back(id);
+  return idler;
+}
+
+std::vector<std::string> Kutuphane::okunamayanlar() const {
+  std::lock_guard kilit(kilit_);
+  return okunamayan_;
+}
+
+Ayarlar Kutuphane::ayarAnlik() const {
+  std::lock_guard kilit(kilit_);
+  return ayar_;
+}
+
+void Kutuphane::ayarDegistir(const std::function<void(Ayarlar&)>& degistir) {
+  std::lock_guard kilit(kilit_);
+  degistir(ayar_);
+  ayarKaydet();
+}
+
+void Kutuphane::ayarKaydet() {
+  std::lock_guard kilit(kilit_);
+  yaz(AYARLAR, ayarlarMetni(ayar_));
+}
+
+void Kutuphane::etkinKaydet() { yaz(ETKIN, etkinMetni(*etkin_)); }
+
+void Kutuphane::dizinKaydet() {
+  std::shared_ptr<const std::vector<Yuz>> yuzler;
+  {
+    std::lock_guard kilit(kilit_);
+    yuzler = yuzler_;
+  }
+  yaz(DIZIN, dizinMetni(*yuzler));
+}
+
+void Kutuphane::ulasilamayanlariBul() {
+  std::vector<std::string> klasorler;
+  {
+    std::lock_guard kilit(kilit_);
+    klasorler = ayar_.klasorler;
+  }
+  std::set<std::string> yok;
+  for (const std::string& k : klasorler) {
+    std::error_code ec;
+    if (!fs::exists(k, ec)) yok.insert(k);
+  }
+  std::lock_guard kilit(kilit_);
+  ulasilamayan_ = std::move(yok);
+}
+
+std::vector<std::int64_t> Kutuphane::adIle(const std::string& kucukAd) const {
+  std::lock_guard kilit(kilit_);
+  auto it = ps_.find(kucukAd);
+  return it == ps_.end() ? std::vector<std::int64_t>{} : it->second;
+}
+
+std::vector<std::int64_t> Kutuphane::gevsekIle(const std::string& anahtar) const {
+  std::lock_guard kilit(kilit_);
+  auto it = gevsek_.find(anahtar);
+  return it == gevsek_.end() ? std::vector<std::int64_t>{} : it->second;
+}
+
+void Kutuphane::indeksle() {
+  AdIndeksi ps, gevsek;
+  ps.reserve(yuzler_->size() * 2);
+  gevsek.reserve(yuzler_->size() * 2);
+  for (const Yuz& y : *yuzler_) {
+    if (y.olu()) continue;
+    for (const std::string* ad : {&y.ps, &y.tamAd}) {
+      if (ad->empty()) continue;
+      ps[kucukHarf(*ad)].push_back(y.id);
+      gevsek[gevsekAnahtar(*ad)].push_back(y.id);
+    }
+  }
+  ps_ = std::move(ps);
+  gevsek_ = std::move(gevsek);
+  ++surum_;
+}
+
+void Kutuphane::yedekle(const std::string& dosyaAdi) {
+  std::error_code ec;
+  fs::path kopya = destek_ / (dosyaAdi + ".bozuk-" + yerelZamanDamgasi());
+  // An existing backup of the same second is kept; the copy then fails.
+  fs::copy_file(destek_ / dosyaAdi, kopya, fs::copy_options::none, ec);
+}
+
+bool Kutuphane::yaz(const std::string& dosyaAdi, std::string_view icerik) {
+  // Written beside the target and renamed over it, so a reader sees either
+  // the old or the new file whole.
+  std::string gecici = (destek_ / (dosyaAdi + ".XXXXXX")).string();
+  int fd = ::mkstemp(gecici.data());
+  if (fd < 0) return false;
+  bool tamam = true;
+  const char* p = icerik.data();
+  std::size_t kalan = icerik.size();
+  while (tamam && kalan > 0) {
+    ssize_t n = ::write(fd, p, kalan);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      tamam = false;
+      break;
+    }
+    p += n;
+    kalan -= static_cast<std::size_t>(n);
+  }
+  tamam = tamam && ::fsync(fd) == 0;
+  tamam = (::close(fd) == 0) && tamam;
+  if (tamam) tamam = ::rename(gecici.c_str(), (destek_ / dosyaAdi).c_str()) == 0;
+  if (!tamam) ::unlink(gecici.c_str());
+  return tamam;
+}
+
+}  // namespace glifora

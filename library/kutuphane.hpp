@@ -1,0 +1,141 @@
+// The library manager: one instance owns the settings, the face index, the
+// active set and everything derived from them, loads the stored files when it
+// is made and writes them back whole and atomically after every change.
+//
+// Every operation hands out copies. The index and the active set are held as
+// shared immutable storage, so a snapshot costs a few reference counts no
+// matter how many faces the library has; changes build new storage.
+//
+// Locks: `kilit` (recursive) guards all state; `taramaKilidi` serialises scans
+// and is always taken before `kilit`.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "library/kayitlar.hpp"
+
+namespace glifora {
+
+namespace platform {
+class FontFace;
+}
+
+// The accepted font file extensions, compared lower-cased.
+extern const std::set<std::string, std::less<>> UZANTILAR;
+// The twelve Turkish letters whose coverage is checked, in this order.
+extern const std::u32string TR_HARFLER;
+
+class Kutuphane {
+ public:
+  static constexpr int DIZIN_SURUM = 2;
+
+  // Where the library keeps its files.
+  struct Yerler {
+    std::filesystem::path destek;  // support folder
+    std::filesystem::path eski;    // older support folder taken over once
+    std::filesystem::path hedef;   // user font folder for "kopya" copies
+    // The places of the current user (XDG_DATA_HOME and HOME).
+    static Yerler kullanici();
+  };
+
+  struct Anlik {
+    std::shared_ptr<const std::vector<Yuz>> yuzler;
+    std::shared_ptr<const EtkinHaritasi> etkin;
+    std::int64_t okunamayan = 0;
+    std::set<std::string> ulasilamayan;
+    std::int64_t surum = 0;
+  };
+
+  // (files done, files in total); called on worker threads.
+  using Ilerleme = std::function<void(std::int64_t, std::int64_t)>;
+
+  // Loads everything from `yerler.destek`; never fails (damaged files are set
+  // aside and replaced by defaults).
+  explicit Kutuphane(Yerler yerler);
+  Kutuphane(const Kutuphane&) = delete;
+  Kutuphane& operator=(const Kutuphane&) = delete;
+
+  // The process's instance, over the current user's places; made once.
+  static Kutuphane& shared();
+
+  const std::filesystem::path& destek() const { return destek_; }
+  const std::filesystem::path& hedef() const { return hedef_; }
+
+  Anlik anlik() const;
+  // The face with that id (tombstones too), or nothing when out of range.
+  std::optional<Yuz> yuz(std::int64_t id) const;
+  std::vector<std::int64_t> etkinIdler() const;
+  // Paths of the files the last scan could not read, in scan order.
+  std::vector<std::string> okunamayanlar() const;
+  Ayarlar ayarAnlik() const;
+  // Runs `degistir` on the settings under the lock, then stores them. The
+  // function must not block or call into other subsystems.
+  void ayarDegistir(const std::function<void(Ayarlar&)>& degistir);
+  void ayarKaydet();
+  void ulasilamayanlariBul();
+
+  // Ids under a lower-cased PostScript or full name, and under a loose key;
+  // empty when none.
+  std::vector<std::int64_t> adIle(const std::string& kucukAd) const;
+  std::vector<std::int64_t> gevsekIle(const std::string& anahtar) const;
+
+  // Scans every reachable library folder and replaces the index, keeping ids.
+  void tara(const Ilerleme& ilerleme = {});
+  // The first library folder (as spelled in the settings) that contains, is
+  // contained in or is the given folder; nothing when none.
+  std::optional<std::string> icIceMi(const std::string& klasor) const;
+
+  // Faces of one font file as index records (id 0); empty when the file
+  // cannot be read as a font.
+  static std::vector<Yuz> oku(const std::string& yol, const std::string& kok,
+                              const std::optional<std::string>& gercekKok, std::int64_t boyut,
+                              double zaman);
+  // Style class of a face made at size 1000: "mono", "simge", "sans",
+  // "serif", "yazi" or the provisional "yazi?".
+  static std::string tur(const platform::FontFace& font, const std::string& aile);
+
+  // Canonical path with links resolved when it exists, else the lexically
+  // normalised absolute form; never a trailing "/" except for the root.
+  static std::string gercekYol(const std::string& yol);
+  // Lower-cased, only ASCII letters and digits kept.
+  static std::string gevsekAnahtar(std::string_view ad);
+  // Unicode default lower-case mapping of the whole string, locale-free.
+  static std::string kucukHarf(std::string_view metin);
+
+ private:
+  using AdIndeksi = std::unordered_map<std::string, std::vector<std::int64_t>>;
+
+  void indeksle();
+  void etkinEsle();
+  void etkinKaydet();
+  void dizinKaydet();
+  void yedekle(const std::string& dosyaAdi);
+  bool yaz(const std::string& dosyaAdi, std::string_view icerik);
+
+  std::filesystem::path destek_;
+  std::filesystem::path hedef_;
+
+  mutable std::recursive_mutex kilit_;
+  std::mutex taramaKilidi_;
+
+  Ayarlar ayar_;
+  std::shared_ptr<const std::vector<Yuz>> yuzler_;
+  std::shared_ptr<const EtkinHaritasi> etkin_;
+  std::vector<std::string> okunamayan_;
+  std::set<std::string> ulasilamayan_;
+  std::int64_t surum_ = 0;
+  AdIndeksi ps_;
+  AdIndeksi gevsek_;
+};
+
+}  // namespace glifora

@@ -1,0 +1,274 @@
+// Scanning the library folders into the index.
+//
+// Ids are positions and never change while the index exists: the merge walks
+// the old faces in id order and appends every one of them (with fresh data
+// when its file still holds it, as a tombstone when the file is gone, as it
+// was when its folder is unreachable), then appends the faces that are new.
+// Faces are matched by path, PostScript name and style, so ids survive
+// re-reading a file.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <unordered_map>
+
+#include "library/kutuphane.hpp"
+#include "platform/parallel.hpp"
+
+namespace glifora {
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const DIZIN_SURUM_DOSYASI = "dizin.surum";
+
+struct Aday {
+  const std::string* kok;  // the library folder as listed in the settings
+  std::string yol;
+};
+
+bool gizli(const fs::path& yol) {
+  std::string ad = yol.filename().string();
+  return !ad.empty() && ad[0] == '.';
+}
+
+bool fontUzantisi(const fs::path& yol) {
+  std::string uzanti = yol.extension().string();
+  if (uzanti.size() < 2) return false;
+  uzanti.erase(0, 1);
+  for (char& c : uzanti) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return UZANTILAR.find(uzanti) != UZANTILAR.end();
+}
+
+// Depth first, each folder's entries in name order, so that file order (and
+// with it the ids of new faces) is the same for the same folder content.
+// Hidden items are skipped and links to folders are not followed, so a link
+// loop ends the walk instead of running it forever. A folder that cannot be
+// read adds nothing.
+void yuru(const fs::path& klasor, const std::string& kok, std::vector<Aday>& dosyalar) {
+  std::error_code ec;
+  fs::directory_iterator it(klasor, fs::directory_options::skip_permission_denied, ec);
+  if (ec) return;
+  std::vector<fs::directory_entry> girdiler;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (!gizli(it->path())) girdiler.push_back(*it);
+  }
+  std::sort(girdiler.begin(), girdiler.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const fs::directory_entry& g : girdiler) {
+    std::error_code durumHatasi;
+    if (g.is_directory(durumHatasi) && !g.is_symlink(durumHatasi)) {
+      yuru(g.path(), kok, dosyalar);
+    } else if (fontUzantisi(g.path())) {
+      dosyalar.push_back({&kok, g.path().string()});
+    }
+  }
+}
+
+// Paths that are not UTF-8 cannot be stored in the index faithfully.
+bool gecerliUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    std::size_t ek = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2
+                   : (c & 0xF8) == 0xF0 ? 3 : 4;
+    if (ek == 4 || c == 0xC0 || c == 0xC1 || i + ek >= s.size() + (ek == 0)) return false;
+    for (std::size_t k = 1; k <= ek; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += ek + 1;
+  }
+  return true;
+}
+
+std::string yuzAnahtari(const Yuz& y) { return y.yol + '\x01' + y.ps + '\x01' + y.stil; }
+
+struct DosyaSonucu {
+  std::vector<Yuz> yuzler;
+  bool okunamadi = false;
+};
+
+}  // namespace
+
+void Kutuphane::tara(const Ilerleme& ilerleme) {
+  std::lock_guard taramaKilidi(taramaKilidi_);
+  ulasilamayanlariBul();
+
+  std::shared_ptr<const std::vector<Yuz>> eskiler;
+  std::vector<std::string> klasorler;
+  std::set<std::string> ulasilamayan;
+  {
+    std::lock_guard kilit(kilit_);
+    eskiler = yuzler_;
+    klasorler = ayar_.klasorler;
+    ulasilamayan = ulasilamayan_;
+  }
+
+  // The walk, and the real path of each folder (the first listing counts).
+  std::vector<Aday> dosyalar;
+  std::map<std::string, std::string> gercekKoklar;
+  for (const std::string& k : klasorler) {
+    if (ulasilamayan.count(k)) continue;
+    std::string gercek = gercekYol(k);
+    gercekKoklar.emplace(k, gercek);
+    yuru(gercek, k, dosyalar);
+  }
+
+  // Stored records may be reused only when they were written in this format.
+  std::unordered_map<std::string, std::vector<const Yuz*>> yeniden;
+  {
+    std::ifstream f(destek_ / DIZIN_SURUM_DOSYASI);
+    std::string surum((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.good() || f.eof()) {
+      if (surum == std::to_string(DIZIN_SURUM)) {
+        for (const Yuz& y : *eskiler) {
+          if (!y.olu()) yeniden[y.yol].push_back(&y);
+        }
+      }
+    }
+  }
+
+  const std::size_t n = dosyalar.size();
+  std::vector<DosyaSonucu> sonuclar(n);
+  std::mutex sayacKilidi;
+  std::int64_t biten = 0;
+  platform::parallelFor(n, [&](std::size_t i) {
+    const Aday& d = dosyalar[i];
+    struct stat st {};
+    std::int64_t boyut = 0;
+    double zaman = 0;
+    if (::stat(d.yol.c_str(), &st) == 0) {
+      boyut = st.st_size;
+      zaman = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
+    }
+    DosyaSonucu& sonuc = sonuclar[i];
+    auto eski = yeniden.find(d.yol);
+    if (eski != yeniden.end() && !eski->second.empty() && eski->second.front()->boyut == boyut &&
+        eski->second.front()->zaman == zaman && eski->second.front()->kok == *d.kok) {
+      for (const Yuz* y : eski->second) sonuc.yuzler.push_back(*y);
+    } else if (gecerliUtf8(d.yol)) {
+      auto gercek = gercekKoklar.find(*d.kok);
+      sonuc.yuzler = oku(d.yol, *d.kok, gercek == gercekKoklar.end() ? *d.kok : gercek->second,
+                         boyut, zaman);
+    }
+    sonuc.okunamadi = sonuc.yuzler.empty();
+
+    std::int64_t sayac;
+    {
+      std::lock_guard kilit(sayacKilidi);
+      sayac = ++biten;
+    }
+    if (ilerleme && (sayac % 50 == 0 || sayac == static_cast<std::int64_t>(n))) {
+      ilerleme(sayac, static_cast<std::int64_t>(n));
+    }
+  });
+
+  std::vector<Yuz> yeniler;
+  std::vector<std::string> okunamayan;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (sonuclar[i].okunamadi) okunamayan.push_back(dosyalar[i].yol);
+    for (Yuz& y : sonuclar[i].yuzler) yeniler.push_back(std::move(y));
+  }
+  sonuclar.clear();
+
+  // An italic face that looked like script takes its family's class: the
+  // upright faces tell better what the family is.
+  std::unordered_map<std::string, std::string> aileTuru;
+  for (const Yuz& y : yeniler) {
+    if (y.tur != "yazi?" && !y.tur.empty()) aileTuru.emplace(y.kok + "|" + y.aile, y.tur);
+  }
+  for (Yuz& y : yeniler) {
+    if (y.tur != "yazi?") continue;
+    auto it = aileTuru.find(y.kok + "|" + y.aile);
+    y.tur = it == aileTuru.end() ? "yazi" : it->second;
+  }
+
+  std::unordered_map<std::string, std::size_t> anahtarlar;
+  anahtarlar.reserve(yeniler.size());
+  for (std::size_t i = 0; i < yeniler.size(); ++i) anahtarlar[yuzAnahtari(yeniler[i])] = i;
+
+  std::vector<const Yuz*> sirali;
+  sirali.reserve(eskiler->size());
+  for (const Yuz& y : *eskiler) sirali.push_back(&y);
+  std::stable_sort(sirali.begin(), sirali.end(),
+                   [](const Yuz* a, const Yuz* b) { return a->id < b->id; });
+
+  auto birlesik = std::make_shared<std::vector<Yuz>>();
+  birlesik->reserve(eskiler->size() + yeniler.size());
+  for (const Yuz* eski : sirali) {
+    auto it = anahtarlar.find(yuzAnahtari(*eski));
+    Yuz y;
+    if (it != anahtarlar.end()) {
+      y = yeniler[it->second];
+      anahtarlar.erase(it);
+    } else {
+      y = *eski;
+      if (y.olu() || !ulasilamayan.count(y.kok)) y.silindi = true;
+    }
+    y.id = static_cast<std::int64_t>(birlesik->size());
+    birlesik->push_back(std::move(y));
+  }
+  // Faces sharing a key that no old face took are all appended.
+  for (Yuz& y : yeniler) {
+    if (!anahtarlar.count(yuzAnahtari(y))) continue;
+    y.id = static_cast<std::int64_t>(birlesik->size());
+    birlesik->push_back(std::move(y));
+  }
+
+  {
+    std::lock_guard kilit(kilit_);
+    yuzler_ = std::move(birlesik);
+    okunamayan_ = std::move(okunamayan);
+    indeksle();
+    etkinEsle();
+    etkinKaydet();
+  }
+  dizinKaydet();
+  yaz(DIZIN_SURUM_DOSYASI, std::to_string(DIZIN_SURUM));
+}
+
+void Kutuphane::etkinEsle() {
+  std::unordered_map<std::string, std::vector<std::int64_t>> yoldakiler;
+  for (const Yuz& y : *yuzler_) {
+    if (!y.olu()) yoldakiler[y.yol].push_back(y.id);
+  }
+  const auto sayi = static_cast<std::int64_t>(yuzler_->size());
+  auto yeni = std::make_shared<EtkinHaritasi>();
+  for (const auto& [id, e] : *etkin_) {
+    const std::string& kaynak = e.kaynakYol();
+    if (id >= 0 && id < sayi &&
+        (!e.kaynak || (*yuzler_)[static_cast<std::size_t>(id)].yol == kaynak)) {
+      yeni->insert_or_assign(id, e);
+      continue;
+    }
+    // The entry follows its file to the live faces that hold it now.
+    auto it = yoldakiler.find(kaynak);
+    if (it == yoldakiler.end()) continue;
+    for (std::int64_t yeniId : it->second) yeni->insert_or_assign(yeniId, e);
+  }
+  etkin_ = std::move(yeni);
+}
+
+std::optional<std::string> Kutuphane::icIceMi(const std::string& klasor) const {
+  // The added "/" keeps /FontsExtra from matching /Fonts.
+  auto bolumlu = [](std::string yol) { return yol.ends_with('/') ? yol : yol + "/"; };
+  const std::string yeni = bolumlu(gercekYol(klasor));
+  std::vector<std::string> klasorler;
+  {
+    std::lock_guard kilit(kilit_);
+    klasorler = ayar_.klasorler;
+  }
+  for (const std::string& k : klasorler) {
+    const std::string eski = bolumlu(gercekYol(k));
+    if (yeni.starts_with(eski) || eski.starts_with(yeni)) return k;
+  }
+  return std::nullopt;
+}
+
+}  // namespace glifora

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+#include "library/kutuphane.hpp"
+#include "library/test_ev.hpp"
+
+namespace glifora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::dosyaOku;
+using test::dosyaYaz;
+using test::GeciciEv;
+
+class Tarama : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sans_ = test::sistemFontu("DejaVu Sans");
+    serif_ = test::sistemFontu("DejaVu Serif");
+    if (sans_.empty() || serif_.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    fontlar_ = ev_.klasor("Fontlar");
+  }
+
+  // A library over ev_ with `fontlar_` as its one folder.
+  std::unique_ptr<Kutuphane> kutuphane() {
+    auto k = std::make_unique<Kutuphane>(ev_.yerler());
+    if (k->ayarAnlik().klasorler.empty()) {
+      k->ayarDegistir([&](Ayarlar& a) { a.klasorler = {fontlar_.string()}; });
+    }
+    return k;
+  }
+
+  static std::vector<Yuz> canlilar(const Kutuphane& k) {
+    std::vector<Yuz> c;
+    for (const Yuz& y : *k.anlik().yuzler) {
+      if (!y.olu()) c.push_back(y);
+    }
+    return c;
+  }
+
+  static std::int64_t idOf(const Kutuphane& k, const fs::path& yol) {
+    for (const Yuz& y : *k.anlik().yuzler) {
+      if (y.yol == yol.string()) return y.id;
+    }
+    return -1;
+  }
+
+  GeciciEv ev_;
+  fs::path sans_, serif_, fontlar_;
+};
+
+TEST_F(Tarama, IndexesEveryFontFileAndListsTheUnreadable) {
+  fs::copy_file(sans_, fontlar_ / "A.ttf");
+  fs::create_directories(fontlar_ / "Serif" / "Eski");
+  fs::copy_file(serif_, fontlar_ / "Serif" / "Eski" / "B.TTF");
+  dosyaYaz(fontlar_ / "bozuk.otf", "not a font");
+  fs::copy_file(sans_, fontlar_ / "web.woff");
+  dosyaYaz(fontlar_ / ".gizli" / "C.ttf", "hidden");
+  fs::create_directory_symlink(fontlar_, fontlar_ / "dongu");  // a link loop
+
+  auto k = kutuphane();
+  k->tara();
+  auto yuzler = canlilar(*k);
+  ASSERT_EQ(yuzler.size(), 2u);
+  EXPECT_EQ(yuzler[0].yol, (fontlar_ / "A.ttf").string());
+  EXPECT_EQ(yuzler[0].grup, "");
+  EXPECT_EQ(yuzler[0].aile, "DejaVu Sans");
+  EXPECT_EQ(yuzler[1].grup, "Serif");
+  EXPECT_EQ(yuzler[1].kok, fontlar_.string());
+  EXPECT_EQ(k->okunamayanlar(), std::vector<std::string>{(fontlar_ / "bozuk.otf").string()});
+  EXPECT_EQ(k->anlik().okunamayan, 1);
+  EXPECT_EQ(dosyaOku(ev_.destek() / "dizin.surum"), "2");
+  EXPECT_EQ(dizinOku(dosyaOku(ev_.destek() / "dizin.json")), *k->anlik().yuzler);
+  EXPECT_EQ(k->adIle("dejavusans"), std::vector<std::int64_t>{yuzler[0].id});
+}
+
+TEST_F(Tarama, UnchangedFilesAreReusedUnlessTheFormatVersionDiffers) {
+  fs::copy_file(sans_, fontlar_ / "A.ttf");
+  kutuphane()->tara();
+  // Mark the stored record: only a re-read can undo the mark.
+  auto dizin = *dizinOku(dosyaOku(ev_.destek() / "dizin.json"));
+  dizin[0].aile = "İşaretli";
+  dosyaYaz(ev_.destek() / "dizin.json", dizinMetni(dizin));
+
+  auto k = kutuphane();
+  k->tara();
+  EXPECT_EQ(canlilar(*k)[0].aile, "İşaretli");
+
+  for (const char* surum : {"1", ""}) {
+    dosyaYaz(ev_.destek() / "dizin.json", dizinMetni(dizin));
+    dosyaYaz(ev_.destek() / "dizin.surum", surum);
+    auto yeniden = kutuphane();
+    yeniden->tara();
+    EXPECT_EQ(canlilar(*yeniden)[0].aile, "DejaVu Sans") << "version " << surum;
+    EXPECT_EQ(canlilar(*yeniden)[0].id, 0);
+    EXPECT_EQ(dosyaOku(ev_.destek() / "dizin.surum"), "2");
+  }
+}
+
+TEST_F(Tarama, IdsSurviveRereadsRenamesAndReturns) {
+  fs::copy_file(sans_, fontlar_ / "A.ttf");
+  fs::copy_file(serif_, fontlar_ / "B.ttf");
+  auto k = kutuphane();
+  k->tara();
+  const auto ilk = *k->anlik().yuzler;
+  k->tara();
+  EXPECT_EQ(*k->anlik().yuzler, ilk) << "a rescan with nothing changed changes nothing";
+
+  fs::last_write_time(fontlar_ / "A.ttf", fs::last_write_time(fontlar_ / "A.ttf") + std::chrono::seconds(5));
+  k->tara();
+  EXPECT_EQ(idOf(*k, fontlar_ / "A.ttf"), 0);
+  EXPECT_NE(k->yuz(0)->zaman, ilk[0].zaman);
+
+  fs::rename(fontlar_ / "B.ttf", fontlar_ / "C.ttf");
+  k->tara();
+  ASSERT_EQ(k->anlik().yuzler->size(), 3u);
+  EXPECT_TRUE(k->yuz(1)->olu());
+  EXPECT_EQ(k->yuz(1)->yol, (fontlar_ / "B.ttf").string());
+  EXPECT_EQ(k->yuz(2)->yol, (fontlar_ / "C.ttf").string());
+
+  fs::rename(fontlar_ / "C.ttf", ev_.kok() / "C.ttf");
+  k->tara();
+  EXPECT_TRUE(k->yuz(2)->olu());
+  fs::rename(ev_.kok() / "C.ttf", fontlar_ / "C.ttf");
+  k->tara();
+  ASSERT_EQ(k->anlik().yuzler->size(), 3u) << "a returning file takes back its slot";
+  EXPECT_FALSE(k->yuz(2)->olu());
+  EXPECT_FALSE(k->yuz(2)->silindi.has_value());
+}
+
+TEST_F(Tarama, UnreachableFolderKeepsItsFacesAndRemovedFolderLosesThem) {
+  fs::copy_file(sans_, fontlar_ / "A.ttf");
+  auto k = kutuphane();
+  k->tara();
+  dosyaYaz(ev_.destek() / "etkin.json", R"({"0":{"yontem":"kayit","yol":")" +
+                                            (fontlar_ / "A.ttf").string() + R"("}})");
+  fs::rename(fontlar_, ev_.kok() / "takili-degil");
+  k = kutuphane();
+  k->tara();
+  EXPECT_FALSE(k->yuz(0)->olu());
+  EXPECT_EQ(k->etkinIdler(), std::vector<std::int64_t>{0});
+  EXPECT_EQ(k->anlik().ulasilamayan, std::set<std::string>{fontlar_.string()});
+
+  fs::rename(ev_.kok() / "takili-degil", fontlar_);
+  k->ayarDegistir([](Ayarlar& a) { a.klasorler.clear(); });
+  k->tara();
+  EXPECT_TRUE(k->yuz(0)->olu());
+  EXPECT_TRUE(k->etkinIdler().empty()) << "an entry whose file has no live face goes";
+  EXPECT_EQ(dosyaOku(ev_.destek() / "etkin.json"), "{}");
+}
+
+TEST_F(Tarama, ActiveEntriesFollowTheirFiles) {
+  fs::copy_file(sans_, fontlar_ / "A.ttf");
+  fs::copy_file(serif_, fontlar_ / "B.ttf");
+  kutuphane()->tara();
+  const std::string a = (fontlar_ / "A.ttf").string(), b = (fontlar_ / "B.ttf").string();
+  // 0: source is B, so it moves to B's face; 1: no source, stays whatever
+  // file face 1 has; 9: out of range, follows its file A; 5: file unknown.
+  dosyaYaz(ev_.destek() / "etkin.json",
+           R"({"0":{"yontem":"kayit","yol":")" + b + R"(","kaynak":")" + b + R"("},)"
+           R"("1":{"yontem":"kopya","yol":"/kopya.ttf"},)"
+           R"("9":{"yontem":"kayit","yol":")" + a + R"("},)"
+           R"("5":{"yontem":"kayit","yol":"/nerede.ttf","kaynak":"/nerede.ttf"}})");
+  auto k = kutuphane();
+  k->tara();
+  auto etkin = *k->anlik().etkin;
+  ASSERT_EQ(etkin.size(), 2u);
+  EXPECT_EQ(etkin.at(0).yol, a);
+  EXPECT_EQ(etkin.at(1).kaynakYol(), b);
+  EXPECT_EQ(etkinHaritasiOku(dosyaOku(ev_.destek() / "etkin.json")), etkin);
+}
+
+TEST_F(Tarama, ProgressComesEveryFiftyFilesAndAtTheEnd) {
+  struct Durum {
+    int dosya;
+    std::multiset<std::int64_t> beklenen;
+  };
+  const Durum durumlar[] = {{0, {}}, {100, {50, 100}}, {120, {50, 100, 120}}};
+  for (const Durum& d : durumlar) {
+    GeciciEv ev;
+    auto klasor = ev.klasor("F");
+    for (int i = 0; i < d.dosya; ++i) {
+      fs::create_symlink(sans_, klasor / ("f" + std::to_string(i) + ".ttf"));
+    }
+    Kutuphane k(ev.yerler());
+    k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {klasor.string()}; });
+    std::mutex m;
+    std::multiset<std::int64_t> gelen;
+    k.tara([&](std::int64_t bitti, std::int64_t toplam) {
+      std::lock_guard l(m);
+      EXPECT_EQ(toplam, d.dosya);
+      gelen.insert(bitti);
+    });
+    EXPECT_EQ(gelen, d.beklenen) << d.dosya << " files";
+    EXPECT_EQ(canlilar(k).size(), static_cast<std::size_t>(d.dosya));
+  }
+}
+
+TEST(IcIceMi, ComparesRealPathsWithATrailingSlash) {
+  GeciciEv ev;
+  auto fonts = ev.klasor("Fonts");
+  ev.klasor("Fonts/Serif");
+  ev.klasor("FontsExtra");
+  fs::create_directory_symlink(fonts / "Serif", ev.kok() / "kisayol");
+  Kutuphane k(ev.yerler());
+  const std::string listede = fonts.string() + "/";  // spelled as the user added it
+  k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {listede}; });
+  EXPECT_EQ(k.icIceMi((fonts / "Serif").string()), listede);
+  EXPECT_EQ(k.icIceMi(fonts.string()), listede);
+  EXPECT_EQ(k.icIceMi(ev.kok().string()), listede) << "a folder holding a library folder";
+  EXPECT_EQ(k.icIceMi((ev.kok() / "kisayol").string()), listede);
+  EXPECT_EQ(k.icIceMi((ev.kok() / "FontsExtra").string()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace glifora

@@ -1,0 +1,66 @@
+// Font files through FreeType: the faces a file holds, their names, character
+// map, glyph outlines and raw tables. Nothing here throws; a file or glyph
+// that cannot be read gives an empty result.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/outline.hpp"
+
+namespace glifora::platform {
+
+// One face of a font file, scaled so that one unit is 1/size of the em
+// (size 1000 gives thousandths of the em), y growing upwards.
+//
+// A FontFace may be used from one thread at a time; different FontFace
+// objects (even of the same file) may be used from different threads at once.
+class FontFace {
+ public:
+  // Every face of the file in the order the file lists them: each face of a
+  // collection, and each named instance of a variable font. Empty when the
+  // file cannot be read as a font.
+  static std::vector<FontFace> openAll(const std::string& path, double size);
+
+  // Names from the name table (typographic family/subfamily first), English
+  // (United States) records first; "" when the font has none.
+  std::string familyName() const;
+  std::string styleName() const;
+  std::string fullName() const;
+  std::string postScriptName() const;
+
+  bool isFixedWidth() const;
+  bool isItalic() const;
+
+  // Glyph of a character through the Unicode cmap; 0 means no glyph.
+  std::uint32_t glyphIndex(char32_t c) const;
+  // The glyph's outline at the face's size, unhinted; nothing when the glyph
+  // cannot be loaded or is not an outline glyph.
+  std::optional<Outline> glyphOutline(std::uint32_t glyph) const;
+
+  // At the face's size: OS/2 values when the table has them, else measured
+  // from "x" and "H"; 0 when neither is possible.
+  double xHeight() const;
+  double capHeight() const;
+  // The post table's italic angle in degrees (negative leans right).
+  double slantAngle() const;
+
+  // Raw bytes of an sfnt table ('OS/2' as 0x4F532F32); empty when absent.
+  std::vector<std::uint8_t> table(std::uint32_t tag) const;
+
+  struct Impl;
+
+ private:
+  explicit FontFace(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+  std::shared_ptr<Impl> impl_;
+};
+
+constexpr std::uint32_t tableTag(char a, char b, char c, char d) {
+  return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16) |
+         (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
+}
+
+}  // namespace glifora::platform
