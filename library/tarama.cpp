@@ -242,8 +242,10 @@ void Kutuphane::etkinEsle() {
   auto yeni = std::make_shared<EtkinHaritasi>();
   for (const auto& [id, e] : *etkin_) {
     const std::string& kaynak = e.kaynakYol();
-    if (id >= 0 && id < sayi &&
-        (!e.kaynak || (*yuzler_)[static_cast<std::size_t>(id)].yol == kaynak)) {
+    // An entry stays while its id holds a live face of its file. A tombstone
+    // keeps its path, but its file is gone, so it holds no entry.
+    const Yuz* yerinde = id >= 0 && id < sayi ? &(*yuzler_)[static_cast<std::size_t>(id)] : nullptr;
+    if (yerinde && (!e.kaynak || (!yerinde->olu() && yerinde->yol == kaynak))) {
       yeni->insert_or_assign(id, e);
       continue;
     }

@@ -135,8 +135,9 @@ TEST_F(Tarama, UnreachableFolderKeepsItsFacesAndRemovedFolderLosesThem) {
   fs::copy_file(sans_, fontlar_ / "A.ttf");
   auto k = kutuphane();
   k->tara();
-  dosyaYaz(ev_.destek() / "etkin.json", R"({"0":{"yontem":"kayit","yol":")" +
-                                            (fontlar_ / "A.ttf").string() + R"("}})");
+  const std::string a = (fontlar_ / "A.ttf").string();
+  dosyaYaz(ev_.destek() / "etkin.json",
+           R"({"0":{"yontem":"kayit","yol":")" + a + R"(","kaynak":")" + a + R"("}})");
   fs::rename(fontlar_, ev_.kok() / "takili-degil");
   k = kutuphane();
   k->tara();
@@ -169,7 +170,7 @@ TEST_F(Tarama, ActiveEntriesFollowTheirFiles) {
   auto etkin = *k->anlik().etkin;
   ASSERT_EQ(etkin.size(), 2u);
   EXPECT_EQ(etkin.at(0).yol, a);
-  EXPECT_EQ(etkin.at(1).kaynakYol(), b);
+  EXPECT_EQ(etkin.at(1).yol, "/kopya.ttf");
   EXPECT_EQ(etkinHaritasiOku(dosyaOku(ev_.destek() / "etkin.json")), etkin);
 }
 
