@@ -146,7 +146,7 @@ TEST_F(Tarama, UnreachableFolderKeepsItsFacesAndRemovedFolderLosesThem) {
   EXPECT_EQ(k->anlik().ulasilamayan, std::set<std::string>{fontlar_.string()});
 
   fs::rename(ev_.kok() / "takili-degil", fontlar_);
-  k->ayarDegistir([](Ayarlar& a) { a.klasorler.clear(); });
+  k->ayarDegistir([](Ayarlar& ayar) { ayar.klasorler.clear(); });
   k->tara();
   EXPECT_TRUE(k->yuz(0)->olu());
   EXPECT_TRUE(k->etkinIdler().empty()) << "an entry whose file has no live face goes";

@@ -4,13 +4,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "library/kutuphane.hpp"
+#include "platform/test_fonts.hpp"
 
 namespace glifora::test {
 
@@ -60,19 +60,9 @@ inline std::string dosyaOku(const std::filesystem::path& yol) {
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-// A font file of the system's, found through fontconfig by family name;
-// empty when fontconfig does not know the family.
+// A font file of the system's by family name; empty when not installed.
 inline std::filesystem::path sistemFontu(const std::string& aile) {
-  std::string komut = "fc-match -f '%{family[0]}\\t%{file}' '" + aile + ":style=Book,Regular' 2>/dev/null";
-  std::string cikti;
-  if (FILE* p = ::popen(komut.c_str(), "r")) {
-    char tampon[4096];
-    while (std::size_t n = std::fread(tampon, 1, sizeof tampon, p)) cikti.append(tampon, n);
-    ::pclose(p);
-  }
-  auto sekme = cikti.find('\t');
-  if (sekme == std::string::npos || cikti.substr(0, sekme) != aile) return {};
-  return cikti.substr(sekme + 1);
+  return platform::systemFontFile(aile, "Book,Regular");
 }
 
 inline std::filesystem::path testVerisi(const std::string& ad) {

@@ -16,8 +16,9 @@ namespace glifora::platform {
 // One face of a font file, scaled so that one unit is 1/size of the em
 // (size 1000 gives thousandths of the em), y growing upwards.
 //
-// A FontFace may be used from one thread at a time; different FontFace
-// objects (even of the same file) may be used from different threads at once.
+// Copies share one face: a FontFace and its copies may be used from one thread
+// at a time, while faces opened separately (even of the same file) may be used
+// from different threads at once. The last copy may be destroyed on any thread.
 class FontFace {
  public:
   // Every face of the file in the order the file lists them: each face of a
@@ -26,7 +27,9 @@ class FontFace {
   static std::vector<FontFace> openAll(const std::string& path, double size);
 
   // Names from the name table (typographic family/subfamily first), English
-  // (United States) records first; "" when the font has none.
+  // (United States) records first, then any other Unicode record, then Mac
+  // Roman; "" when the font has none. A named instance's style is its own
+  // name and its full name the family and style.
   std::string familyName() const;
   std::string styleName() const;
   std::string fullName() const;
@@ -37,8 +40,9 @@ class FontFace {
 
   // Glyph of a character through the Unicode cmap; 0 means no glyph.
   std::uint32_t glyphIndex(char32_t c) const;
-  // The glyph's outline at the face's size, unhinted; nothing when the glyph
-  // cannot be loaded or is not an outline glyph.
+  // The glyph's outline at the face's size, unhinted; an empty outline for a
+  // glyph without contours, nothing when the glyph cannot be loaded or is not
+  // an outline glyph.
   std::optional<Outline> glyphOutline(std::uint32_t glyph) const;
 
   // At the face's size: OS/2 values when the table has them, else measured

@@ -30,7 +30,8 @@ struct Outline {
   std::vector<std::vector<Point>> contours;
 
   bool empty() const { return elementCount == 0; }
-  // Inside test under the non-zero winding rule.
+  // Inside test under the non-zero winding rule. A point exactly on an edge
+  // is inside on a region's left or bottom edge, outside on its right or top.
   bool contains(Point p) const;
 };
 

@@ -1,0 +1,14 @@
+// The command groups of glifora-cli, in the order the command list shows them.
+#pragma once
+
+#include <vector>
+
+#include "cli/command.hpp"
+
+namespace glifora::cli {
+
+std::vector<Command> folderCommands();  // folders, folders add, folders remove
+std::vector<Command> scanCommands();    // scan, unreadable
+std::vector<Command> listCommands();    // list
+
+}  // namespace glifora::cli

@@ -1,0 +1,551 @@
+// FreeType behind FontFace.
+//
+// Threads: FreeType lets several threads load glyphs from different faces of
+// one FT_Library at once, but creating and destroying faces of one library
+// must not overlap. Each thread therefore opens files through a library of
+// its own (made once per thread), and every face keeps a reference to the
+// library it came from together with that library's lock, so a face may be
+// destroyed on any thread and the library outlives its last face.
+//
+// Outlines are loaded unscaled (font units, integers) and scaled here in
+// double precision, which keeps coordinates exact at any size.
+#include "platform/font_file.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MULTIPLE_MASTERS_H
+#include FT_OUTLINE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace glifora::platform {
+namespace {
+
+// A collection header or an fvar table can claim any number of faces; real
+// files hold a few dozen at most.
+constexpr std::size_t kMaxFacesPerFile = 1024;
+// The fewest and most chords per curve, and the largest distance in output
+// units allowed between a curve and its chords.
+constexpr int kMinCurveSteps = 2;
+constexpr int kMaxCurveSteps = 64;
+constexpr double kFlatness = 0.05;
+// Unscaled outlines are multiplied by this before decomposition: FreeType
+// halves integer coordinates for the implied points between conic controls,
+// which would drop half a font unit on odd sums.
+constexpr FT_Fixed kOutlineFactor = 64;
+constexpr FT_UShort kVariationsPrefixNameId = 25;
+// Where an OS/2 table keeps what we read from it, and the length FreeType
+// assumes it has (it reads past the end of a shorter table).
+constexpr std::size_t kOs2XHeight = 86;
+constexpr std::size_t kOs2CapHeight = 88;
+constexpr std::size_t kOs2MinimumLength = 78;
+constexpr std::uint32_t kOs2Tag = tableTag('O', 'S', '/', '2');
+
+struct Library {
+  FT_Library ft = nullptr;
+  std::mutex faces;  // held while a face of this library is created or destroyed
+  Library() {
+    if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
+  }
+  ~Library() {
+    if (ft) FT_Done_FreeType(ft);
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+};
+
+std::shared_ptr<Library> threadLibrary() {
+  thread_local auto library = std::make_shared<Library>();
+  return library->ft ? library : nullptr;
+}
+
+FT_Face openFace(Library& library, const std::string& path, FT_Long index) {
+  std::lock_guard lock(library.faces);
+  FT_Face face = nullptr;
+  if (FT_New_Face(library.ft, path.c_str(), index, &face) != 0) return nullptr;
+  return face;
+}
+
+void closeFace(Library& library, FT_Face face) {
+  std::lock_guard lock(library.faces);
+  FT_Done_Face(face);
+}
+
+// ---------------------------------------------------------------- names
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+std::string fromUtf16be(const FT_Byte* s, FT_UInt length) {
+  std::string out;
+  for (FT_UInt i = 0; i + 1 < length; i += 2) {
+    char32_t c = char32_t(s[i]) << 8 | s[i + 1];
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < length) {
+      char32_t low = char32_t(s[i + 2]) << 8 | s[i + 3];
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      } else {
+        c = 0xFFFD;
+      }
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c != 0) appendUtf8(out, c);  // some fonts pad names with NULs
+  }
+  return out;
+}
+
+// The upper half of Mac OS Roman, 0x80 to 0xFF.
+constexpr char16_t kMacRoman[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3,
+    0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
+    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3,
+    0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
+    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA,
+    0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
+    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D,
+    0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
+    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE,
+    0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
+    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
+
+std::string fromMacRoman(const FT_Byte* s, FT_UInt length) {
+  std::string out;
+  for (FT_UInt i = 0; i < length; ++i) {
+    if (s[i] == 0) continue;
+    appendUtf8(out, s[i] < 0x80 ? char32_t(s[i]) : char32_t(kMacRoman[s[i] - 0x80]));
+  }
+  return out;
+}
+
+std::string fromLatin1(const char* s) {
+  std::string out;
+  for (; s && *s; ++s) appendUtf8(out, char32_t(std::uint8_t(*s)));
+  return out;
+}
+
+bool isUtf16Record(const FT_SfntName& r) {
+  return r.platform_id == TT_PLATFORM_APPLE_UNICODE ||
+         (r.platform_id == TT_PLATFORM_MICROSOFT &&
+          (r.encoding_id == TT_MS_ID_SYMBOL_CS || r.encoding_id == TT_MS_ID_UNICODE_CS ||
+           r.encoding_id == TT_MS_ID_UCS_4));
+}
+
+// 0 best; -1 for records we cannot decode.
+int namePreference(const FT_SfntName& r) {
+  if (isUtf16Record(r)) {
+    bool usEnglish = r.platform_id == TT_PLATFORM_MICROSOFT &&
+                     r.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES;
+    return usEnglish ? 0 : 1;
+  }
+  if (r.platform_id == TT_PLATFORM_MACINTOSH && r.encoding_id == TT_MAC_ID_ROMAN) {
+    return r.language_id == TT_MAC_LANGID_ENGLISH ? 2 : 3;
+  }
+  return -1;
+}
+
+// The best record of a name id; "" when the font has none.
+std::string sfntName(FT_Face face, FT_UShort nameId) {
+  FT_SfntName best{};
+  int bestPreference = -1;
+  FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName r;
+    if (FT_Get_Sfnt_Name(face, i, &r) != 0 || r.name_id != nameId || r.string_len == 0) continue;
+    int preference = namePreference(r);
+    if (preference < 0 || (bestPreference >= 0 && preference >= bestPreference)) continue;
+    best = r;
+    bestPreference = preference;
+  }
+  if (bestPreference < 0) return "";
+  return isUtf16Record(best) ? fromUtf16be(best.string, best.string_len)
+                             : fromMacRoman(best.string, best.string_len);
+}
+
+std::string firstName(FT_Face face, FT_UShort preferred, FT_UShort fallback) {
+  std::string name = sfntName(face, preferred);
+  return name.empty() ? sfntName(face, fallback) : name;
+}
+
+// Names of named instance `instance` (1-based) of a variable face.
+struct InstanceNames {
+  std::string style;
+  std::string postScript;  // from the fvar record; "" when it names none
+};
+
+InstanceNames instanceNames(Library& library, FT_Face face, FT_Long instance) {
+  InstanceNames names;
+  FT_MM_Var* mm = nullptr;
+  if (FT_Get_MM_Var(face, &mm) != 0) return names;
+  if (instance >= 1 && FT_UInt(instance) <= mm->num_namedstyles) {
+    const FT_Var_Named_Style& named = mm->namedstyle[instance - 1];
+    names.style = sfntName(face, FT_UShort(named.strid));
+    if (named.psid != 0xFFFF) names.postScript = sfntName(face, FT_UShort(named.psid));
+  }
+  FT_Done_MM_Var(library.ft, mm);
+  return names;
+}
+
+std::string alphanumeric(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+  }
+  return out;
+}
+
+// A named instance's PostScript name when its fvar record names none: the
+// variations prefix (or the family) and the style, letters and digits only.
+// FreeType 2.12 makes the same name itself, but fails on a family with a
+// space and then wipes that family's name record, so it is not asked.
+std::string derivedPostScriptName(FT_Face face, const std::string& style) {
+  std::string prefix = alphanumeric(sfntName(face, kVariationsPrefixNameId));
+  if (prefix.empty()) {
+    prefix = alphanumeric(firstName(face, TT_NAME_ID_TYPOGRAPHIC_FAMILY, TT_NAME_ID_FONT_FAMILY));
+  }
+  std::string suffix = alphanumeric(style);
+  return suffix.empty() ? prefix : prefix + "-" + suffix;
+}
+
+// ---------------------------------------------------------------- outlines
+
+// Turns FreeType's path callbacks into an Outline: element count, tight
+// bounds and flattened contours.
+struct OutlineBuilder {
+  double scale;
+  Outline out;
+  FT_Vector start{};
+  Point pen;
+  int segments = 0;
+  bool lastClosesContour = false;
+  bool haveBounds = false;
+
+  Point at(const FT_Vector* v) const { return {double(v->x) * scale, double(v->y) * scale}; }
+
+  void include(Point p) {
+    Rect& b = out.bounds;
+    if (!haveBounds) {
+      b = {p.x, p.y, p.x, p.y};
+      haveBounds = true;
+      return;
+    }
+    b.minX = std::min(b.minX, p.x);
+    b.minY = std::min(b.minY, p.y);
+    b.maxX = std::max(b.maxX, p.x);
+    b.maxY = std::max(b.maxY, p.y);
+  }
+
+  // A drawing path closes a contour with its close element, so FreeType's
+  // final line back to the start point is not an element of its own.
+  void endContour() {
+    if (out.contours.empty()) return;
+    out.elementCount += 1 + segments - (lastClosesContour ? 1 : 0) + 1;
+  }
+
+  void moveTo(const FT_Vector* to) {
+    endContour();
+    start = *to;
+    pen = at(to);
+    segments = 0;
+    lastClosesContour = false;
+    out.contours.push_back({pen});
+    include(pen);
+  }
+
+  void lineTo(const FT_Vector* to) {
+    pen = at(to);
+    out.contours.back().push_back(pen);
+    include(pen);
+    ++segments;
+    lastClosesContour = to->x == start.x && to->y == start.y;
+  }
+
+  static int steps(double deviation) {
+    // A curve whose second difference is `deviation` strays at most
+    // deviation / (8 n^2) from n equal chords.
+    int n = int(std::ceil(std::sqrt(deviation / (8 * kFlatness))));
+    return std::clamp(n, kMinCurveSteps, kMaxCurveSteps);
+  }
+
+  // Extremum of one coordinate of a quadratic Bezier, at t in (0, 1).
+  static void quadExtremum(double a, double b, double c, std::vector<double>& ts) {
+    double d = a - 2 * b + c;
+    if (d != 0) {
+      double t = (a - b) / d;
+      if (t > 0 && t < 1) ts.push_back(t);
+    }
+  }
+
+  // Extrema of one coordinate of a cubic Bezier, at t in (0, 1).
+  static void cubicExtrema(double a, double b, double c, double d, std::vector<double>& ts) {
+    // Derivative / 3 = qa t^2 + qb t + qc.
+    double qa = -a + 3 * b - 3 * c + d;
+    double qb = 2 * (a - 2 * b + c);
+    double qc = b - a;
+    auto add = [&](double t) {
+      if (t > 0 && t < 1) ts.push_back(t);
+    };
+    if (std::abs(qa) < 1e-12) {
+      if (qb != 0) add(-qc / qb);
+      return;
+    }
+    double disc = qb * qb - 4 * qa * qc;
+    if (disc < 0) return;
+    double root = std::sqrt(disc);
+    add((-qb + root) / (2 * qa));
+    add((-qb - root) / (2 * qa));
+  }
+
+  void conicTo(const FT_Vector* control, const FT_Vector* to) {
+    Point p0 = pen, p1 = at(control), p2 = at(to);
+    auto point = [&](double t) {
+      double u = 1 - t;
+      return Point{u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x,
+                   u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y};
+    };
+    std::vector<double> ts;
+    quadExtremum(p0.x, p1.x, p2.x, ts);
+    quadExtremum(p0.y, p1.y, p2.y, ts);
+    for (double t : ts) include(point(t));
+    double deviation = std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y) * 2;
+    int n = steps(deviation);
+    auto& contour = out.contours.back();
+    for (int i = 1; i < n; ++i) contour.push_back(point(double(i) / n));
+    contour.push_back(p2);
+    include(p2);
+    pen = p2;
+    ++segments;
+    lastClosesContour = false;
+  }
+
+  void cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to) {
+    Point p0 = pen, p1 = at(control1), p2 = at(control2), p3 = at(to);
+    auto point = [&](double t) {
+      double u = 1 - t;
+      double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+      return Point{a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+                   a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+    };
+    std::vector<double> ts;
+    cubicExtrema(p0.x, p1.x, p2.x, p3.x, ts);
+    cubicExtrema(p0.y, p1.y, p2.y, p3.y, ts);
+    for (double t : ts) include(point(t));
+    double deviation = 6 * std::max(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
+                                    std::hypot(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
+    int n = steps(deviation);
+    auto& contour = out.contours.back();
+    for (int i = 1; i < n; ++i) contour.push_back(point(double(i) / n));
+    contour.push_back(p3);
+    include(p3);
+    pen = p3;
+    ++segments;
+    lastClosesContour = false;
+  }
+};
+
+int moveToCallback(const FT_Vector* to, void* user) {
+  static_cast<OutlineBuilder*>(user)->moveTo(to);
+  return 0;
+}
+int lineToCallback(const FT_Vector* to, void* user) {
+  static_cast<OutlineBuilder*>(user)->lineTo(to);
+  return 0;
+}
+int conicToCallback(const FT_Vector* control, const FT_Vector* to, void* user) {
+  static_cast<OutlineBuilder*>(user)->conicTo(control, to);
+  return 0;
+}
+int cubicToCallback(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  static_cast<OutlineBuilder*>(user)->cubicTo(c1, c2, to);
+  return 0;
+}
+
+}  // namespace
+
+struct FontFace::Impl {
+  std::shared_ptr<Library> library;
+  FT_Face face = nullptr;
+  double size = 0;
+  // Named instance of a variable font: its style and PostScript names.
+  std::optional<std::string> instanceStyle;
+  std::string instancePostScript;
+
+  Impl(std::shared_ptr<Library> lib, FT_Face f, double s)
+      : library(std::move(lib)), face(f), size(s) {}
+  ~Impl() { closeFace(*library, face); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // Output units per font unit; 0 for a face without a usable em.
+  double unitScale() const { return face->units_per_EM > 0 ? size / face->units_per_EM : 0; }
+};
+
+std::vector<FontFace> FontFace::openAll(const std::string& path, double size) {
+  std::vector<FontFace> faces;
+  auto library = threadLibrary();
+  if (!library || !(size > 0)) return faces;
+  FT_Face first = openFace(*library, path, 0);
+  if (!first) return faces;
+  const FT_Long count = std::max<FT_Long>(first->num_faces, 1);
+  for (FT_Long index = 0; index < count && faces.size() < kMaxFacesPerFile; ++index) {
+    FT_Face face = index == 0 ? first : openFace(*library, path, index);
+    if (!face) continue;
+    auto base = std::make_shared<Impl>(library, face, size);
+    FT_Long instances = face->style_flags >> 16;
+    if (instances == 0) {
+      faces.push_back(FontFace(std::move(base)));
+      continue;
+    }
+    for (FT_Long instance = 1; instance <= instances && faces.size() < kMaxFacesPerFile;
+         ++instance) {
+      FT_Face named = openFace(*library, path, (instance << 16) | index);
+      if (!named) continue;
+      auto impl = std::make_shared<Impl>(library, named, size);
+      InstanceNames names = instanceNames(*library, face, instance);
+      if (names.style.empty() && named->style_name) names.style = fromLatin1(named->style_name);
+      if (names.postScript.empty()) names.postScript = derivedPostScriptName(face, names.style);
+      impl->instanceStyle = names.style;
+      impl->instancePostScript = names.postScript;
+      faces.push_back(FontFace(std::move(impl)));
+    }
+  }
+  return faces;
+}
+
+std::string FontFace::familyName() const {
+  FT_Face face = impl_->face;
+  if (!FT_IS_SFNT(face)) return fromLatin1(face->family_name);
+  return firstName(face, TT_NAME_ID_TYPOGRAPHIC_FAMILY, TT_NAME_ID_FONT_FAMILY);
+}
+
+std::string FontFace::styleName() const {
+  if (impl_->instanceStyle) return *impl_->instanceStyle;
+  FT_Face face = impl_->face;
+  if (!FT_IS_SFNT(face)) return fromLatin1(face->style_name);
+  return firstName(face, TT_NAME_ID_TYPOGRAPHIC_SUBFAMILY, TT_NAME_ID_FONT_SUBFAMILY);
+}
+
+std::string FontFace::fullName() const {
+  if (impl_->instanceStyle) {
+    std::string family = familyName();
+    const std::string& style = *impl_->instanceStyle;
+    if (family.empty() || style.empty()) return family + style;
+    return family + " " + style;
+  }
+  if (!FT_IS_SFNT(impl_->face)) return "";
+  return sfntName(impl_->face, TT_NAME_ID_FULL_NAME);
+}
+
+std::string FontFace::postScriptName() const {
+  if (impl_->instanceStyle) return impl_->instancePostScript;
+  const char* name = FT_Get_Postscript_Name(impl_->face);
+  return name ? fromLatin1(name) : "";
+}
+
+bool FontFace::isFixedWidth() const { return FT_IS_FIXED_WIDTH(impl_->face); }
+
+bool FontFace::isItalic() const {
+  FT_Face face = impl_->face;
+  std::size_t os2Length = table(kOs2Tag).size();
+  if (os2Length > 0 && os2Length < kOs2MinimumLength) {
+    // FreeType took the style from bytes past the table's end; the head
+    // table's flags are what it uses when there is no OS/2 at all.
+    auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    return head && (head->Mac_Style & 2);
+  }
+  return face->style_flags & FT_STYLE_FLAG_ITALIC;
+}
+
+std::uint32_t FontFace::glyphIndex(char32_t c) const {
+  FT_Face face = impl_->face;
+  if (!face->charmap || face->charmap->encoding != FT_ENCODING_UNICODE) return 0;
+  return FT_Get_Char_Index(face, FT_ULong(c));
+}
+
+std::optional<Outline> FontFace::glyphOutline(std::uint32_t glyph) const {
+  FT_Face face = impl_->face;
+  double scale = impl_->unitScale();
+  if (scale <= 0 || FT_Long(glyph) >= face->num_glyphs) return std::nullopt;
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    return std::nullopt;
+  }
+  FT_Outline* outline = &face->glyph->outline;
+  FT_Matrix enlarge{kOutlineFactor << 16, 0, 0, kOutlineFactor << 16};
+  FT_Outline_Transform(outline, &enlarge);
+
+  OutlineBuilder builder{scale / double(kOutlineFactor)};
+  FT_Outline_Funcs funcs{moveToCallback, lineToCallback, conicToCallback, cubicToCallback, 0, 0};
+  if (FT_Outline_Decompose(outline, &funcs, &builder) != 0) return std::nullopt;
+  builder.endContour();
+  return std::move(builder.out);
+}
+
+namespace {
+
+// Top of a letter's outline; 0 when the face has no outline for it.
+double letterTop(const FontFace& font, char32_t c) {
+  std::uint32_t glyph = font.glyphIndex(c);
+  if (glyph == 0) return 0;
+  auto outline = font.glyphOutline(glyph);
+  return outline && !outline->empty() ? outline->bounds.maxY : 0;
+}
+
+// A signed 16-bit OS/2 field of version 2 and later; 0 when the table is
+// older, shorter or absent. Read from the raw bytes because FreeType fills
+// its copy of a truncated table with whatever follows it in the file.
+int os2Field(const FontFace& font, std::size_t offset) {
+  std::vector<std::uint8_t> os2 = font.table(kOs2Tag);
+  if (os2.size() < offset + 2 || (os2[0] << 8 | os2[1]) < 2) return 0;
+  return std::int16_t(os2[offset] << 8 | os2[offset + 1]);
+}
+
+}  // namespace
+
+double FontFace::xHeight() const {
+  int units = os2Field(*this, kOs2XHeight);
+  return units > 0 ? units * impl_->unitScale() : letterTop(*this, U'x');
+}
+
+double FontFace::capHeight() const {
+  int units = os2Field(*this, kOs2CapHeight);
+  return units > 0 ? units * impl_->unitScale() : letterTop(*this, U'H');
+}
+
+double FontFace::slantAngle() const {
+  if (!FT_IS_SFNT(impl_->face)) return 0;
+  auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(impl_->face, FT_SFNT_POST));
+  return post ? double(post->italicAngle) / 65536.0 : 0;
+}
+
+std::vector<std::uint8_t> FontFace::table(std::uint32_t tag) const {
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(impl_->face, tag, 0, nullptr, &length) != 0 || length == 0) return {};
+  std::vector<std::uint8_t> bytes(length);
+  if (FT_Load_Sfnt_Table(impl_->face, tag, 0, bytes.data(), &length) != 0) return {};
+  bytes.resize(length);
+  return bytes;
+}
+
+}  // namespace glifora::platform
