@@ -218,3 +218,29 @@ TEST(IcIceMi, ComparesRealPathsWithATrailingSlash) {
 
 }  // namespace
 }  // namespace glifora
+
+namespace glifora {
+namespace {
+
+TEST(TaramaYaziSorusu, ItalicScriptLookTakesItsFamilysClass) {
+  GeciciEv ev;
+  auto aileyle = ev.klasor("Aileyle"), yalniz = ev.klasor("Yalniz");
+  fs::copy_file(test::testVerisi("fonts/tam.ttf"), aileyle / "tam.ttf");
+  fs::copy_file(test::testVerisi("fonts/tam-italik.ttf"), aileyle / "tam-italik.ttf");
+  fs::copy_file(test::testVerisi("fonts/tam-italik.ttf"), yalniz / "tam-italik.ttf");
+  ASSERT_EQ(Kutuphane::oku((yalniz / "tam-italik.ttf").string(), yalniz.string(), {}, 0, 0)
+                .at(0).tur, "yazi?");
+
+  Kutuphane k(ev.yerler());
+  k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {aileyle.string(), yalniz.string()}; });
+  k.tara();
+  auto yuzler = *k.anlik().yuzler;
+  ASSERT_EQ(yuzler.size(), 3u);
+  // Walk order is by name: tam-italik.ttf, then tam.ttf.
+  EXPECT_EQ(yuzler[0].tur, "sans") << "the upright face of the family decides";
+  EXPECT_EQ(yuzler[1].tur, "sans");
+  EXPECT_EQ(yuzler[2].tur, "yazi") << "a family of one italic stays script";
+}
+
+}  // namespace
+}  // namespace glifora

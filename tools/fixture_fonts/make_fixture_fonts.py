@@ -377,6 +377,12 @@ def fixtures():
                                           italic_angle=-15.0,
                                           os2=dict(sxHeight=400, sCapHeight=720),
                                           name_strings=names("Glifora Yazi", "Italic")))
+    # The italic of "Glifora Tam" drawn like script: alone it reads "yazi", in
+    # its family the upright face decides.
+    f["tam-italik.ttf"] = to_bytes(build(all12, letters=script_letters(), italic=True,
+                                         italic_angle=-15.0,
+                                         os2=dict(sxHeight=400, sCapHeight=720),
+                                         name_strings=names("Glifora Tam", "Italic")))
     # OS/2 class 12 (symbolic) in byte 30; PANOSE 2 (Latin text) and serif
     # style 11 in bytes 32 and 33; weight 400 at byte 4.
     symbolic = build(all12, name_strings=names("Glifora OS2"), os2=dict(sFamilyClass=12 << 8))
