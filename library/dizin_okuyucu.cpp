@@ -15,17 +15,34 @@ enum class Alan : std::uint8_t {
 };
 constexpr std::uint32_t GEREKLI = (1u << static_cast<int>(Alan::silindi)) - 1;
 
+// Called for every key of every face, so it looks at the length and one
+// letter before comparing whole names.
 Alan alanAdi(const std::string& k) {
-  static const std::pair<const char*, Alan> ADLAR[] = {
-      {"id", Alan::id},       {"kok", Alan::kok},     {"grup", Alan::grup},
-      {"aile", Alan::aile},   {"stil", Alan::stil},   {"ps", Alan::ps},
-      {"tamAd", Alan::tamAd}, {"yol", Alan::yol},     {"tr", Alan::tr},
-      {"eksik", Alan::eksik}, {"tur", Alan::tur},     {"ttc", Alan::ttc},
-      {"boyut", Alan::boyut}, {"zaman", Alan::zaman}, {"silindi", Alan::silindi}};
-  for (const auto& [ad, alan] : ADLAR) {
-    if (k == ad) return alan;
+  auto esit = [&](const char* ad, Alan a) { return k == ad ? a : Alan::bilinmeyen; };
+  switch (k.size()) {
+    case 2:
+      if (k[0] == 'i') return esit("id", Alan::id);
+      if (k[0] == 'p') return esit("ps", Alan::ps);
+      return esit("tr", Alan::tr);
+    case 3:
+      if (k[0] == 'k') return esit("kok", Alan::kok);
+      if (k[0] == 'y') return esit("yol", Alan::yol);
+      if (k[1] == 'u') return esit("tur", Alan::tur);
+      return esit("ttc", Alan::ttc);
+    case 4:
+      if (k[0] == 'g') return esit("grup", Alan::grup);
+      if (k[0] == 'a') return esit("aile", Alan::aile);
+      return esit("stil", Alan::stil);
+    case 5:
+      if (k[0] == 't') return esit("tamAd", Alan::tamAd);
+      if (k[0] == 'e') return esit("eksik", Alan::eksik);
+      if (k[0] == 'b') return esit("boyut", Alan::boyut);
+      return esit("zaman", Alan::zaman);
+    case 7:
+      return esit("silindi", Alan::silindi);
+    default:
+      return Alan::bilinmeyen;
   }
-  return Alan::bilinmeyen;
 }
 
 // Builds faces from parser events. `tek` reads one object instead of an
@@ -45,11 +62,11 @@ class YuzOkuyucu : public nlohmann::json_sax<json> {
   bool boolean(bool v) override {
     if (!deger()) return yokSay();
     if (alan_ == Alan::ttc) {
-      yuz_.ttc = v;
+      yuz_->ttc = v;
       return isaretle(Alan::ttc);
     }
     if (alan_ == Alan::silindi) {
-      yuz_.silindi = v;
+      yuz_->silindi = v;
       return true;
     }
     return false;
@@ -64,7 +81,7 @@ class YuzOkuyucu : public nlohmann::json_sax<json> {
   bool number_float(number_float_t v, const string_t&) override {
     if (!deger()) return yokSay();
     if (alan_ != Alan::zaman) return false;
-    yuz_.zaman = v;
+    yuz_->zaman = v;
     return isaretle(Alan::zaman);
   }
   bool string(string_t& v) override {
@@ -83,7 +100,9 @@ class YuzOkuyucu : public nlohmann::json_sax<json> {
     }
     if (derinlik_ != (tek_ ? 0 : 1)) return false;
     derinlik_ = 2;
-    yuz_ = Yuz{};
+    // Filled where it stands: moving a hundred thousand records into place
+    // costs as much as parsing them.
+    yuz_ = &yuzler.emplace_back();
     bulunan_ = 0;
     alan_ = Alan::bilinmeyen;
     return true;
@@ -94,7 +113,6 @@ class YuzOkuyucu : public nlohmann::json_sax<json> {
       return true;
     }
     if (derinlik_ != 2 || (bulunan_ & GEREKLI) != GEREKLI) return false;
-    yuzler.push_back(std::move(yuz_));
     derinlik_ = tek_ ? 0 : 1;
     if (tek_) bitti = true;
     return true;
@@ -144,13 +162,13 @@ class YuzOkuyucu : public nlohmann::json_sax<json> {
     if (!deger()) return yokSay();
     switch (alan_) {
       case Alan::id:
-        yuz_.id = v;
+        yuz_->id = v;
         return isaretle(alan_);
       case Alan::boyut:
-        yuz_.boyut = v;
+        yuz_->boyut = v;
         return isaretle(alan_);
       case Alan::zaman:
-        yuz_.zaman = static_cast<double>(v);
+        yuz_->zaman = static_cast<double>(v);
         return isaretle(alan_);
       default:
         return false;
@@ -159,16 +177,16 @@ class YuzOkuyucu : public nlohmann::json_sax<json> {
 
   std::string* metinAlani() {
     switch (alan_) {
-      case Alan::kok: return &yuz_.kok;
-      case Alan::grup: return &yuz_.grup;
-      case Alan::aile: return &yuz_.aile;
-      case Alan::stil: return &yuz_.stil;
-      case Alan::ps: return &yuz_.ps;
-      case Alan::tamAd: return &yuz_.tamAd;
-      case Alan::yol: return &yuz_.yol;
-      case Alan::tr: return &yuz_.tr;
-      case Alan::eksik: return &yuz_.eksik;
-      case Alan::tur: return &yuz_.tur;
+      case Alan::kok: return &yuz_->kok;
+      case Alan::grup: return &yuz_->grup;
+      case Alan::aile: return &yuz_->aile;
+      case Alan::stil: return &yuz_->stil;
+      case Alan::ps: return &yuz_->ps;
+      case Alan::tamAd: return &yuz_->tamAd;
+      case Alan::yol: return &yuz_->yol;
+      case Alan::tr: return &yuz_->tr;
+      case Alan::eksik: return &yuz_->eksik;
+      case Alan::tur: return &yuz_->tur;
       default: return nullptr;
     }
   }
@@ -178,26 +196,31 @@ class YuzOkuyucu : public nlohmann::json_sax<json> {
   int atla_ = 0;      // nesting inside a value of an unknown key
   Alan alan_ = Alan::bilinmeyen;
   std::uint32_t bulunan_ = 0;
-  Yuz yuz_;
+  Yuz* yuz_ = nullptr;  // the face being read, the last of `yuzler`
 };
 
-bool oku(std::string_view metin, YuzOkuyucu& okuyucu) {
-  bool tamam = json::sax_parse(metin.begin(), metin.end(), &okuyucu,
-                               json::input_format_t::json, /*strict=*/true);
+template <typename Iterator>
+bool oku(Iterator bas, Iterator son, YuzOkuyucu& okuyucu) {
+  bool tamam = json::sax_parse(bas, son, &okuyucu, json::input_format_t::json, /*strict=*/true);
   return tamam && okuyucu.bitti;
 }
+
+// The parser does not know the length of the array up front; a stored face
+// takes a few hundred bytes, so this is about enough without growing.
+constexpr std::size_t YUZ_BAYT_TAHMINI = 256;
 
 }  // namespace
 
 std::optional<std::vector<Yuz>> yuzDizisiOku(std::string_view metin) {
   YuzOkuyucu okuyucu(false);
-  if (!oku(metin, okuyucu)) return std::nullopt;
+  okuyucu.yuzler.reserve(metin.size() / YUZ_BAYT_TAHMINI);
+  if (!oku(metin.begin(), metin.end(), okuyucu)) return std::nullopt;
   return std::move(okuyucu.yuzler);
 }
 
 std::optional<Yuz> tekYuzOku(std::string_view metin) {
   YuzOkuyucu okuyucu(true);
-  if (!oku(metin, okuyucu)) return std::nullopt;
+  if (!oku(metin.begin(), metin.end(), okuyucu)) return std::nullopt;
   return std::move(okuyucu.yuzler.front());
 }
 

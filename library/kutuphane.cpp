@@ -1,16 +1,15 @@
 #include "library/kutuphane.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/mapped_file.hpp"
+#include "platform/parallel.hpp"
 #include "platform/places.hpp"
 
 namespace glifora {
@@ -22,14 +21,11 @@ const char* const AYARLAR = "ayarlar.json";
 const char* const DIZIN = "dizin.json";
 const char* const ETKIN = "etkin.json";
 
-// The whole file, or nothing when it is missing or unreadable.
-std::optional<std::string> dosyaOku(const fs::path& yol) {
-  std::ifstream f(yol, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) return std::nullopt;
-  return std::move(ss).str();
+// The whole file, or nothing when it is missing or unreadable. Our files are
+// only ever replaced by renaming, never shortened in place, so mapping them
+// is safe; the index runs to tens of megabytes and is read whole.
+std::optional<platform::MappedFile> dosyaOku(const fs::path& yol) {
+  return platform::MappedFile::open(yol.string(), /*populate=*/true);
 }
 
 // Local time as yyyyMMdd-HHmmss.
@@ -67,21 +63,21 @@ Kutuphane::Kutuphane(Yerler yerler)
   fs::create_directories(destek_, ec);
 
   if (auto metin = dosyaOku(destek_ / AYARLAR)) {
-    if (auto ayar = ayarlarMetniOku(*metin)) {
+    if (auto ayar = ayarlarMetniOku(metin->bytes())) {
       ayar_ = std::move(*ayar);
     } else {
       yedekle(AYARLAR);
     }
   }
   if (auto metin = dosyaOku(destek_ / DIZIN)) {
-    if (auto yuzler = dizinOku(*metin)) {
+    if (auto yuzler = dizinOku(metin->bytes())) {
       yuzler_ = std::make_shared<const std::vector<Yuz>>(std::move(*yuzler));
     } else {
       yedekle(DIZIN);
     }
   }
   if (auto metin = dosyaOku(destek_ / ETKIN)) {
-    if (auto etkin = etkinHaritasiOku(*metin)) {
+    if (auto etkin = etkinHaritasiOku(metin->bytes())) {
       etkin_ = std::make_shared<const EtkinHaritasi>(std::move(*etkin));
     }
   }
@@ -157,28 +153,30 @@ void Kutuphane::ulasilamayanlariBul() {
 
 std::vector<std::int64_t> Kutuphane::adIle(const std::string& kucukAd) const {
   std::lock_guard kilit(kilit_);
-  auto it = ps_.find(kucukAd);
-  return it == ps_.end() ? std::vector<std::int64_t>{} : it->second;
+  return ps_.bul(kucukAd);
 }
 
 std::vector<std::int64_t> Kutuphane::gevsekIle(const std::string& anahtar) const {
   std::lock_guard kilit(kilit_);
-  auto it = gevsek_.find(anahtar);
-  return it == gevsek_.end() ? std::vector<std::int64_t>{} : it->second;
+  return gevsek_.bul(anahtar);
 }
 
 void Kutuphane::indeksle() {
+  // The two indices are independent; build them side by side.
+  const std::vector<Yuz>& yuzler = *yuzler_;
   AdIndeksi ps, gevsek;
-  ps.reserve(yuzler_->size() * 2);
-  gevsek.reserve(yuzler_->size() * 2);
-  for (const Yuz& y : *yuzler_) {
-    if (y.olu()) continue;
-    for (const std::string* ad : {&y.ps, &y.tamAd}) {
-      if (ad->empty()) continue;
-      ps[kucukHarf(*ad)].push_back(y.id);
-      gevsek[gevsekAnahtar(*ad)].push_back(y.id);
+  platform::parallelFor(2, [&](std::size_t hangisi) {
+    AdIndeksi& indeks = hangisi == 0 ? ps : gevsek;
+    // Two names a face, a few dozen bytes each.
+    indeks.ayir(2 * yuzler.size(), 48 * yuzler.size());
+    for (const Yuz& y : yuzler) {
+      if (y.olu()) continue;
+      for (const std::string* ad : {&y.ps, &y.tamAd}) {
+        if (!ad->empty()) indeks.ekle(hangisi == 0 ? kucukHarf(*ad) : gevsekAnahtar(*ad), y.id);
+      }
     }
-  }
+    indeks.bitir();
+  });
   ps_ = std::move(ps);
   gevsek_ = std::move(gevsek);
   ++surum_;

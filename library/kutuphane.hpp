@@ -19,9 +19,9 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "library/ad_indeksi.hpp"
 #include "library/kayitlar.hpp"
 
 namespace glifora {
@@ -113,8 +113,6 @@ class Kutuphane {
   static std::string kucukHarf(std::string_view metin);
 
  private:
-  using AdIndeksi = std::unordered_map<std::string, std::vector<std::int64_t>>;
-
   void indeksle();
   void etkinEsle();
   void etkinKaydet();
