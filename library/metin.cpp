@@ -12,13 +12,21 @@
 namespace glifora {
 namespace fs = std::filesystem;
 
+namespace {
+
+bool ascii(std::string_view metin) {
+  return std::all_of(metin.begin(), metin.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+char asciiKucuk(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::string Kutuphane::kucukHarf(std::string_view metin) {
   // Most font names are ASCII, where the Unicode mapping is plain A-Z → a-z.
-  if (std::all_of(metin.begin(), metin.end(), [](char c) { return (c & 0x80) == 0; })) {
+  if (ascii(metin)) {
     std::string s(metin);
-    for (char& c : s) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    std::transform(s.begin(), s.end(), s.begin(), asciiKucuk);
     return s;
   }
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(
@@ -34,12 +42,9 @@ std::string Kutuphane::gevsekAnahtar(std::string_view ad) {
   // keeping ASCII letters and digits byte by byte keeps exactly those
   // characters (including the few that lower-case into ASCII, like the
   // Kelvin sign).
-  std::string kucuk = kucukHarf(ad);
-  std::string anahtar;
-  anahtar.reserve(kucuk.size());
-  for (char c : kucuk) {
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) anahtar += c;
-  }
+  std::string anahtar = ascii(ad) ? std::string(ad) : kucukHarf(ad);
+  std::transform(anahtar.begin(), anahtar.end(), anahtar.begin(), asciiKucuk);
+  std::erase_if(anahtar, [](char c) { return !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')); });
   return anahtar;
 }
 
