@@ -70,10 +70,7 @@ std::string asciiKucuk(std::string s) {
 // A character's glyph is empty when it is not mapped, maps to glyph 0, or
 // its glyph has no outline or an outline without elements.
 bool glifBos(const platform::FontFace& font, char32_t c) {
-  std::uint32_t glif = font.glyphIndex(c);
-  if (glif == 0) return true;
-  auto anahat = font.glyphOutline(glif);
-  return !anahat || anahat->empty();
+  return !font.hasOutline(font.glyphIndex(c));
 }
 
 std::string grupBul(const std::string& yol, const std::string& kok,

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <mutex>
 
 namespace glifora::platform {
@@ -39,6 +40,9 @@ constexpr double kFlatness = 0.05;
 // which would drop half a font unit on odd sums.
 constexpr FT_Fixed kOutlineFactor = 64;
 constexpr FT_UShort kVariationsPrefixNameId = 25;
+// Files up to this size are read into memory whole; larger ones (big CJK
+// collections) are left to FreeType's own file access.
+constexpr std::streamoff kMaxReadWhole = 64 << 20;
 // Where an OS/2 table keeps what we read from it, and the length FreeType
 // assumes it has (it reads past the end of a shorter table).
 constexpr std::size_t kOs2XHeight = 86;
@@ -64,11 +68,31 @@ std::shared_ptr<Library> threadLibrary() {
   return library->ft ? library : nullptr;
 }
 
-FT_Face openFace(Library& library, const std::string& path, FT_Long index) {
+// The bytes of a font file, read whole. FreeType would otherwise map each
+// file and unmap it on close, and on a machine with many files the unmapping
+// (a TLB flush on every core) costs more than reading the file.
+using FileBytes = std::shared_ptr<const std::vector<FT_Byte>>;
+
+FileBytes readSmallFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > kMaxReadWhole) return nullptr;
+  auto bytes = std::make_shared<std::vector<FT_Byte>>(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+  return bytes;
+}
+
+// From the bytes when the file was read whole, else from the path.
+FT_Face openFace(Library& library, const std::string& path, const FileBytes& bytes,
+                 FT_Long index) {
   std::lock_guard lock(library.faces);
   FT_Face face = nullptr;
-  if (FT_New_Face(library.ft, path.c_str(), index, &face) != 0) return nullptr;
-  return face;
+  FT_Error error = bytes ? FT_New_Memory_Face(library.ft, bytes->data(),
+                                              static_cast<FT_Long>(bytes->size()), index, &face)
+                         : FT_New_Face(library.ft, path.c_str(), index, &face);
+  return error == 0 ? face : nullptr;
 }
 
 void closeFace(Library& library, FT_Face face) {
@@ -385,14 +409,15 @@ int cubicToCallback(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* t
 
 struct FontFace::Impl {
   std::shared_ptr<Library> library;
+  FileBytes bytes;  // what a face opened from memory reads; outlives the face
   FT_Face face = nullptr;
   double size = 0;
   // Named instance of a variable font: its style and PostScript names.
   std::optional<std::string> instanceStyle;
   std::string instancePostScript;
 
-  Impl(std::shared_ptr<Library> lib, FT_Face f, double s)
-      : library(std::move(lib)), face(f), size(s) {}
+  Impl(std::shared_ptr<Library> lib, FileBytes b, FT_Face f, double s)
+      : library(std::move(lib)), bytes(std::move(b)), face(f), size(s) {}
   ~Impl() { closeFace(*library, face); }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -405,13 +430,14 @@ std::vector<FontFace> FontFace::openAll(const std::string& path, double size) {
   std::vector<FontFace> faces;
   auto library = threadLibrary();
   if (!library || !(size > 0)) return faces;
-  FT_Face first = openFace(*library, path, 0);
+  const FileBytes bytes = readSmallFile(path);
+  FT_Face first = openFace(*library, path, bytes, 0);
   if (!first) return faces;
   const FT_Long count = std::max<FT_Long>(first->num_faces, 1);
   for (FT_Long index = 0; index < count && faces.size() < kMaxFacesPerFile; ++index) {
-    FT_Face face = index == 0 ? first : openFace(*library, path, index);
+    FT_Face face = index == 0 ? first : openFace(*library, path, bytes, index);
     if (!face) continue;
-    auto base = std::make_shared<Impl>(library, face, size);
+    auto base = std::make_shared<Impl>(library, bytes, face, size);
     FT_Long instances = face->style_flags >> 16;
     if (instances == 0) {
       faces.push_back(FontFace(std::move(base)));
@@ -419,9 +445,9 @@ std::vector<FontFace> FontFace::openAll(const std::string& path, double size) {
     }
     for (FT_Long instance = 1; instance <= instances && faces.size() < kMaxFacesPerFile;
          ++instance) {
-      FT_Face named = openFace(*library, path, (instance << 16) | index);
+      FT_Face named = openFace(*library, path, bytes, (instance << 16) | index);
       if (!named) continue;
-      auto impl = std::make_shared<Impl>(library, named, size);
+      auto impl = std::make_shared<Impl>(library, bytes, named, size);
       InstanceNames names = instanceNames(*library, face, instance);
       if (names.style.empty() && named->style_name) names.style = fromLatin1(named->style_name);
       if (names.postScript.empty()) names.postScript = derivedPostScriptName(face, names.style);
@@ -481,6 +507,15 @@ std::uint32_t FontFace::glyphIndex(char32_t c) const {
   FT_Face face = impl_->face;
   if (!face->charmap || face->charmap->encoding != FT_ENCODING_UNICODE) return 0;
   return FT_Get_Char_Index(face, FT_ULong(c));
+}
+
+bool FontFace::hasOutline(std::uint32_t glyph) const {
+  FT_Face face = impl_->face;
+  if (glyph == 0 || FT_Long(glyph) >= face->num_glyphs) return false;
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+    return false;
+  }
+  return face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_contours > 0;
 }
 
 std::optional<Outline> FontFace::glyphOutline(std::uint32_t glyph) const {

@@ -40,6 +40,9 @@ class FontFace {
 
   // Glyph of a character through the Unicode cmap; 0 means no glyph.
   std::uint32_t glyphIndex(char32_t c) const;
+  // True when the glyph (not glyph 0) has an outline with at least one
+  // element; cheaper than asking for the outline itself.
+  bool hasOutline(std::uint32_t glyph) const;
   // The glyph's outline at the face's size, unhinted; an empty outline for a
   // glyph without contours, nothing when the glyph cannot be loaded or is not
   // an outline glyph.
