@@ -18,11 +18,18 @@ struct Kesisim {
   int yon;
 };
 
-// Crossings of the horizontal line at y with every edge of the flattened
-// contours. The half-open rule (an edge counts when one end is at or below y
-// and the other above) is the one the winding test uses, so each point of the
-// line gets the same winding as a separate inside test would give it.
-std::vector<Kesisim> yatayKesisimler(const Outline& anahat, double y) {
+// Crossings of a scan line with every edge of the flattened contours: the
+// horizontal line y = deger, or with `Dikey` the vertical line x = deger.
+// The half-open rule (an edge counts when one end is at or below the line and
+// the other above) is the one the winding test uses, so each point of a
+// horizontal line gets the winding a separate inside test would give it. The
+// winding number of a point off the outline does not depend on the ray's
+// direction, so an upward ray gives the same inside answer (up to its sign,
+// which non-zero ignores).
+template <bool Dikey>
+std::vector<Kesisim> kesisimler(const Outline& anahat, double deger) {
+  auto capraz = [](const Point& p) { return Dikey ? p.x : p.y; };  // fixed on the line
+  auto boyunca = [](const Point& p) { return Dikey ? p.y : p.x; };  // along the line
   std::vector<Kesisim> k;
   for (const auto& kontur : anahat.contours) {
     const std::size_t m = kontur.size();
@@ -30,30 +37,12 @@ std::vector<Kesisim> yatayKesisimler(const Outline& anahat, double y) {
     for (std::size_t j = 0; j < m; ++j) {
       const Point& a = kontur[j];
       const Point& b = kontur[(j + 1) % m];
-      const bool yukari = a.y <= y && b.y > y;
-      const bool asagi = b.y <= y && a.y > y;
-      if (!yukari && !asagi) continue;
-      k.push_back({a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), yukari ? 1 : -1});
-    }
-  }
-  return k;
-}
-
-// The same along the vertical line at x. The winding number of a point off
-// the outline does not depend on the ray's direction, so an upward ray gives
-// the inside answer of a sideways one (up to its sign, which non-zero ignores).
-std::vector<Kesisim> dikeyKesisimler(const Outline& anahat, double x) {
-  std::vector<Kesisim> k;
-  for (const auto& kontur : anahat.contours) {
-    const std::size_t m = kontur.size();
-    if (m < 3) continue;  // no area, and the inside test skips them too
-    for (std::size_t j = 0; j < m; ++j) {
-      const Point& a = kontur[j];
-      const Point& b = kontur[(j + 1) % m];
-      const bool saga = a.x <= x && b.x > x;
-      const bool sola = b.x <= x && a.x > x;
-      if (!saga && !sola) continue;
-      k.push_back({a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x), saga ? 1 : -1});
+      const bool arti = capraz(a) <= deger && capraz(b) > deger;
+      const bool eksi = capraz(b) <= deger && capraz(a) > deger;
+      if (!arti && !eksi) continue;
+      k.push_back({boyunca(a) + (deger - capraz(a)) * (boyunca(b) - boyunca(a)) /
+                                    (capraz(b) - capraz(a)),
+                   arti ? 1 : -1});
     }
   }
   return k;
@@ -175,12 +164,12 @@ std::optional<GlifOrnegi> glif(const platform::FontFace& font, char32_t harf) {
 
 std::vector<Kosu> kesit(const Outline& anahat, const Rect& sinir, double y, int n) {
   if (n < 1) return {};
-  return tara(yatayKesisimler(anahat, y), sinir.minX, sinir.width(), sinir.maxX, n);
+  return tara(kesisimler<false>(anahat, y), sinir.minX, sinir.width(), sinir.maxX, n);
 }
 
 std::vector<Kosu> dikeyKesit(const Outline& anahat, const Rect& sinir, double x, int n) {
   if (n < 1) return {};
-  return tara(dikeyKesisimler(anahat, x), sinir.minY, sinir.height(), sinir.maxY, n);
+  return tara(kesisimler<true>(anahat, x), sinir.minY, sinir.height(), sinir.maxY, n);
 }
 
 double murekkep(const std::vector<Kosu>& kosular) {
