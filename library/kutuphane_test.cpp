@@ -150,3 +150,27 @@ TEST(Kutuphane, WritesAreAtomicAndLeaveNoTemporaryFiles) {
 
 }  // namespace
 }  // namespace glifora
+
+namespace glifora {
+namespace {
+
+TEST(Kutuphane, AFailedWriteKeepsTheStateAndTheNextWriteTriesAgain) {
+  test::GeciciEv ev;
+  Kutuphane k(ev.yerler());
+  // The support folder turns into a file: nothing can be written there.
+  fs::remove_all(ev.destek());
+  test::dosyaYaz(ev.destek(), "engel");
+  k.ayarDegistir([](Ayarlar& a) { a.dil = "tr"; });
+  EXPECT_EQ(k.ayarAnlik().dil, "tr");
+
+  fs::remove(ev.destek());
+  fs::create_directory(ev.destek());
+  k.ayarDegistir([](Ayarlar& a) { a.yontem = "kopya"; });
+  auto kayitli = ayarlarMetniOku(test::dosyaOku(ev.destek() / "ayarlar.json"));
+  ASSERT_TRUE(kayitli);
+  EXPECT_EQ(kayitli->dil, "tr");
+  EXPECT_EQ(kayitli->yontem, "kopya");
+}
+
+}  // namespace
+}  // namespace glifora
