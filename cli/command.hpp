@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,8 +23,13 @@ inline constexpr std::size_t kAnyNumber = std::numeric_limits<std::size_t>::max(
 struct Arguments {
   std::vector<std::string> operands;
   std::set<std::string, std::less<>> flags;  // as written, e.g. "--json"
+  std::map<std::string, std::string, std::less<>> values;  // "--method" → "kopya"
 
   bool has(std::string_view flag) const { return flags.contains(flag); }
+  std::optional<std::string> value(std::string_view option) const {
+    auto it = values.find(option);
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
 };
 
 struct Command {
@@ -31,6 +38,7 @@ struct Command {
   std::string summary;             // one line for the command list
   std::string details;             // more help text; may be ""
   std::vector<std::string> flags;  // accepted besides --help
+  std::vector<std::string> valueOptions;  // options that take a value: "--method VALUE"
   std::size_t minOperands = 0;
   std::size_t maxOperands = 0;
   std::function<int(const Arguments&)> run;

@@ -94,6 +94,16 @@ CommandLine readCommandLine(const std::vector<std::string>& words,
       line.help = true;
     } else if (std::find(command.flags.begin(), command.flags.end(), word) != command.flags.end()) {
       line.arguments.flags.insert(word);
+    } else if (std::find(command.valueOptions.begin(), command.valueOptions.end(), word) !=
+               command.valueOptions.end()) {
+      if (i + 1 == words.size()) {
+        line.usageError = word + " needs a value; " + hint;
+        return line;
+      }
+      if (!line.arguments.values.emplace(word, words[++i]).second) {
+        line.usageError = word + " given twice; " + hint;
+        return line;
+      }
     } else {
       line.usageError = "unknown option '" + word + "'; " + hint;
       return line;

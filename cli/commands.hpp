@@ -7,8 +7,9 @@
 
 namespace glifora::cli {
 
-std::vector<Command> folderCommands();  // folders, folders add, folders remove
-std::vector<Command> scanCommands();    // scan, unreadable
-std::vector<Command> listCommands();    // list
+std::vector<Command> folderCommands();      // folders, folders add, folders remove
+std::vector<Command> scanCommands();        // scan, unreadable
+std::vector<Command> listCommands();        // list
+std::vector<Command> activationCommands();  // activate, deactivate, active, restore
 
 }  // namespace glifora::cli

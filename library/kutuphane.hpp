@@ -56,6 +56,14 @@ class Kutuphane {
     std::int64_t surum = 0;
   };
 
+  // The result of an activation.
+  struct Sonuc {
+    std::vector<std::int64_t> acilan;  // active now because of this call, in request order
+    std::vector<std::string> cakisan;  // refused for a clash: PostScript names
+    std::vector<std::string> hata;     // failed: names of missing files, failed registrations
+    bool operator==(const Sonuc&) const = default;
+  };
+
   // (files done, files in total); called on worker threads.
   using Ilerleme = std::function<void(std::int64_t, std::int64_t)>;
 
@@ -95,6 +103,25 @@ class Kutuphane {
   // contained in or is the given folder; nothing when none.
   std::optional<std::string> icIceMi(const std::string& klasor) const;
 
+  // Activates the faces by `zorla` ("kayit" or "kopya") or else the method of
+  // the settings, refusing clashes with the system, other active faces and
+  // Adobe Fonts; writes the active set (and the recent families).
+  Sonuc ac(const std::vector<std::int64_t>& idler,
+           const std::optional<std::string>& zorla = std::nullopt);
+  // Deactivates the faces, or every active face when given nothing.
+  void kapat(const std::optional<std::vector<std::int64_t>>& idler = std::nullopt);
+  // At start-up: re-aligns the active set, drops vanished copies and registers
+  // the files whose registration ended with the last login session again.
+  void etkinleriToparla();
+
+  // True when the system resolves the PostScript name to a font of another file.
+  static bool sistemdeBaskaDosya(const std::string& ps, const std::string& yol,
+                                 const std::set<std::string>& yoksay);
+  // True when the system has a face of that family and style from another
+  // file, or one whose file it cannot tell.
+  static bool aileStilSistemde(const std::string& aile, const std::string& stil,
+                               const std::string& yol, const std::set<std::string>& yoksay);
+
   // Faces of one font file as index records (id 0); empty when the file
   // cannot be read as a font.
   static std::vector<Yuz> oku(const std::string& yol, const std::string& kok,
@@ -114,6 +141,9 @@ class Kutuphane {
 
  private:
   void indeksle();
+  // Under `kilit`: unregisters or deletes the file of each removed entry that
+  // no remaining entry still holds.
+  void birak(const std::vector<Etkin>& kaldirilanlar);
   void etkinEsle();
   void etkinKaydet();
   void dizinKaydet();

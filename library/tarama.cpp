@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "library/kutuphane.hpp"
+#include "library/utf8.hpp"
 #include "platform/parallel.hpp"
 
 namespace glifora {
@@ -69,22 +70,6 @@ void yuru(const fs::path& klasor, const std::string& kok, std::vector<Aday>& dos
       dosyalar.push_back({&kok, g.path().string()});
     }
   }
-}
-
-// Paths that are not UTF-8 cannot be stored in the index faithfully.
-bool gecerliUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    std::size_t ek = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2
-                   : (c & 0xF8) == 0xF0 ? 3 : 4;
-    if (ek == 4 || c == 0xC0 || c == 0xC1 || i + ek >= s.size() + (ek == 0)) return false;
-    for (std::size_t k = 1; k <= ek; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += ek + 1;
-  }
-  return true;
 }
 
 std::string yuzAnahtari(const Yuz& y) { return y.yol + '\x01' + y.ps + '\x01' + y.stil; }
@@ -152,7 +137,7 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
     if (eski != yeniden.end() && !eski->second.empty() && eski->second.front()->boyut == boyut &&
         eski->second.front()->zaman == zaman && eski->second.front()->kok == *d.kok) {
       for (const Yuz* y : eski->second) sonuc.yuzler.push_back(*y);
-    } else if (gecerliUtf8(d.yol)) {
+    } else if (gecerliUtf8(d.yol)) {  // other paths cannot be stored faithfully
       auto gercek = gercekKoklar.find(*d.kok);
       sonuc.yuzler = oku(d.yol, *d.kok, gercek == gercekKoklar.end() ? *d.kok : gercek->second,
                          boyut, zaman);

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "library/kutuphane.hpp"
+#include "platform/session_fonts.hpp"
 #include "platform/test_fonts.hpp"
 
 namespace glifora::test {
@@ -48,6 +51,35 @@ class GeciciEv {
 
  private:
   std::filesystem::path kok_;
+};
+
+// A temporary home that this process's session also uses: HOME and the XDG
+// folders point into it while it lives, so fonts registered or copied by a
+// test go there and a new fc-list process (which inherits the environment)
+// sees the same fonts. This process's fontconfig follows it in and out.
+class GeciciOturum : public GeciciEv {
+ public:
+  GeciciOturum() {
+    for (const auto& [ad, alt] : DEGISKENLER) {
+      if (const char* eski = std::getenv(ad)) eskiler_.emplace_back(ad, eski);
+      std::filesystem::create_directories(kok() / alt);
+      ::setenv(ad, (kok() / alt).c_str(), 1);
+    }
+    platform::reloadFontConfiguration();
+  }
+  ~GeciciOturum() {
+    for (const auto& [ad, alt] : DEGISKENLER) ::unsetenv(ad);
+    for (const auto& [ad, deger] : eskiler_) ::setenv(ad.c_str(), deger.c_str(), 1);
+    platform::reloadFontConfiguration();
+  }
+
+  std::filesystem::path yazilar() const { return kok() / "data" / "fonts"; }
+
+ private:
+  static constexpr std::pair<const char*, const char*> DEGISKENLER[] = {
+      {"HOME", "home"},           {"XDG_DATA_HOME", "data"},   {"XDG_CONFIG_HOME", "config"},
+      {"XDG_RUNTIME_DIR", "run"}, {"XDG_CACHE_HOME", "cache"}};
+  std::vector<std::pair<std::string, std::string>> eskiler_;
 };
 
 inline void dosyaYaz(const std::filesystem::path& yol, const std::string& icerik) {

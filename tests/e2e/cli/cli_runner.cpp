@@ -78,6 +78,7 @@ std::vector<std::string> CliHome::environment() const {
       "XDG_DATA_HOME=" + (root_ / "data").string(),
       "XDG_CONFIG_HOME=" + (root_ / "config").string(),
       "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+      "XDG_CACHE_HOME=" + (root_ / "cache").string(),
   };
   std::vector<std::string> result(std::begin(ours), std::end(ours));
   for (char** entry = environ; *entry != nullptr; ++entry) {

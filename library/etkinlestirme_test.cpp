@@ -1,0 +1,187 @@
+// Activation against the real fontconfig of the machine, in a temporary home
+// that the test process and the fc-list processes it starts share.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+#include "library/adobe_fonts.hpp"
+#include "library/kutuphane.hpp"
+#include "library/test_ev.hpp"
+#include "platform/session_fonts.hpp"
+
+namespace glifora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::dosyaOku;
+using test::dosyaYaz;
+
+// PostScript names that a new fc-list process sees, with their files.
+std::multiset<std::string> fcList() {
+  std::multiset<std::string> adlar;
+  if (FILE* p = ::popen("fc-list -f '%{postscriptname}\\n' 2>/dev/null", "r")) {
+    char satir[1024];
+    while (std::fgets(satir, sizeof satir, p)) {
+      std::string s(satir);
+      if (!s.empty() && s.back() == '\n') s.pop_back();
+      adlar.insert(s);
+    }
+    ::pclose(p);
+  }
+  return adlar;
+}
+
+class Etkinlestirme : public ::testing::Test {
+ protected:
+  // The fixtures copied into one library folder, scanned; ids in name order.
+  std::unique_ptr<Kutuphane> kutuphane(const std::vector<std::string>& dosyalar) {
+    klasor_ = oturum_.klasor("Kutuphane");
+    for (const std::string& d : dosyalar) {
+      fs::copy_file(test::testVerisi("fonts/" + d), klasor_ / d);
+    }
+    auto k = std::make_unique<Kutuphane>(oturum_.yerler());
+    k->ayarDegistir([&](Ayarlar& a) { a.klasorler = {klasor_.string()}; });
+    k->tara();
+    return k;
+  }
+
+  static std::int64_t idOf(const Kutuphane& k, const std::string& ps) {
+    for (const Yuz& y : *k.anlik().yuzler) {
+      if (y.ps == ps && !y.olu()) return y.id;
+    }
+    return -1;
+  }
+
+  test::GeciciOturum oturum_;
+  fs::path klasor_;
+};
+
+TEST_F(Etkinlestirme, RegistrationIsSeenByNewProcessesUntilDeactivated) {
+  auto k = kutuphane({"eksik-gi.ttf", "tam.ttf"});
+  const std::int64_t tam = idOf(*k, "GliforaTam-Regular");
+  auto sonuc = k->ac({tam, tam, 99});
+  EXPECT_EQ(sonuc, (Kutuphane::Sonuc{{tam}, {}, {}}));
+  EXPECT_EQ(fcList().count("GliforaTam-Regular"), 1u);
+  auto kayitli = etkinHaritasiOku(dosyaOku(oturum_.destek() / "etkin.json"));
+  ASSERT_TRUE(kayitli);
+  EXPECT_EQ(kayitli->at(tam), (Etkin{"kayit", (klasor_ / "tam.ttf").string(),
+                                     (klasor_ / "tam.ttf").string()}));
+  EXPECT_EQ(k->ayarAnlik().son, std::vector<std::string>{"Glifora Tam"});
+
+  k->kapat(std::vector<std::int64_t>{tam});
+  EXPECT_EQ(fcList().count("GliforaTam-Regular"), 0u);
+  EXPECT_EQ(dosyaOku(oturum_.destek() / "etkin.json"), "{}");
+}
+
+TEST_F(Etkinlestirme, FacesOfOneCollectionShareOneRegistration) {
+  auto k = kutuphane({"koleksiyon.ttc"});
+  auto a = k->ac({0});
+  auto b = k->ac({1});
+  EXPECT_EQ(a.acilan, std::vector<std::int64_t>{0});
+  EXPECT_EQ(b.acilan, std::vector<std::int64_t>{1});
+  auto etkin = *k->anlik().etkin;
+  EXPECT_EQ(etkin.at(0), etkin.at(1));
+  k->kapat(std::vector<std::int64_t>{0});
+  EXPECT_EQ(fcList().count("GliforaKoleksiyon-Bold"), 1u) << "still held by the other face";
+  k->kapat(std::vector<std::int64_t>{1});
+  EXPECT_EQ(fcList().count("GliforaKoleksiyon-Bold"), 0u);
+}
+
+TEST_F(Etkinlestirme, AskingForACopyOfARegisteredFaceSwitchesIt) {
+  auto k = kutuphane({"tam.ttf"});
+  k->ac({0});
+  auto sonuc = k->ac({0}, std::string("kopya"));
+  EXPECT_EQ(sonuc, (Kutuphane::Sonuc{{0}, {}, {}}));
+  EXPECT_EQ(k->anlik().etkin->at(0).yontem, "kopya");
+  EXPECT_EQ(fcList().count("GliforaTam-Regular"), 1u) << "the copy only, not the registration";
+}
+
+TEST_F(Etkinlestirme, CopiesTakeAFreeNameAndGoWhenDeactivated) {
+  auto k = kutuphane({"tam.ttf"});
+  dosyaYaz(oturum_.yazilar() / "tam.ttf", "a file of the user's");
+  k->ayarDegistir([](Ayarlar& a) { a.yontem = "kopya"; });
+  auto sonuc = k->ac({0});
+  EXPECT_EQ(sonuc.acilan, std::vector<std::int64_t>{0});
+  const fs::path kopya = oturum_.yazilar() / "tam (Glifora 0).ttf";
+  EXPECT_TRUE(fs::exists(kopya));
+  EXPECT_EQ(k->anlik().etkin->at(0).yol, kopya.string());
+  EXPECT_EQ(fcList().count("GliforaTam-Regular"), 1u);
+  k->kapat();
+  EXPECT_FALSE(fs::exists(kopya));
+  EXPECT_EQ(dosyaOku(oturum_.yazilar() / "tam.ttf"), "a file of the user's");
+}
+
+TEST_F(Etkinlestirme, ClashesAreRefusedAndReported) {
+  const auto dejavu = platform::systemFontFile("DejaVu Sans", "Book");
+  if (dejavu.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  auto k = kutuphane({"tam.ttf", "eksik-gi.ttf"});
+  fs::copy_file(dejavu, klasor_ / "kopya-dejavu.ttf");
+  fs::create_directory(klasor_ / "ikinci");
+  fs::copy_file(klasor_ / "tam.ttf", klasor_ / "ikinci" / "tam.ttf");
+  dosyaYaz(AdobeFonts::dosya(),
+           "<fonts><font><properties><fullName>Glifora Eksik</fullName></properties>"
+           "<installState>CC</installState></font></fonts>");
+  k->tara();
+  const auto id = [&](const std::string& yol) {
+    for (const Yuz& y : *k->anlik().yuzler) {
+      if (y.yol == (klasor_ / yol).string()) return y.id;
+    }
+    return std::int64_t{-1};
+  };
+  auto sonuc = k->ac({id("tam.ttf"), id("ikinci/tam.ttf"), id("kopya-dejavu.ttf"),
+                      id("eksik-gi.ttf")});
+  EXPECT_EQ(sonuc.acilan, std::vector<std::int64_t>{id("tam.ttf")});
+  EXPECT_EQ(sonuc.cakisan, (std::vector<std::string>{"GliforaTam-Regular", "DejaVuSans",
+                                                     "GliforaEksik-Regular (Adobe Fonts)"}));
+}
+
+TEST_F(Etkinlestirme, MissingFilesFailAndRecentFamiliesStayThirty) {
+  auto k = kutuphane({"tam.ttf", "eksik-gi.ttf", "turkcesiz.ttf", "yazi.ttf"});
+  std::vector<std::string> son = {"Glifora Yazi"};
+  for (int i = 0; i < 40; ++i) son.push_back("Aile " + std::to_string(i));
+  k->ayarDegistir([&](Ayarlar& a) { a.son = son; });
+  fs::remove(klasor_ / "yazi.ttf");
+  auto sonuc = k->ac({0, 1, 2, 3});
+  EXPECT_EQ(sonuc.hata, std::vector<std::string>{"Glifora Yazi"});
+  auto yeni = k->ayarAnlik().son;
+  ASSERT_EQ(yeni.size(), 30u);
+  EXPECT_EQ(std::vector<std::string>(yeni.begin(), yeni.begin() + 4),
+            (std::vector<std::string>{"Glifora Eksik", "Glifora Tam", "Glifora Turkcesiz",
+                                      "Glifora Yazi"}));
+  EXPECT_EQ(yeni[4], "Aile 0");
+}
+
+TEST_F(Etkinlestirme, StartUpRestoresRegistrationsAfterALogout) {
+  auto k = kutuphane({"eksik-gi.ttf", "koleksiyon.ttc", "tam.ttf", "turkcesiz.ttf"});
+  const auto id = [&](const char* ps) { return idOf(*k, ps); };
+  k->ac({id("GliforaKoleksiyon-Regular"), id("GliforaKoleksiyon-Bold"), id("GliforaTam-Regular"),
+         id("GliforaEksik-Regular")});
+  k->ac({id("GliforaTurkcesiz-Regular")}, "kopya");
+  ASSERT_EQ(k->etkinIdler().size(), 5u);
+
+  // Logout: the session folder goes. The copy of one face is deleted by the
+  // user and the library file of another is gone.
+  fs::remove_all(oturum_.kok() / "run" / "glifora");
+  fs::remove(k->anlik().etkin->at(id("GliforaTurkcesiz-Regular")).yol);
+  fs::remove(klasor_ / "eksik-gi.ttf");
+  platform::reloadFontConfiguration();
+  ASSERT_EQ(fcList().count("GliforaTam-Regular"), 0u);
+
+  Kutuphane yeniden(oturum_.yerler());
+  yeniden.etkinleriToparla();
+  auto etkin = *yeniden.anlik().etkin;
+  EXPECT_EQ(etkin.size(), 3u);
+  EXPECT_TRUE(etkin.count(id("GliforaKoleksiyon-Bold")));
+  EXPECT_TRUE(etkin.count(id("GliforaTam-Regular")));
+  EXPECT_EQ(fcList().count("GliforaKoleksiyon-Bold"), 1u) << "registered once for both faces";
+  EXPECT_EQ(fcList().count("GliforaTam-Regular"), 1u);
+
+  // Same session, program started again: nothing to register, nothing lost.
+  Kutuphane ucuncu(oturum_.yerler());
+  ucuncu.etkinleriToparla();
+  EXPECT_EQ(ucuncu.anlik().etkin->size(), 3u);
+}
+
+}  // namespace
+}  // namespace glifora
