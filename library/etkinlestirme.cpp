@@ -220,6 +220,11 @@ void Kutuphane::birak(const std::vector<Etkin>& kaldirilanlar) {
 void Kutuphane::etkinleriToparla() {
   std::lock_guard kilit(kilit_);
   etkinEsle();
+  // Links to files that are gone go first: fontconfig keeps listing them
+  // until their folder changes, which would pass them off as registered.
+  for (const std::string& dosya : platform::registeredSessionFonts()) {
+    if (!var(dosya)) platform::unregisterSessionFont(dosya);
+  }
   const std::set<std::string> sistem = platform::availablePostScriptNames();
   const std::vector<Yuz>& yuzler = *yuzler_;
   EtkinHaritasi etkin = *etkin_;
@@ -241,6 +246,17 @@ void Kutuphane::etkinleriToparla() {
     }
   }
   std::erase_if(etkin, [&](const auto& g) { return dusenler.count(g.second.yol) > 0; });
+
+  // A registration that no entry holds ends here: the program stopped
+  // between registering a file and storing the active set.
+  std::set<std::string> tutulan;
+  for (const auto& [id, e] : etkin) {
+    if (e.yontem == KAYIT) tutulan.insert(gercekYol(e.yol));
+  }
+  for (const std::string& dosya : platform::registeredSessionFonts()) {
+    if (!tutulan.count(gercekYol(dosya))) platform::unregisterSessionFont(dosya);
+  }
+
   etkin_ = std::make_shared<const EtkinHaritasi>(std::move(etkin));
   etkinKaydet();
 }

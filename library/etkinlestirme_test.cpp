@@ -183,5 +183,23 @@ TEST_F(Etkinlestirme, StartUpRestoresRegistrationsAfterALogout) {
   EXPECT_EQ(ucuncu.anlik().etkin->size(), 3u);
 }
 
+TEST_F(Etkinlestirme, StartUpEndsRegistrationsThatNoEntryHolds) {
+  auto k = kutuphane({"eksik-gi.ttf", "tam.ttf", "turkcesiz.ttf"});
+  k->ac({0, 1});
+  // As if the program had been killed after linking a file but before
+  // storing the active set; and a registered file that went away.
+  ASSERT_EQ(platform::registerSessionFont((klasor_ / "turkcesiz.ttf").string()),
+            platform::RegisterResult::registered);
+  fs::remove(klasor_ / "eksik-gi.ttf");
+
+  Kutuphane yeniden(oturum_.yerler());
+  yeniden.etkinleriToparla();
+  EXPECT_EQ(yeniden.etkinIdler(), std::vector<std::int64_t>{1});
+  auto kayitli = platform::registeredSessionFonts();
+  ASSERT_EQ(kayitli.size(), 1u);
+  EXPECT_EQ(kayitli[0], Kutuphane::gercekYol((klasor_ / "tam.ttf").string()));
+  EXPECT_EQ(fcList().count("GliforaTurkcesiz-Regular"), 0u);
+}
+
 }  // namespace
 }  // namespace glifora

@@ -303,6 +303,20 @@ bool unregisterSessionFont(const std::string& path) {
   return true;
 }
 
+std::vector<std::string> registeredSessionFonts() {
+  std::vector<std::string> files;
+  std::lock_guard guard(fontconfigLock());
+  std::error_code ec;
+  for (fs::directory_iterator it(sessionFontFolder(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().filename().string().starts_with('.')) continue;  // a link being made
+    if (!it->is_symlink(ec)) continue;
+    fs::path target = fs::read_symlink(it->path(), ec);
+    if (!ec) files.push_back(target.string());
+  }
+  return files;
+}
+
 void reloadFontConfiguration() {
   std::lock_guard guard(fontconfigLock());
   reloadLocked();

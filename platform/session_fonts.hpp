@@ -29,6 +29,9 @@ enum class RegisterResult {
 RegisterResult registerSessionFont(const std::string& path);
 // Removes the link to the file; false when there was none or it could not go.
 bool unregisterSessionFont(const std::string& path);
+// The files registered now (where their links point, real paths), including
+// files that have gone since.
+std::vector<std::string> registeredSessionFonts();
 // The session font folder.
 std::string sessionFontFolder();
 
