@@ -71,13 +71,15 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
       if (e != etkin.end() && e->second.yontem == KAYIT) kayitlilar.insert(e->second.yol);
     }
     for (const std::string& yol : kayitlilar) {
-      platform::unregisterSessionFont(yol);
+      platform::unregisterSessionFont(yol, /*reload=*/false);
       std::erase_if(etkin, [&](const auto& g) {
         return g.second.yontem == KAYIT && g.second.yol == yol;
       });
     }
   }
 
+  bool degisti = false;  // this process's fontconfig must be reloaded at the end
+  if (yontem != KAYIT) platform::reloadFontConfiguration();  // before listing the names
   std::set<std::string> etkinAdlar;
   std::unordered_map<std::string, std::string> etkinKaynak;
   for (const auto& [id, e] : etkin) {
@@ -102,7 +104,9 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
       aileler.push_back(y.aile);
     }
   };
-  bool kopyaDegisti = false;
+  // Files registered or copied in this call: fontconfig is reloaded once at
+  // the end, so later faces of the call are checked against these here.
+  std::unordered_map<std::string, std::string> buCagrida;  // PostScript name → file
   for (std::int64_t id : idler) {
     if (!gecerli(id) || etkin.count(id)) continue;
     const Yuz& y = yuzler[static_cast<std::size_t>(id)];
@@ -122,6 +126,10 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
       sonuc.cakisan.push_back(y.ps);
       continue;
     }
+    if (auto k = buCagrida.find(y.ps); k != buCagrida.end() && k->second != y.yol) {
+      sonuc.cakisan.push_back(y.ps);
+      continue;
+    }
     if (baskaAdlar.count(y.ps) || sistemdeBaskaDosya(y.ps, y.yol, etkinAdlar) ||
         aileStilSistemde(y.aile, y.stil, y.yol, etkinAdlar)) {
       sonuc.cakisan.push_back(y.ps);
@@ -132,10 +140,12 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
       continue;
     }
     if (yontem == KAYIT) {
-      switch (platform::registerSessionFont(y.yol)) {
+      switch (platform::registerSessionFont(y.yol, /*reload=*/false)) {
         case platform::RegisterResult::registered:
           etkin.emplace(id, Etkin{KAYIT, y.yol, y.yol});
           basarili(id, y);
+          buCagrida.emplace(y.ps, y.yol);
+          degisti = true;
           break;
         case platform::RegisterResult::alreadyRegistered:
           sonuc.cakisan.push_back(y.ps);
@@ -157,12 +167,13 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
     if (fs::copy_file(y.yol, hedef, fs::copy_options::none, ec) && !ec) {
       etkin.emplace(id, Etkin{"kopya", hedef.string(), y.yol});
       basarili(id, y);
-      kopyaDegisti = true;
+      buCagrida.emplace(y.ps, y.yol);
+      degisti = true;
     } else {
       sonuc.hata.push_back(y.ps);
     }
   }
-  if (kopyaDegisti) platform::reloadFontConfiguration();
+  if (degisti) platform::reloadFontConfiguration();
 
   etkin_ = std::make_shared<const EtkinHaritasi>(std::move(etkin));
   if (!aileler.empty()) {
@@ -200,7 +211,7 @@ void Kutuphane::kapat(const std::optional<std::vector<std::int64_t>>& idler) {
 
 void Kutuphane::birak(const std::vector<Etkin>& kaldirilanlar) {
   std::set<std::string> islenen;
-  bool kopyaSilindi = false;
+  bool degisti = false;
   for (const Etkin& e : kaldirilanlar) {
     if (!islenen.insert(e.yol).second) continue;
     // Another face of the same file is still active: the file stays.
@@ -208,13 +219,13 @@ void Kutuphane::birak(const std::vector<Etkin>& kaldirilanlar) {
                                   [&](const auto& g) { return g.second.yol == e.yol; });
     if (kullanimda) continue;
     if (e.yontem == KAYIT) {
-      platform::unregisterSessionFont(e.yol);
+      degisti |= platform::unregisterSessionFont(e.yol, /*reload=*/false);
     } else {
       std::error_code ec;
-      kopyaSilindi |= fs::remove(e.yol, ec);
+      degisti |= fs::remove(e.yol, ec);
     }
   }
-  if (kopyaSilindi) platform::reloadFontConfiguration();
+  if (degisti) platform::reloadFontConfiguration();
 }
 
 void Kutuphane::etkinleriToparla() {
@@ -223,8 +234,9 @@ void Kutuphane::etkinleriToparla() {
   // Links to files that are gone go first: fontconfig keeps listing them
   // until their folder changes, which would pass them off as registered.
   for (const std::string& dosya : platform::registeredSessionFonts()) {
-    if (!var(dosya)) platform::unregisterSessionFont(dosya);
+    if (!var(dosya)) platform::unregisterSessionFont(dosya, /*reload=*/false);
   }
+  platform::reloadFontConfiguration();
   const std::set<std::string> sistem = platform::availablePostScriptNames();
   const std::vector<Yuz>& yuzler = *yuzler_;
   EtkinHaritasi etkin = *etkin_;
@@ -240,8 +252,8 @@ void Kutuphane::etkinleriToparla() {
       continue;
     }
     islenen.insert(e.yol);
-    if (!var(e.yol) ||
-        platform::registerSessionFont(e.yol) != platform::RegisterResult::registered) {
+    if (!var(e.yol) || platform::registerSessionFont(e.yol, /*reload=*/false) !=
+                           platform::RegisterResult::registered) {
       dusenler.insert(e.yol);
     }
   }
@@ -254,8 +266,9 @@ void Kutuphane::etkinleriToparla() {
     if (e.yontem == KAYIT) tutulan.insert(gercekYol(e.yol));
   }
   for (const std::string& dosya : platform::registeredSessionFonts()) {
-    if (!tutulan.count(gercekYol(dosya))) platform::unregisterSessionFont(dosya);
+    if (!tutulan.count(gercekYol(dosya))) platform::unregisterSessionFont(dosya, /*reload=*/false);
   }
+  platform::reloadFontConfiguration();
 
   etkin_ = std::make_shared<const EtkinHaritasi>(std::move(etkin));
   etkinKaydet();

@@ -259,7 +259,7 @@ SystemFace faceOf(FcPattern* p, const std::string* family = nullptr,
 
 std::string sessionFontFolder() { return (runtimeDir() / "glifora" / "fonts").string(); }
 
-RegisterResult registerSessionFont(const std::string& path) {
+RegisterResult registerSessionFont(const std::string& path, bool reload) {
   const fs::path real = realFile(path);
   if (real.empty()) return RegisterResult::failed;
   std::lock_guard guard(fontconfigLock());
@@ -287,11 +287,11 @@ RegisterResult registerSessionFont(const std::string& path) {
     fs::remove(link, ec);
     return RegisterResult::failed;
   }
-  reloadLocked();
+  if (reload) reloadLocked();
   return RegisterResult::registered;
 }
 
-bool unregisterSessionFont(const std::string& path) {
+bool unregisterSessionFont(const std::string& path, bool reload) {
   std::error_code ec;
   // The file may be gone by now; its link is found through the path it had.
   fs::path real = fs::weakly_canonical(path, ec);
@@ -299,7 +299,7 @@ bool unregisterSessionFont(const std::string& path) {
   std::lock_guard guard(fontconfigLock());
   const fs::path link = fs::path(sessionFontFolder()) / linkName(real);
   if (!linksTo(link, real) || !fs::remove(link, ec) || ec) return false;
-  reloadLocked();
+  if (reload) reloadLocked();
   return true;
 }
 

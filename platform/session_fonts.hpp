@@ -25,10 +25,12 @@ enum class RegisterResult {
 };
 
 // Links the file into the session font folder (made, with the configuration
-// file, when missing).
-RegisterResult registerSessionFont(const std::string& path);
+// file, when missing). With `reload` false this process's fontconfig is not
+// reloaded: a caller changing many files reloads once when done, since every
+// reload rereads the whole folder.
+RegisterResult registerSessionFont(const std::string& path, bool reload = true);
 // Removes the link to the file; false when there was none or it could not go.
-bool unregisterSessionFont(const std::string& path);
+bool unregisterSessionFont(const std::string& path, bool reload = true);
 // The files registered now (where their links point, real paths), including
 // files that have gone since.
 std::vector<std::string> registeredSessionFonts();
