@@ -71,15 +71,16 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
       if (e != etkin.end() && e->second.yontem == KAYIT) kayitlilar.insert(e->second.yol);
     }
     for (const std::string& yol : kayitlilar) {
-      platform::unregisterSessionFont(yol, /*reload=*/false);
+      platform::unregisterSessionFont(yol, /*reload=*/false);  // reloaded once below
       std::erase_if(etkin, [&](const auto& g) {
         return g.second.yontem == KAYIT && g.second.yol == yol;
       });
     }
+    // The system's names are listed next; they must not hold these files.
+    if (!kayitlilar.empty()) platform::reloadFontConfiguration();
   }
 
   bool degisti = false;  // this process's fontconfig must be reloaded at the end
-  if (yontem != KAYIT) platform::reloadFontConfiguration();  // before listing the names
   std::set<std::string> etkinAdlar;
   std::unordered_map<std::string, std::string> etkinKaynak;
   for (const auto& [id, e] : etkin) {
