@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,15 @@ class Kutuphane {
     bool operator==(const Sonuc&) const = default;
   };
 
+  // The fonts of a document sorted into three groups; every name of the
+  // document is in exactly one.
+  struct BelgeFontlari {
+    std::map<std::string, std::int64_t> bulunan;  // name → library face to activate
+    std::vector<std::string> sistemde;             // on the system or from Adobe Fonts, sorted
+    std::vector<std::string> eksik;                // found nowhere, sorted
+    bool operator==(const BelgeFontlari&) const = default;
+  };
+
   // (files done, files in total); called on worker threads.
   using Ilerleme = std::function<void(std::int64_t, std::int64_t)>;
 
@@ -96,6 +106,10 @@ class Kutuphane {
   // empty when none.
   std::vector<std::int64_t> adIle(const std::string& kucukAd) const;
   std::vector<std::int64_t> gevsekIle(const std::string& anahtar) const;
+
+  // The fonts that the document at `yol` uses, matched against the library,
+  // the system and Adobe Fonts; nothing when the document cannot be read.
+  std::optional<BelgeFontlari> dosyadakiFontlar(const std::string& yol) const;
 
   // Scans every reachable library folder and replaces the index, keeping ids.
   void tara(const Ilerleme& ilerleme = {});

@@ -1,6 +1,8 @@
 // A file mapped read-only into memory. The bytes stay valid while the object
-// lives; a file that shrinks under the mapping is the caller's risk, so use
-// it for files this program owns or reads once and quickly.
+// lives. Reading past the end of a file that shrank under the mapping would
+// raise SIGBUS; every mapping made here is guarded instead: such pages read
+// as zeros, so a document truncated while it is scanned gives what can still
+// be read rather than killing the program.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +14,9 @@ namespace glifora::platform {
 
 class MappedFile {
  public:
-  // Nothing when the file cannot be opened or mapped. An empty file maps to
-  // no bytes. `populate` maps every page at once, which is cheaper than one
-  // fault per page for a file that will be read whole.
+  // Nothing when the path is not a regular file or cannot be opened or
+  // mapped. An empty file maps to no bytes. `populate` maps every page at
+  // once, which is cheaper than one fault per page for a file read whole.
   static std::optional<MappedFile> open(const std::string& path, bool populate);
 
   MappedFile(MappedFile&& other) noexcept;
@@ -27,6 +29,7 @@ class MappedFile {
 
  private:
   MappedFile(void* data, std::size_t size) : data_(data), size_(size) {}
+  void release();
   void* data_ = nullptr;
   std::size_t size_ = 0;
 };

@@ -1,0 +1,229 @@
+#include "docscan/dosya_tarayici.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "docscan/igneler.hpp"
+#include "platform/latin1_regex.hpp"
+#include "platform/raw_inflate.hpp"
+
+namespace glifora::DosyaTarayici {
+namespace {
+
+struct Desen {
+  std::string_view igne;
+  platform::Latin1Regex rx;
+};
+
+// Compiled once, on first use; shared read-only between threads.
+const std::vector<Desen>& desenler() {
+  static const std::vector<Desen> tablo = [] {
+    std::vector<Desen> t;
+    const auto ekle = [&](std::string_view igne, std::string_view rx) {
+      t.push_back({igne, platform::Latin1Regex(rx)});
+    };
+    ekle("/BaseFont", R"(^/BaseFont\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>(){}%]+))");
+    ekle("/FontName", R"(^/FontName\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>(){}%]+))");
+    ekle("stFnt:fontName", R"(^stFnt:fontName>([^<]+)<)");
+    ekle("stFnt:fontName", R"rx(^stFnt:fontName="([^"]+)")rx");
+    ekle("%%Document",
+         R"(^%%(?:DocumentFonts|DocumentNeededFonts|DocumentSuppliedFonts):[ \t]*([^\r\n%(]+))");
+    ekle("%%Document",
+         R"(^%%(?:DocumentNeededResources|DocumentSuppliedResources)[ \t]*:?[ \t]*font[ \t]+([^\r\n]+))");
+    ekle("%%IncludeResource", R"(^%%IncludeResource[ \t]*:?[ \t]*font[ \t]+([^\r\n]+))");
+    ekle("%%+", R"(^%%\+[ \t]*font[ \t]+([^\r\n]+))");
+    return t;
+  }();
+  return tablo;
+}
+
+// Photoshop's text engine names a font "/Name (" + FE FF + UTF-16BE text;
+// only names in plain ASCII are read.
+constexpr std::string_view PSD_IGNE = "/Name (";
+const platform::Latin1Regex& psd() {
+  static const platform::Latin1Regex rx(R"(^/Name \(\u00FE\u00FF((?:\x00[ -~])+)\))");
+  return rx;
+}
+
+// Every needle of the scan, distinct, searched in one pass.
+const std::vector<std::string_view>& igneler() {
+  static const std::vector<std::string_view> liste = [] {
+    std::vector<std::string_view> l;
+    for (const Desen& d : desenler()) {
+      if (std::find(l.begin(), l.end(), d.igne) == l.end()) l.push_back(d.igne);
+    }
+    l.push_back(PSD_IGNE);
+    return l;
+  }();
+  return liste;
+}
+
+std::size_t igneSirasi(std::string_view igne) {
+  const auto& l = igneler();
+  return static_cast<std::size_t>(std::find(l.begin(), l.end(), igne) - l.begin());
+}
+
+bool ayirac(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; }
+
+bool adDegil(std::string_view parca) { return parca == "font" || parca == "(atend)" || parca == "copied"; }
+
+// ISO 8859-1 bytes as UTF-8.
+std::string utf8(std::string_view latin1) {
+  std::string sonuc;
+  sonuc.reserve(latin1.size());
+  for (char c : latin1) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      sonuc += c;
+    } else {
+      sonuc += static_cast<char>(0xC0 | (b >> 6));
+      sonuc += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return sonuc;
+}
+
+// Splits captured text at the separators and adds every piece that can be a name.
+void parcala(std::string_view metin, std::set<std::string>& adlar) {
+  std::size_t i = 0;
+  while (i < metin.size()) {
+    while (i < metin.size() && ayirac(metin[i])) ++i;
+    std::size_t son = i;
+    while (son < metin.size() && !ayirac(metin[son])) ++son;
+    const std::string_view parca = metin.substr(i, son - i);
+    if (!parca.empty() && !adDegil(parca)) adlar.insert(utf8(parca));
+    i = son;
+  }
+}
+
+bool baslar(std::string_view metin, std::string_view bas) { return metin.substr(0, bas.size()) == bas; }
+
+}  // namespace
+
+std::vector<std::size_t> konumlar(std::string_view bytes, std::string_view igne) {
+  std::vector<std::size_t> sonuc;
+  if (igne.empty()) return sonuc;
+  std::size_t i = 0;
+  while (i + igne.size() <= bytes.size()) {
+    const void* bulunan = ::memmem(bytes.data() + i, bytes.size() - i, igne.data(), igne.size());
+    if (bulunan == nullptr) break;
+    const auto p = static_cast<std::size_t>(static_cast<const char*>(bulunan) - bytes.data());
+    sonuc.push_back(p);
+    i = p + igne.size();
+  }
+  return sonuc;
+}
+
+std::string_view pencere(std::string_view bytes, std::size_t bas, std::size_t uzunluk) {
+  if (bas >= bytes.size()) return {};
+  return bytes.substr(bas, uzunluk);
+}
+
+void tara(std::string_view bytes, std::set<std::string>& adlar) {
+  const auto konum = hepsininKonumlari(bytes, igneler());
+  for (const Desen& d : desenler()) {
+    for (std::size_t p : konum[igneSirasi(d.igne)]) {
+      // Split at the separators; spaces and tabs at the ends go with them.
+      if (auto yakalanan = d.rx.firstGroup(pencere(bytes, p, PENCERE))) parcala(*yakalanan, adlar);
+    }
+  }
+  for (std::size_t p : konum[igneSirasi(PSD_IGNE)]) {
+    const auto yakalanan = psd().firstGroup(pencere(bytes, p, PSD_PENCERE));
+    if (!yakalanan) continue;
+    // Pairs of (NUL, ASCII letter): keep the letters.
+    std::string ad;
+    for (std::size_t i = 1; i < yakalanan->size(); i += 2) ad += (*yakalanan)[i];
+    adlar.insert(std::move(ad));
+  }
+}
+
+void akislar(std::string_view bytes, const std::function<void(std::string_view)>& islev) {
+  constexpr std::string_view SON = "endstream";
+  std::size_t toplam = 0;
+  // The first "endstream" at or after the last place searched from. Stream
+  // starts only move forward, so one search serves every start before it and
+  // a file full of unterminated streams still costs one pass.
+  const char* sonBulunan = nullptr;
+  bool sonYok = false;
+
+  for (std::size_t p : konumlar(bytes, "stream")) {
+    if (p > 2 && bytes.substr(p - 3, 3) == "end") continue;
+    std::size_t i = p + 6;
+    if (i < bytes.size() && bytes[i] == '\r') ++i;
+    if (i >= bytes.size() || bytes[i] != '\n') continue;
+    const std::size_t s = i + 1;
+    // zlib data begins with 0x78.
+    if (s >= bytes.size() || bytes[s] != 'x') continue;
+
+    // Images are never inflated: look at the dictionary before "stream".
+    const std::string_view baslik = pencere(bytes, p > AKIS_BASLIGI ? p - AKIS_BASLIGI : 0,
+                                            std::min(p, AKIS_BASLIGI));
+    if (const std::size_t obj = baslik.rfind("obj"); obj != std::string_view::npos) {
+      const std::string_view sozluk = baslik.substr(obj + 3);
+      if (sozluk.find("/Image") != std::string_view::npos ||
+          sozluk.find("/DCTDecode") != std::string_view::npos ||
+          sozluk.find("/JPXDecode") != std::string_view::npos) {
+        continue;
+      }
+    }
+
+    if (sonYok) continue;
+    if (sonBulunan == nullptr || s > static_cast<std::size_t>(sonBulunan - bytes.data())) {
+      sonBulunan = static_cast<const char*>(
+          ::memmem(bytes.data() + s, bytes.size() - s, SON.data(), SON.size()));
+      if (sonBulunan == nullptr) {
+        sonYok = true;
+        continue;
+      }
+    }
+    const auto e = static_cast<std::size_t>(sonBulunan - bytes.data());
+    const std::size_t n = e - s;
+    if (n < AKIS_EN_KISA || n > AKIS_EN_UZUN) continue;
+    if (toplam > TOPLAM_BUTCE && n >= BUTCE_SONRASI_EN_UZUN) continue;
+
+    // The two bytes of the zlib header are not DEFLATE data.
+    if (auto acilan = ac(bytes.substr(s + 2, n - 2), ACILIM_SINIRI)) {
+      toplam += acilan->size();
+      islev(*acilan);
+    }
+  }
+}
+
+std::optional<std::string> ac(std::string_view sikistirilmis, std::size_t sinir) {
+  auto cozucu = platform::RawInflate::start(sikistirilmis);
+  if (!cozucu) return std::nullopt;
+  std::string sonuc;
+  while (true) {
+    const std::size_t once = sonuc.size();
+    sonuc.resize(once + ACILIM_PARCASI);
+    const auto adim = cozucu->decode(sonuc.data() + once, ACILIM_PARCASI);
+    sonuc.resize(once + adim.produced);
+    using Durum = platform::RawInflate::Status;
+    if (adim.status == Durum::error) {
+      if (sonuc.empty()) return std::nullopt;
+      return sonuc;
+    }
+    if (adim.status == Durum::end || sonuc.size() > sinir) return sonuc;
+    if (!cozucu->inputLeft() && adim.produced < ACILIM_PARCASI) return sonuc;
+  }
+}
+
+std::set<std::string> adlar(std::string_view bytes) {
+  std::set<std::string> bulunan;
+  tara(bytes, bulunan);
+  akislar(bytes, [&](std::string_view akis) { tara(akis, bulunan); });
+
+  std::set<std::string> sonuc;
+  for (const std::string& ad : bulunan) {
+    std::string_view a = ad;
+    if (baslar(a, "+")) a.remove_prefix(1);
+    if (a.empty() || a.find(' ') != std::string_view::npos || baslar(a, "AdobeInvis") ||
+        baslar(a, "PhotoshopKinsoku")) {
+      continue;
+    }
+    sonuc.emplace(a);
+  }
+  return sonuc;
+}
+
+}  // namespace glifora::DosyaTarayici
