@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/commands.hpp"
+#include "cli/json_text.hpp"
 #include "cli/table.hpp"
 #include "library/kayitlar.hpp"
 #include "library/kutuphane.hpp"
@@ -59,16 +60,11 @@ std::vector<std::int64_t> faceIds(const std::vector<std::string>& operands, std:
   return ids;
 }
 
-std::string dumped(const nlohmann::json& value) {
-  // File names need not be UTF-8; replacing bad bytes beats failing.
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 void printResult(const Kutuphane& kutuphane, const Kutuphane::Sonuc& sonuc, bool json) {
   if (json) {
     const nlohmann::json object = {
         {"acilan", sonuc.acilan}, {"cakisan", sonuc.cakisan}, {"hata", sonuc.hata}};
-    std::cout << dumped(object) << '\n';
+    std::cout << jsonText(object) << '\n';
     return;
   }
   for (std::int64_t id : sonuc.acilan) {
@@ -130,7 +126,7 @@ int active(const Arguments& arguments) {
   if (arguments.has("--json")) {
     nlohmann::json object = nlohmann::json::object();
     for (const auto& [id, entry] : entries) object[std::to_string(id)] = etkinJson(entry);
-    std::cout << dumped(object) << '\n';
+    std::cout << jsonText(object) << '\n';
     return kExitOk;
   }
   if (entries.empty()) return kExitOk;

@@ -11,5 +11,6 @@ std::vector<Command> folderCommands();      // folders, folders add, folders rem
 std::vector<Command> scanCommands();        // scan, unreadable
 std::vector<Command> listCommands();        // list
 std::vector<Command> activationCommands();  // activate, deactivate, active, restore
+std::vector<Command> documentCommands();    // doc
 
 }  // namespace glifora::cli

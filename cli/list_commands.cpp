@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commands.hpp"
+#include "cli/json_text.hpp"
 #include "cli/table.hpp"
 #include "library/kayitlar.hpp"
 #include "library/kutuphane.hpp"
@@ -20,7 +21,7 @@ void printJson(const std::vector<Yuz>& faces) {
   nlohmann::json array = nlohmann::json::array();
   for (const Yuz& face : faces) array.push_back(yuzJson(face));
   // File names need not be UTF-8; replacing bad bytes beats failing.
-  std::cout << array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  std::cout << jsonText(array) << '\n';
 }
 
 void printFaceTable(const std::vector<Yuz>& faces, bool withTombstones) {

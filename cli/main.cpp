@@ -11,7 +11,7 @@ namespace {
 std::vector<glifora::cli::Command> allCommands() {
   using namespace glifora::cli;
   std::vector<Command> commands;
-  for (auto group : {folderCommands, scanCommands, listCommands, activationCommands}) {
+  for (auto group : {folderCommands, scanCommands, listCommands, activationCommands, documentCommands}) {
     for (Command& command : group()) commands.push_back(std::move(command));
   }
   return commands;
