@@ -98,6 +98,23 @@ void parcala(std::string_view metin, std::set<std::string>& adlar) {
 
 bool baslar(std::string_view metin, std::string_view bas) { return metin.substr(0, bas.size()) == bas; }
 
+// Inflates into `sonuc` (emptied first, its room kept); false when nothing came out.
+bool acIcine(std::string_view sikistirilmis, std::size_t sinir, std::string& sonuc) {
+  sonuc.clear();
+  auto cozucu = platform::RawInflate::start(sikistirilmis);
+  if (!cozucu) return false;
+  while (true) {
+    const std::size_t once = sonuc.size();
+    sonuc.resize(once + ACILIM_PARCASI);
+    const auto adim = cozucu->decode(sonuc.data() + once, ACILIM_PARCASI);
+    sonuc.resize(once + adim.produced);
+    using Durum = platform::RawInflate::Status;
+    if (adim.status == Durum::error) return !sonuc.empty();
+    if (adim.status == Durum::end || sonuc.size() > sinir) return true;
+    if (!cozucu->inputLeft() && adim.produced < ACILIM_PARCASI) return true;
+  }
+}
+
 }  // namespace
 
 std::vector<std::size_t> konumlar(std::string_view bytes, std::string_view igne) {
@@ -145,6 +162,9 @@ void akislar(std::string_view bytes, const std::function<void(std::string_view)>
   // a file full of unterminated streams still costs one pass.
   const char* sonBulunan = nullptr;
   bool sonYok = false;
+  // One buffer for every stream: it holds at most one stream's bytes, and
+  // keeping its room spares a fresh allocation (and its page faults) each time.
+  std::string acilan;
 
   for (std::size_t p : konumlar(bytes, "stream")) {
     if (p > 2 && bytes.substr(p - 3, 3) == "end") continue;
@@ -182,30 +202,17 @@ void akislar(std::string_view bytes, const std::function<void(std::string_view)>
     if (toplam > TOPLAM_BUTCE && n >= BUTCE_SONRASI_EN_UZUN) continue;
 
     // The two bytes of the zlib header are not DEFLATE data.
-    if (auto acilan = ac(bytes.substr(s + 2, n - 2), ACILIM_SINIRI)) {
-      toplam += acilan->size();
-      islev(*acilan);
+    if (acIcine(bytes.substr(s + 2, n - 2), ACILIM_SINIRI, acilan)) {
+      toplam += acilan.size();
+      islev(acilan);
     }
   }
 }
 
 std::optional<std::string> ac(std::string_view sikistirilmis, std::size_t sinir) {
-  auto cozucu = platform::RawInflate::start(sikistirilmis);
-  if (!cozucu) return std::nullopt;
   std::string sonuc;
-  while (true) {
-    const std::size_t once = sonuc.size();
-    sonuc.resize(once + ACILIM_PARCASI);
-    const auto adim = cozucu->decode(sonuc.data() + once, ACILIM_PARCASI);
-    sonuc.resize(once + adim.produced);
-    using Durum = platform::RawInflate::Status;
-    if (adim.status == Durum::error) {
-      if (sonuc.empty()) return std::nullopt;
-      return sonuc;
-    }
-    if (adim.status == Durum::end || sonuc.size() > sinir) return sonuc;
-    if (!cozucu->inputLeft() && adim.produced < ACILIM_PARCASI) return sonuc;
-  }
+  if (!acIcine(sikistirilmis, sinir, sonuc)) return std::nullopt;
+  return sonuc;
 }
 
 std::set<std::string> adlar(std::string_view bytes) {

@@ -104,7 +104,7 @@ TEST(DosyaTarayici, AkisSinirlari) {
 
 TEST(DosyaTarayici, AcmaSiniriVeHasarliVeri) {
   // A small stream that inflates far: cut at the limit plus at most one chunk.
-  const std::string bomba = zlibli(std::string(20'000'000, 'a'), 9);
+  const std::string bomba = zlibli(std::string(20'000'000, 'a'), 1);
   auto acilan = DosyaTarayici::ac(std::string_view(bomba).substr(2), 1'000'000);
   ASSERT_TRUE(acilan);
   EXPECT_GT(acilan->size(), 1'000'000u);
@@ -133,6 +133,62 @@ TEST(DosyaTarayici, KonumlarVePencere) {
   EXPECT_EQ(DosyaTarayici::pencere("abcdef", 2, 3), "cde");
   EXPECT_EQ(DosyaTarayici::pencere("abcdef", 4), "ef");
   EXPECT_EQ(DosyaTarayici::pencere("abcdef", 9), "");
+}
+
+}  // namespace
+}  // namespace glifora
+
+namespace glifora {
+namespace {
+
+// zlib data of `boyut` zero bytes, made without holding them all.
+std::string sifirlar(std::size_t boyut) {
+  z_stream z{};
+  deflateInit(&z, 1);
+  const std::string parca(1 << 20, '\0');
+  std::string sonuc;
+  char cikti[1 << 16];
+  for (std::size_t kalan = boyut; kalan > 0 || z.avail_in > 0;) {
+    const std::size_t n = std::min(kalan, parca.size());
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(parca.data()));
+    z.avail_in = static_cast<uInt>(n);
+    kalan -= n;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(cikti);
+      z.avail_out = sizeof cikti;
+      deflate(&z, kalan == 0 ? Z_FINISH : Z_NO_FLUSH);
+      sonuc.append(cikti, sizeof cikti - z.avail_out);
+    } while (z.avail_out == 0);
+    if (kalan == 0) break;
+  }
+  deflateEnd(&z);
+  return sonuc;
+}
+
+// Streams that inflate to gigabytes: each stops at its limit, and once the
+// budget is spent only short streams are still inflated.
+TEST(DosyaTarayici, SikistirmaBombalari) {
+  const std::string bomba = akis("<< /Filter /FlateDecode >>", sifirlar(100'000'000) + "\n");
+  std::string belge;
+  for (int i = 0; i < 9; ++i) belge += bomba;
+
+  // An incompressible stream of over 1,000,000 bytes after the budget is spent.
+  std::mt19937 rng(3);
+  std::string gurultu(1'100'000, '\0');
+  for (char& c : gurultu) c = static_cast<char>(rng());
+  belge += akis("<< >>", zlibli("/BaseFont /Buyuk " + gurultu, 0));
+  belge += akis("<< >>", zlibli("/BaseFont /Kucuk"));
+
+  std::size_t en = 0, toplam = 0;
+  std::vector<std::string> adlar;
+  DosyaTarayici::akislar(belge, [&](std::string_view akis) {
+    en = std::max(en, akis.size());
+    toplam += akis.size();
+    if (akis.substr(0, 9) == "/BaseFont") adlar.emplace_back(akis.substr(0, 16));
+  });
+  EXPECT_LE(en, DosyaTarayici::ACILIM_SINIRI + DosyaTarayici::ACILIM_PARCASI);
+  EXPECT_GT(toplam, DosyaTarayici::TOPLAM_BUTCE);
+  EXPECT_EQ(adlar, std::vector<std::string>{"/BaseFont /Kucuk"});
 }
 
 }  // namespace
