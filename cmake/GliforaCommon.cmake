@@ -10,6 +10,15 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
 
+# With GLIFORA_FUZZ=ON (clang) every library is instrumented for coverage and
+# checked by the sanitizers, so the fuzz targets (fuzz/) see into the code they
+# drive, not only into their own small source.
+option(GLIFORA_FUZZ "Build fuzz targets with libFuzzer (needs clang)" OFF)
+if(GLIFORA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

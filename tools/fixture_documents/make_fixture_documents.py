@@ -11,6 +11,7 @@ Run from anywhere: tools/fixture_documents/make_fixture_documents.py
 import os
 import struct
 import subprocess
+import sys
 import tempfile
 import zlib
 
@@ -61,6 +62,26 @@ def cairo_files():
     eps = cairo.PSSurface(out("cairo.eps"), 400, 160)
     eps.set_eps(True)
     draw(eps)
+
+
+def library_font():
+    """A cairo PDF set in the fixture font Glifora Tam, for tests that match
+    a document against a library holding that font."""
+    fonts = os.path.join(HERE, "..", "..", "testdata", "fonts")
+    with tempfile.TemporaryDirectory() as folder:
+        conf = os.path.join(folder, "fonts.conf")
+        with open(conf, "w") as f:
+            f.write('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
+                    % (os.path.abspath(fonts), folder))
+        script = ("import cairo, sys\n"
+                  "s = cairo.PDFSurface(sys.argv[1], 300, 80)\n"
+                  "cr = cairo.Context(s)\n"
+                  "cr.select_font_face('Glifora Tam')\n"
+                  "cr.set_font_size(24)\n"
+                  "cr.move_to(10, 50)\n"
+                  "cr.show_text('Glifora')\n"
+                  "s.finish()\n")
+        run(sys.executable, "-c", script, out("glifora-tam.pdf"), env=dict(os.environ, FONTCONFIG_FILE=conf))
 
 
 def libreoffice():
@@ -202,6 +223,7 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     ghostscript()
     cairo_files()
+    library_font()
     libreoffice()
     groff()
     illustrator()

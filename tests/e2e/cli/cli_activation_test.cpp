@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -192,6 +193,38 @@ TEST(CliActivationUsage, WrongUsageExitsWithTwoBeforeTheLibraryOpens) {
     EXPECT_NE(result.err.find("usage: glifora-cli"), std::string::npos) << line << result.err;
   }
   EXPECT_FALSE(fs::exists(home.supportFolder()));
+}
+
+// The road of one document from the command line: its fonts read, matched
+// against the library and activated; an unreadable document is reported and
+// the others go on.
+TEST_F(CliActivation, DocumentFontsActivateAsOpeningTheDocumentDoes) {
+  const std::string pdf = (fs::path(GLIFORA_TESTDATA) / "docscan" / "glifora-tam.pdf").string();
+  const CliResult result =
+      home_.run({"doc", pdf, home_.root().string(), "--activate", "--json"});
+  EXPECT_EQ(result.status, 1) << "a folder is no document";
+  const json expected = json::array(
+      {{{"dosya", "glifora-tam.pdf"},
+        {"bulunan", {{kTam, tam_}}},
+        {"sistemde", json::array()},
+        {"eksik", json::array()},
+        {"acilan", 1},
+        {"cakisan", json::array()}},
+       {{"dosya", home_.root().filename().string()}, {"hata", "Dosya okunamadı."}}});
+  EXPECT_EQ(json::parse(result.out), expected);
+  EXPECT_TRUE(fontconfigLists(kTam));
+  EXPECT_EQ(active()[std::to_string(tam_)]["yontem"], "kayit");
+
+  // InDesign documents activate by copy whatever the settings say.
+  const fs::path indd = home_.root() / "layout.indd";
+  std::ofstream(indd) << "\x06\x06\xed\xf5<stFnt:fontName>" << kEksik << "</stFnt:fontName>"
+                      << "<stFnt:fontName>Nowhere-Bold</stFnt:fontName>";
+  const CliResult text = home_.run({"doc", indd.string(), "--activate"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, "layout.indd\n  found: " + std::string(kEksik) + " -> " + std::to_string(eksik_) +
+                          "  Glifora Eksik  Regular\n  missing: Nowhere-Bold\n  activated: 1\n");
+  EXPECT_EQ(active()[std::to_string(eksik_)]["yontem"], "kopya");
+  EXPECT_TRUE(fontconfigLists(kEksik));
 }
 
 }  // namespace
