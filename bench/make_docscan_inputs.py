@@ -2,8 +2,8 @@
 """Makes the documents that bench_docscan reads, into the folder given:
 
   many-pages.pdf  2,000 pages of text in 10 fonts, written by Ghostscript
-  typical.pdf     about 20 MB: 60 pages of text and photographs (Ghostscript)
-  large.pdf       about 300 MB, mostly JPEG images, a few pages of text
+  typical.pdf     about 20 MB: 40 of those pages and 25 pages of photographs
+  large.pdf       about 300 MB: 20 of those pages and 150 pages of photographs
 
 Files already there are kept. Needs ghostscript and qpdf.
 """
@@ -50,34 +50,53 @@ def many_pages(folder):
     os.remove(ps)
 
 
+def image_pages(path, pages, image_bytes, seed):
+    """A PDF of full-page photographs: JPEG-framed streams of noise, which
+    neither reader decodes, so their content does not matter."""
+    rng = random.Random(seed)
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", None]
+    kids = []
+    for page in range(pages):
+        n = len(objects) + 1
+        kids.append(n)
+        jpeg = b"\xff\xd8\xff\xe0\x00\x10JFIF\x00" + rng.randbytes(image_bytes) + b"\xff\xd9"
+        content = b"q 612 0 0 792 0 0 cm /Im0 Do Q"
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents %d 0 R"
+                       b" /Resources << /XObject << /Im0 %d 0 R >> >> >>" % (n + 1, n + 2))
+        objects.append(b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+        objects.append(b"<< /Type /XObject /Subtype /Image /Width 2480 /Height 3508 /ColorSpace /DeviceRGB"
+                       b" /BitsPerComponent 8 /Filter /DCTDecode /Length %d >>\nstream\n" % len(jpeg)
+                       + jpeg + b"\nendstream")
+    objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (b" ".join(b"%d 0 R" % k for k in kids), pages)
+    with open(path, "wb") as f:
+        f.write(b"%PDF-1.5\n%\xe2\xe3\xcf\xd3\n")
+        offsets = []
+        for i, body in enumerate(objects, 1):
+            offsets.append(f.tell())
+            f.write(b"%d 0 obj\n" % i + body + b"\nendobj\n")
+        xref = f.tell()
+        f.write(b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1))
+        for o in offsets:
+            f.write(b"%010d 00000 n \n" % o)
+        f.write(b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref))
+
+
+def text_and_images(folder, name, text_pages, pages, image_bytes, seed):
+    """Pages of many-pages.pdf (text in ten embedded fonts, compressed)
+    followed by photograph pages, joined by qpdf."""
+    images = os.path.join(folder, name + ".images.pdf")
+    image_pages(images, pages, image_bytes, seed)
+    subprocess.run(["qpdf", "--empty", "--pages", os.path.join(folder, "many-pages.pdf"),
+                    "1-%d" % text_pages, images, "--", os.path.join(folder, name)], check=True)
+    os.remove(images)
+
+
 def typical(folder):
-    rng = random.Random(2)
-    ps = os.path.join(folder, "typical.ps")
-    with open(ps, "w", encoding="latin-1") as f:
-        f.write("%!PS\n")
-        for page in range(60):
-            # A photograph-like image: large noise, stored as JPEG by pdfwrite.
-            w, h = 1200, 900
-            f.write("gsave 40 200 translate 520 390 scale\n")
-            f.write("/rnd %d def /b { /rnd rnd 1103515245 mul 12345 add 2147483647 and def rnd 23 bitshift 255 and } def\n" % page)
-            f.write("%d %d 8 [%d 0 0 -%d 0 %d] { %d string 0 1 %d { 1 index exch b put } for } false 3 colorimage\n"
-                    % (w, h, w, h, h, w * 3, w * 3 - 1))
-            f.write("grestore\n")
-            f.write(text_page(rng, lines=8))
-    ghostscript(ps, os.path.join(folder, "typical.pdf"), "-dColorImageResolution=600",
-                "-dDownsampleColorImages=false", "-dJPEGQ=95", "-dAutoFilterColorImages=false",
-                "-dColorImageFilter=/DCTEncode")
-    os.remove(ps)
+    text_and_images(folder, "typical.pdf", 40, 25, 800_000, 2)
 
 
 def large(folder):
-    """Pages of typical.pdf repeated with their images until the file is
-    about 300 MB: qpdf copies the pages, the image streams stay JPEG."""
-    src = os.path.join(folder, "typical.pdf")
-    size = os.path.getsize(src)
-    copies = max(1, 300_000_000 // size)
-    subprocess.run(["qpdf", "--empty", "--pages", *([src] * copies), "--",
-                    os.path.join(folder, "large.pdf")], check=True)
+    text_and_images(folder, "large.pdf", 20, 150, 2_000_000, 3)
 
 
 if __name__ == "__main__":

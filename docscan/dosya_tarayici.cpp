@@ -1,6 +1,7 @@
 #include "docscan/dosya_tarayici.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "docscan/igneler.hpp"
@@ -58,11 +59,6 @@ const std::vector<std::string_view>& igneler() {
   return liste;
 }
 
-std::size_t igneSirasi(std::string_view igne) {
-  const auto& l = igneler();
-  return static_cast<std::size_t>(std::find(l.begin(), l.end(), igne) - l.begin());
-}
-
 bool ayirac(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; }
 
 bool adDegil(std::string_view parca) { return parca == "font" || parca == "(atend)" || parca == "copied"; }
@@ -115,6 +111,115 @@ bool acIcine(std::string_view sikistirilmis, std::size_t sinir, std::string& son
   }
 }
 
+// Reads the window at a marker with every pattern of its needle.
+void isaretiOku(std::string_view bytes, const IgneArayici::Isabet& isabet, std::set<std::string>& adlar) {
+  const std::string_view igne = igneler()[isabet.igne];
+  if (igne == PSD_IGNE) {
+    const auto yakalanan = psd().firstGroup(pencere(bytes, isabet.konum, PSD_PENCERE));
+    if (!yakalanan) return;
+    // Pairs of (NUL, ASCII letter): keep the letters.
+    std::string ad;
+    for (std::size_t i = 1; i < yakalanan->size(); i += 2) ad += (*yakalanan)[i];
+    adlar.insert(std::move(ad));
+    return;
+  }
+  for (const Desen& d : desenler()) {
+    if (d.igne != igne) continue;
+    // Split at the separators; spaces and tabs at the ends go with them.
+    if (auto yakalanan = d.rx.firstGroup(pencere(bytes, isabet.konum, PENCERE))) parcala(*yakalanan, adlar);
+  }
+}
+
+// A direct "/Length N" of a stream dictionary; nothing when it is missing or
+// indirect ("/Length 12 0 R").
+std::optional<std::size_t> uzunluk(std::string_view sozluk) {
+  for (std::size_t i = sozluk.find("/Length"); i != std::string_view::npos; i = sozluk.find("/Length", i + 1)) {
+    std::size_t j = i + 7;
+    if (j < sozluk.size() && std::isalnum(static_cast<unsigned char>(sozluk[j]))) continue;  // "/Length1"
+    while (j < sozluk.size() && std::isspace(static_cast<unsigned char>(sozluk[j]))) ++j;
+    std::size_t n = 0, basamak = 0;
+    for (; j < sozluk.size() && std::isdigit(static_cast<unsigned char>(sozluk[j])) && basamak < 15; ++j, ++basamak) {
+      n = n * 10 + static_cast<std::size_t>(sozluk[j] - '0');
+    }
+    if (basamak == 0) return std::nullopt;
+    while (j < sozluk.size() && std::isspace(static_cast<unsigned char>(sozluk[j]))) ++j;
+    if (j < sozluk.size() && std::isdigit(static_cast<unsigned char>(sozluk[j]))) return std::nullopt;
+    return n;
+  }
+  return std::nullopt;
+}
+
+// The streams of one document, taken in file order: which to inflate, the
+// budget of inflated bytes, and one buffer for all of them.
+class AkisOkuyucu {
+ public:
+  explicit AkisOkuyucu(std::string_view bytes) : bytes_(bytes) {}
+
+  // Looks at the "stream" keyword at `p`: inflates an eligible stream and
+  // hands it to `islev`. Returns where the data of an image ends when its
+  // dictionary gives the length and "endstream" stands there, else 0.
+  std::size_t isle(std::size_t p, const std::function<void(std::string_view)>& islev) {
+    if (p > 2 && bytes_.substr(p - 3, 3) == "end") return 0;
+    std::size_t i = p + 6;
+    if (i < bytes_.size() && bytes_[i] == '\r') ++i;
+    if (i >= bytes_.size() || bytes_[i] != '\n') return 0;
+    const std::size_t s = i + 1;
+
+    // Images are never inflated: look at the dictionary before "stream".
+    const std::string_view baslik = pencere(bytes_, p > AKIS_BASLIGI ? p - AKIS_BASLIGI : 0,
+                                            std::min(p, AKIS_BASLIGI));
+    if (const std::size_t obj = baslik.rfind("obj"); obj != std::string_view::npos) {
+      const std::string_view sozluk = baslik.substr(obj + 3);
+      if (sozluk.find("/Image") != std::string_view::npos ||
+          sozluk.find("/DCTDecode") != std::string_view::npos ||
+          sozluk.find("/JPXDecode") != std::string_view::npos) {
+        return resminSonu(sozluk, s);
+      }
+    }
+    // zlib data begins with 0x78.
+    if (s >= bytes_.size() || bytes_[s] != 'x') return 0;
+
+    // The first "endstream" at or after the last place searched from. Stream
+    // starts only move forward, so one search serves every start before it
+    // and a file full of unterminated streams still costs one pass.
+    if (sonYok_) return 0;
+    if (son_ == nullptr || s > static_cast<std::size_t>(son_ - bytes_.data())) {
+      son_ = static_cast<const char*>(::memmem(bytes_.data() + s, bytes_.size() - s, "endstream", 9));
+      if (son_ == nullptr) {
+        sonYok_ = true;
+        return 0;
+      }
+    }
+    const std::size_t n = static_cast<std::size_t>(son_ - bytes_.data()) - s;
+    if (n < AKIS_EN_KISA || n > AKIS_EN_UZUN) return 0;
+    if (toplam_ > TOPLAM_BUTCE && n >= BUTCE_SONRASI_EN_UZUN) return 0;
+
+    // The two bytes of the zlib header are not DEFLATE data.
+    if (acIcine(bytes_.substr(s + 2, n - 2), ACILIM_SINIRI, acilan_)) {
+      toplam_ += acilan_.size();
+      islev(acilan_);
+    }
+    return 0;
+  }
+
+ private:
+  std::size_t resminSonu(std::string_view sozluk, std::size_t s) const {
+    const auto n = uzunluk(sozluk);
+    if (!n || *n > bytes_.size() - std::min(s, bytes_.size())) return 0;
+    std::size_t e = s + *n;
+    while (e < bytes_.size() && e < s + *n + 2 && (bytes_[e] == '\r' || bytes_[e] == '\n')) ++e;
+    return bytes_.substr(e, 9) == "endstream" ? e : 0;
+  }
+
+  std::string_view bytes_;
+  std::size_t toplam_ = 0;
+  const char* son_ = nullptr;
+  bool sonYok_ = false;
+  // Holds at most one stream's bytes; keeping its room spares a fresh
+  // allocation (and its page faults) for every stream.
+  std::string acilan_;
+};
+
 }  // namespace
 
 std::vector<std::size_t> konumlar(std::string_view bytes, std::string_view igne) {
@@ -137,76 +242,13 @@ std::string_view pencere(std::string_view bytes, std::size_t bas, std::size_t uz
 }
 
 void tara(std::string_view bytes, std::set<std::string>& adlar) {
-  const auto konum = hepsininKonumlari(bytes, igneler());
-  for (const Desen& d : desenler()) {
-    for (std::size_t p : konum[igneSirasi(d.igne)]) {
-      // Split at the separators; spaces and tabs at the ends go with them.
-      if (auto yakalanan = d.rx.firstGroup(pencere(bytes, p, PENCERE))) parcala(*yakalanan, adlar);
-    }
-  }
-  for (std::size_t p : konum[igneSirasi(PSD_IGNE)]) {
-    const auto yakalanan = psd().firstGroup(pencere(bytes, p, PSD_PENCERE));
-    if (!yakalanan) continue;
-    // Pairs of (NUL, ASCII letter): keep the letters.
-    std::string ad;
-    for (std::size_t i = 1; i < yakalanan->size(); i += 2) ad += (*yakalanan)[i];
-    adlar.insert(std::move(ad));
-  }
+  IgneArayici arayici(bytes, igneler());
+  for (IgneArayici::Isabet isabet; arayici.sonraki(isabet);) isaretiOku(bytes, isabet, adlar);
 }
 
 void akislar(std::string_view bytes, const std::function<void(std::string_view)>& islev) {
-  constexpr std::string_view SON = "endstream";
-  std::size_t toplam = 0;
-  // The first "endstream" at or after the last place searched from. Stream
-  // starts only move forward, so one search serves every start before it and
-  // a file full of unterminated streams still costs one pass.
-  const char* sonBulunan = nullptr;
-  bool sonYok = false;
-  // One buffer for every stream: it holds at most one stream's bytes, and
-  // keeping its room spares a fresh allocation (and its page faults) each time.
-  std::string acilan;
-
-  for (std::size_t p : konumlar(bytes, "stream")) {
-    if (p > 2 && bytes.substr(p - 3, 3) == "end") continue;
-    std::size_t i = p + 6;
-    if (i < bytes.size() && bytes[i] == '\r') ++i;
-    if (i >= bytes.size() || bytes[i] != '\n') continue;
-    const std::size_t s = i + 1;
-    // zlib data begins with 0x78.
-    if (s >= bytes.size() || bytes[s] != 'x') continue;
-
-    // Images are never inflated: look at the dictionary before "stream".
-    const std::string_view baslik = pencere(bytes, p > AKIS_BASLIGI ? p - AKIS_BASLIGI : 0,
-                                            std::min(p, AKIS_BASLIGI));
-    if (const std::size_t obj = baslik.rfind("obj"); obj != std::string_view::npos) {
-      const std::string_view sozluk = baslik.substr(obj + 3);
-      if (sozluk.find("/Image") != std::string_view::npos ||
-          sozluk.find("/DCTDecode") != std::string_view::npos ||
-          sozluk.find("/JPXDecode") != std::string_view::npos) {
-        continue;
-      }
-    }
-
-    if (sonYok) continue;
-    if (sonBulunan == nullptr || s > static_cast<std::size_t>(sonBulunan - bytes.data())) {
-      sonBulunan = static_cast<const char*>(
-          ::memmem(bytes.data() + s, bytes.size() - s, SON.data(), SON.size()));
-      if (sonBulunan == nullptr) {
-        sonYok = true;
-        continue;
-      }
-    }
-    const auto e = static_cast<std::size_t>(sonBulunan - bytes.data());
-    const std::size_t n = e - s;
-    if (n < AKIS_EN_KISA || n > AKIS_EN_UZUN) continue;
-    if (toplam > TOPLAM_BUTCE && n >= BUTCE_SONRASI_EN_UZUN) continue;
-
-    // The two bytes of the zlib header are not DEFLATE data.
-    if (acIcine(bytes.substr(s + 2, n - 2), ACILIM_SINIRI, acilan)) {
-      toplam += acilan.size();
-      islev(acilan);
-    }
-  }
+  AkisOkuyucu okuyucu(bytes);
+  for (std::size_t p : konumlar(bytes, "stream")) okuyucu.isle(p, islev);
 }
 
 std::optional<std::string> ac(std::string_view sikistirilmis, std::size_t sinir) {
@@ -216,9 +258,23 @@ std::optional<std::string> ac(std::string_view sikistirilmis, std::size_t sinir)
 }
 
 std::set<std::string> adlar(std::string_view bytes) {
+  // The markers of the document and its streams in one pass: each stream is
+  // inflated and scanned when the pass reaches it, and the data of an image
+  // whose length is known is jumped over instead of searched.
   std::set<std::string> bulunan;
-  tara(bytes, bulunan);
-  akislar(bytes, [&](std::string_view akis) { tara(akis, bulunan); });
+  const auto tara = [&](std::string_view akis) { DosyaTarayici::tara(akis, bulunan); };
+  std::vector<std::string_view> hepsi = igneler();
+  const std::size_t akis = hepsi.size();
+  hepsi.push_back("stream");
+  AkisOkuyucu okuyucu(bytes);
+  IgneArayici arayici(bytes, std::move(hepsi));
+  for (IgneArayici::Isabet isabet; arayici.sonraki(isabet);) {
+    if (isabet.igne != akis) {
+      isaretiOku(bytes, isabet, bulunan);
+    } else if (const std::size_t son = okuyucu.isle(isabet.konum, tara)) {
+      arayici.atla(son);
+    }
+  }
 
   std::set<std::string> sonuc;
   for (const std::string& ad : bulunan) {

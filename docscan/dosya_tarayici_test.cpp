@@ -193,3 +193,26 @@ TEST(DosyaTarayici, SikistirmaBombalari) {
 
 }  // namespace
 }  // namespace glifora
+
+namespace glifora {
+namespace {
+
+// The data of an image whose dictionary gives its length is jumped over, so
+// neither its bytes are searched nor a large photograph paged in; without a
+// usable length the data is searched like any other bytes.
+TEST(DosyaTarayici, ResimVerisiAtlanir) {
+  const std::string veri = "\xff\xd8 /BaseFont /ResimIcinde \xff\xd9";
+  const std::string sonra = akis("<< >>", zlibli("/BaseFont /Sonra"));
+  const auto resim = [&](const std::string& uzunluk) {
+    return "5 0 obj\n<< /Subtype /Image /Filter /DCTDecode /Length " + uzunluk + " >>\nstream\n" + veri +
+           "\nendstream\nendobj\n";
+  };
+  const std::string dogru = std::to_string(veri.size());
+  EXPECT_EQ(DosyaTarayici::adlar(resim(dogru) + sonra), (Adlar{"Sonra"}));
+  EXPECT_EQ(DosyaTarayici::adlar(resim("7 0 R") + sonra), (Adlar{"ResimIcinde", "Sonra"}));
+  EXPECT_EQ(DosyaTarayici::adlar(resim(std::to_string(veri.size() - 3)) + sonra), (Adlar{"ResimIcinde", "Sonra"}));
+  EXPECT_EQ(DosyaTarayici::adlar(resim("99999999") + sonra), (Adlar{"ResimIcinde", "Sonra"}));
+}
+
+}  // namespace
+}  // namespace glifora

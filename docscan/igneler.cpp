@@ -1,7 +1,5 @@
 #include "docscan/igneler.hpp"
 
-#include <array>
-#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -10,56 +8,85 @@
 
 namespace glifora::DosyaTarayici {
 
-std::vector<std::vector<std::size_t>> hepsininKonumlari(std::string_view bytes,
-                                                        const std::vector<std::string_view>& igneler) {
-  std::vector<std::vector<std::size_t>> konum(igneler.size());
-  std::vector<std::size_t> sonraki(igneler.size(), 0);  // first position a new hit may start at
+namespace {
+constexpr std::size_t BLOK = 16;
+}
 
-  // Needles by their first byte.
-  std::array<std::vector<std::size_t>, 256> ilkBayt;
-  std::vector<unsigned char> ilkler;
-  for (std::size_t k = 0; k < igneler.size(); ++k) {
-    const auto b = static_cast<unsigned char>(igneler[k].front());
-    if (ilkBayt[b].empty()) ilkler.push_back(b);
-    ilkBayt[b].push_back(k);
+IgneArayici::IgneArayici(std::string_view bytes, std::vector<std::string_view> igneler)
+    : bytes_(bytes), igneler_(std::move(igneler)), serbest_(igneler_.size(), 0) {
+  for (std::size_t k = 0; k < igneler_.size(); ++k) {
+    const auto b = static_cast<unsigned char>(igneler_[k].front());
+    if (ilkBayt_[b].empty()) ilkler_.push_back(b);
+    ilkBayt_[b].push_back(static_cast<std::uint8_t>(k));
   }
+}
 
-  const auto dene = [&](std::size_t i) {
-    for (std::size_t k : ilkBayt[static_cast<unsigned char>(bytes[i])]) {
-      const std::string_view igne = igneler[k];
-      if (i >= sonraki[k] && bytes.size() - i >= igne.size() &&
-          std::memcmp(bytes.data() + i, igne.data(), igne.size()) == 0) {
-        konum[k].push_back(i);
-        sonraki[k] = i + igne.size();
-      }
-    }
-  };
+void IgneArayici::atla(std::size_t konum) {
+  if (konum <= okunacak_ && !adayVar_ && maske_ == 0) return;
+  okunacak_ = konum;
+  maske_ = 0;
+  adayVar_ = false;
+}
 
-  std::size_t i = 0;
+bool IgneArayici::sonrakiBlok() {
+  while (okunacak_ < bytes_.size()) {
+    blok_ = okunacak_;
+    std::uint32_t maske = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: most blocks hold none of the first bytes.
-  if (!ilkler.empty() && ilkler.size() <= 4) {
-    __m128i aranan[4];
-    for (std::size_t j = 0; j < 4; ++j) {
-      aranan[j] = _mm_set1_epi8(static_cast<char>(ilkler[j < ilkler.size() ? j : 0]));
-    }
-    for (; i + 16 <= bytes.size(); i += 16) {
-      const __m128i blok = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-      const __m128i esit = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(blok, aranan[0]), _mm_cmpeq_epi8(blok, aranan[1])),
-          _mm_or_si128(_mm_cmpeq_epi8(blok, aranan[2]), _mm_cmpeq_epi8(blok, aranan[3])));
-      auto maske = static_cast<std::uint32_t>(_mm_movemask_epi8(esit));
-      while (maske != 0) {
-        dene(i + static_cast<std::size_t>(__builtin_ctz(maske)));
-        maske &= maske - 1;
+    // Sixteen bytes at a time: most blocks hold none of the first bytes.
+    if (ilkler_.size() <= 4 && blok_ + BLOK <= bytes_.size()) {
+      const __m128i blok = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_.data() + blok_));
+      __m128i esit = _mm_setzero_si128();
+      for (unsigned char b : ilkler_) {
+        esit = _mm_or_si128(esit, _mm_cmpeq_epi8(blok, _mm_set1_epi8(static_cast<char>(b))));
       }
+      maske = static_cast<std::uint32_t>(_mm_movemask_epi8(esit));
+      okunacak_ = blok_ + BLOK;
+      if (maske != 0) {
+        maske_ = maske;
+        return true;
+      }
+      continue;
+    }
+#endif
+    const std::size_t n = std::min(BLOK, bytes_.size() - blok_);
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!ilkBayt_[static_cast<unsigned char>(bytes_[blok_ + j])].empty()) maske |= 1u << j;
+    }
+    okunacak_ = blok_ + n;
+    if (maske != 0) {
+      maske_ = maske;
+      return true;
     }
   }
-#endif
-  for (; i < bytes.size(); ++i) {
-    if (!ilkBayt[static_cast<unsigned char>(bytes[i])].empty()) dene(i);
+  return false;
+}
+
+bool IgneArayici::sonraki(Isabet& isabet) {
+  while (true) {
+    if (adayVar_) {
+      const auto& liste = ilkBayt_[static_cast<unsigned char>(bytes_[aday_])];
+      while (adayIgne_ < liste.size()) {
+        const std::size_t k = liste[adayIgne_++];
+        const std::string_view igne = igneler_[k];
+        if (aday_ >= serbest_[k] && bytes_.size() - aday_ >= igne.size() &&
+            std::memcmp(bytes_.data() + aday_, igne.data(), igne.size()) == 0) {
+          serbest_[k] = aday_ + igne.size();
+          isabet = {k, aday_};
+          return true;
+        }
+      }
+      adayVar_ = false;
+    }
+    if (maske_ != 0) {
+      aday_ = blok_ + static_cast<std::size_t>(__builtin_ctz(maske_));
+      maske_ &= maske_ - 1;
+      adayIgne_ = 0;
+      adayVar_ = true;
+      continue;
+    }
+    if (!sonrakiBlok()) return false;
   }
-  return konum;
 }
 
 }  // namespace glifora::DosyaTarayici
