@@ -12,5 +12,6 @@ std::vector<Command> scanCommands();        // scan, unreadable
 std::vector<Command> listCommands();        // list
 std::vector<Command> activationCommands();  // activate, deactivate, active, restore
 std::vector<Command> documentCommands();    // doc
+std::vector<Command> findCommands();        // find
 
 }  // namespace glifora::cli

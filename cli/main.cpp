@@ -11,7 +11,8 @@ namespace {
 std::vector<glifora::cli::Command> allCommands() {
   using namespace glifora::cli;
   std::vector<Command> commands;
-  for (auto group : {folderCommands, scanCommands, listCommands, activationCommands, documentCommands}) {
+  for (auto group : {folderCommands, scanCommands, listCommands, activationCommands, documentCommands,
+                      findCommands}) {
     for (Command& command : group()) commands.push_back(std::move(command));
   }
   return commands;

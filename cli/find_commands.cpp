@@ -1,0 +1,153 @@
+// Finding the library faces that look like the lettering in a picture.
+//
+// The JSON form is the object the page gets for its image search, so the
+// command doubles as a way to look at what the page would show.
+#include <charconv>
+#include <cstdint>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.hpp"
+#include "cli/json_text.hpp"
+#include "cli/table.hpp"
+#include "finder/bufont.hpp"
+#include "finder/yazi.hpp"
+#include "library/kayitlar.hpp"
+#include "library/kutuphane.hpp"
+
+namespace glifora::cli {
+
+namespace {
+
+constexpr std::string_view kFindSynopsis = "IMAGE [--text TEXT] [--top N] [--json]";
+constexpr std::int64_t kDefaultTop = 30;
+// The page's text field gives at most this many characters.
+constexpr std::size_t kMaxTextCharacters = 60;
+constexpr std::string_view kUnreadable = "Görsel okunamadı.";
+constexpr std::string_view kNoText =
+    "Görselde okunabilir bir yazı bulunamadı. Yazıya yakın kırpıp yeniden dene.";
+
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::uint32_t a = bytes[i];
+    const std::uint32_t b = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+    const std::uint32_t c = i + 2 < bytes.size() ? bytes[i + 2] : 0;
+    const std::uint32_t n = (a << 16) | (b << 8) | c;
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+  }
+  return out;
+}
+
+std::string dataUrl(const std::optional<BuFont::Png>& png) {
+  std::string url = "data:image/png;base64,";
+  if (png) url += base64(*png);
+  return url;
+}
+
+int failWith(std::string_view message, bool json) {
+  if (json) std::cout << jsonText({{"hata", std::string(message)}}) << '\n';
+  return fail(message);
+}
+
+std::string score(float value) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(4) << value;
+  return text.str();
+}
+
+int find(const Arguments& arguments) {
+  const bool json = arguments.has("--json");
+  std::int64_t top = kDefaultTop;
+  if (const std::optional<std::string> value = arguments.value("--top")) {
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(value->data(), end, top);
+    if (value->empty() || error != std::errc() || stop != end || top < 0) {
+      std::cerr << "glifora-cli: find: --top needs a whole number of 0 or more; usage: "
+                   "glifora-cli find "
+                << kFindSynopsis << '\n';
+      return kExitUsage;
+    }
+  }
+  std::optional<std::string> text;
+  if (const std::optional<std::string> value = arguments.value("--text")) {
+    text = yazi::bas(*value, kMaxTextCharacters);
+  }
+
+  const std::optional<BuFont::Gorsel> image = BuFont::gorselOku(arguments.operands.front());
+  if (!image) return failWith(kUnreadable, json);
+  const Kutuphane::Anlik snapshot = Kutuphane::shared().anlik();
+  static const std::vector<Yuz> none;
+  const std::vector<Yuz>& faces = snapshot.yuzler ? *snapshot.yuzler : none;
+  // No web catalog ships with the command-line program: library faces only.
+  const std::optional<BuFont::Sonuc> result =
+      BuFont::shared().ara(*image, text, faces, top, 0);
+  if (!result) return failWith(kNoText, json);
+
+  if (json) {
+    nlohmann::json candidates = nlohmann::json::array();
+    for (const auto& [id, value] : result->adaylar) candidates.push_back({id, value});
+    const nlohmann::json object = {{"metin", result->metin},
+                                   {"kirpik", dataUrl(result->kirpik)},
+                                   {"kirpikSiki", dataUrl(result->siki)},
+                                   {"adaylar", candidates},
+                                   {"web", nlohmann::json::array()}};
+    std::cout << jsonText(object) << '\n';
+    return kExitOk;
+  }
+  std::cout << "text: " << result->metin << '\n';
+  std::map<std::int64_t, const Yuz*> byId;
+  for (const Yuz& face : faces) byId[face.id] = &face;
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& [id, value] : result->adaylar) {
+    const auto it = byId.find(id);
+    rows.push_back({std::to_string(id), value > BuFont::YOK ? score(value) : "-",
+                    it != byId.end() ? it->second->aile : "",
+                    it != byId.end() ? it->second->stil : ""});
+  }
+  if (!rows.empty()) {
+    printTable(std::cout, {{"ID", true}, {"SCORE", true}, {"FAMILY"}, {"STYLE"}}, rows);
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+std::vector<Command> findCommands() {
+  return {
+      {.name = "find",
+       .synopsis = std::string(kFindSynopsis),
+       .summary = "Find the library faces that look like the lettering in a picture.",
+       .details = "Reads the most prominent line of text in IMAGE (jpg, png, webp, heic, avif,\n"
+                  "jxl, jp2, tif, gif, bmp), draws it with every library face and prints\n"
+                  "the recognised text and the best faces, best first, with their scores\n"
+                  "(at most 1; '-' for a face that could not be scored).\n"
+                  "  --text TEXT  the lettering's text, instead of the recognised one (its\n"
+                  "               first 60 characters)\n"
+                  "  --top N      how many faces to show (default 30)\n"
+                  "  --json       one JSON object {\"metin\", \"kirpik\", \"kirpikSiki\",\n"
+                  "               \"adaylar\": [[id, score]...], \"web\": []}, the crops as\n"
+                  "               PNG data URLs\n"
+                  "Exit status: 1 when the picture cannot be read or holds no readable text.",
+       .flags = {"--json"},
+       .valueOptions = {"--text", "--top"},
+       .minOperands = 1,
+       .maxOperands = 1,
+       .run = find},
+  };
+}
+
+}  // namespace glifora::cli

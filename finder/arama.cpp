@@ -1,0 +1,202 @@
+// The search: a coarse pass over every library face on small grids, a fine
+// pass over the best 300 with word signatures, letters and several
+// spellings, and the results in the form the page shows them.
+//
+// The embedding pre-selection, the web catalogs and the DaFont index take part
+// only where their data exists; without them the search is complete on the
+// library's shapes alone.
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "finder/bufont.hpp"
+#include "finder/olcum.hpp"
+#include "finder/yazi.hpp"
+#include "platform/parallel.hpp"
+
+namespace glifora {
+
+namespace {
+
+constexpr std::size_t kInceAday = 300;  // faces that reach the fine pass
+constexpr std::int64_t kKabaSatir = 32;
+constexpr std::int64_t kInceSatir = 48;
+constexpr double kFontBoyu = 64;
+constexpr std::int64_t kEnAzHarf = 2;
+constexpr std::int64_t kEnCokHarf = 24;
+constexpr float kKelimePayi = 0.3f;  // share of the word score beside the letter score
+
+double saniye(std::chrono::steady_clock::time_point bas) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
+}
+
+// Indices ordered by score, highest first, ties in index order.
+std::vector<std::size_t> sirala(const std::vector<float>& puan) {
+  std::vector<std::size_t> sira(puan.size());
+  std::iota(sira.begin(), sira.end(), 0);
+  std::stable_sort(sira.begin(), sira.end(),
+                   [&](std::size_t a, std::size_t b) { return puan[a] > puan[b]; });
+  return sira;
+}
+
+}  // namespace
+
+BuFont& BuFont::shared() {
+  static BuFont bufont;
+  return bufont;
+}
+
+std::vector<Yuz> BuFont::tekler(const std::vector<Yuz>& yuzler) {
+  std::vector<Yuz> sonuc;
+  std::set<std::string> gorulen;
+  for (const Yuz& yuz : yuzler) {
+    if (yuz.olu()) continue;
+    if (!gorulen.insert(yuz.ps).second) continue;
+    sonuc.push_back(yuz);
+  }
+  return sonuc;
+}
+
+std::vector<BuFont::Font> BuFont::fontlariYukle(const std::vector<Yuz>& yuzler) {
+  std::lock_guard<std::mutex> kilitli(kilit);
+  std::vector<Font> sonuc(yuzler.size());
+  std::vector<std::string> anahtarlar(yuzler.size());
+  std::vector<std::size_t> eksik;
+  for (std::size_t i = 0; i < yuzler.size(); ++i) {
+    anahtarlar[i] = yuzler[i].yol + '\x01' + yuzler[i].ps;
+    const auto bulunan = fontlar.find(anahtarlar[i]);
+    if (bulunan != fontlar.end()) {
+      sonuc[i] = bulunan->second;
+    } else {
+      eksik.push_back(i);
+    }
+  }
+  // Files not seen before are opened side by side, still under the lock.
+  platform::parallelFor(eksik.size(), [&](std::size_t j) {
+    const Yuz& yuz = yuzler[eksik[j]];
+    sonuc[eksik[j]] = platform::DrawingFont::open(yuz.yol, yuz.ps, kFontBoyu);
+  });
+  for (std::size_t i : eksik) {
+    if (sonuc[i]) fontlar.emplace(anahtarlar[i], sonuc[i]);
+  }
+  return sonuc;
+}
+
+std::optional<BuFont::Sonuc> BuFont::ara(const Gorsel& gorsel,
+                                         const std::optional<std::string>& metin,
+                                         const std::vector<Yuz>& yuzler, std::int64_t ilk,
+                                         std::int64_t webIlk, Sureler* sureler) {
+  const auto bas = std::chrono::steady_clock::now();
+  std::optional<Sorgu> s = sorgu(gorsel);
+  if (sureler) *sureler = Sureler{saniye(bas), 0, 0};
+  if (!s) return std::nullopt;
+  return ara(std::move(*s), metin, yuzler, ilk, webIlk, sureler);
+}
+
+std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::string>& metin,
+                                         const std::vector<Yuz>& yuzler, std::int64_t ilk,
+                                         std::int64_t webIlk, Sureler* sureler) {
+  if (s.k.w <= 0 || s.k.h <= 0) return std::nullopt;
+  if (metin) {
+    std::string kullanici = yazi::kirp(*metin);
+    if (!kullanici.empty()) {
+      s.metin = std::move(kullanici);
+      s.adaylar.clear();
+    }
+  }
+  auto bas = std::chrono::steady_clock::now();
+  const double oran = double(s.k.w) / double(s.k.h);
+  const std::vector<Yuz> yuzlerTek = tekler(yuzler);
+  const std::vector<Font> fontlar_ = fontlariYukle(yuzlerTek);
+  const std::size_t n = yuzlerTek.size();
+
+  // Coarse pass: every face once, 32 grid rows.
+  const std::int64_t gw = std::clamp<std::int64_t>(std::int64_t(oran * kKabaSatir), 16, 512);
+  const std::vector<float> q = ozellik(s.g, s.k, gw, kKabaSatir, true);
+  std::vector<float> kaba(n, YOK);
+  platform::parallelFor(n, [&](std::size_t i) {
+    if (!fontlar_[i]) return;
+    if (const auto p = puanla(adayCiz(*fontlar_[i], s.metin), q, gw, kKabaSatir, oran)) {
+      kaba[i] = *p;
+    }
+  });
+  std::vector<std::size_t> adaylar = sirala(kaba);
+  adaylar.resize(std::min(adaylar.size(), kInceAday));
+  // The embedding pre-selection would append up to 150 faces here; without a
+  // query embedding every embedding score stays YOK.
+  const std::vector<float> agPuan(n, YOK);
+  if (sureler) sureler->kaba = saniye(bas);
+  bas = std::chrono::steady_clock::now();
+
+  // Fine query.
+  const std::int64_t gw2 = std::clamp<std::int64_t>(std::int64_t(oran * kInceSatir), 16, 768);
+  const std::vector<float> q2 = ozellik(s.g, s.k, gw2, kInceSatir, true);
+  const std::vector<std::string> yazimlar = varyantlar(s);
+  const std::int64_t c = std::int64_t(yazi::harfler(s.metin).size());
+  const std::int64_t harf = std::max<std::int64_t>(c, 1);
+  std::optional<Imza> S = imza(s.g, s.k, harf, gw2, kInceSatir);
+  std::optional<HarfSorgu> H;
+  if (s.k.h < G) {
+    S.reset();
+  } else {
+    const std::vector<Kutu> kutular = harfKutulari(s.g, s.k);
+    if (std::int64_t(kutular.size()) == harf && c >= kEnAzHarf && c <= kEnCokHarf) {
+      H = harfBilgi(s.g, kutular, s.k.y, s.k.h);
+    }
+  }
+  std::u16string tumBirimler;
+  for (const std::string& yazim : yazimlar) tumBirimler += yazi::utf16(yazim);
+
+  // Fine pass.
+  std::vector<float> ince(adaylar.size(), YOK);
+  platform::parallelFor(adaylar.size(), [&](std::size_t j) {
+    const Font& font = fontlar_[adaylar[j]];
+    if (!font) return;
+    font->glyphs(tumBirimler);  // every glyph of every spelling in one visit to the file
+    // Letters recur across spellings: each is drawn and measured once per candidate.
+    HarfOnbellegi harfler;
+    const Cizici harfCiz = [&](const std::string& h) { return adayCiz(*font, h); };
+    float enIyi = YOK;
+    bool var = false;
+    for (const std::string& yazim : yazimlar) {
+      std::optional<float> deger;
+      std::optional<float> h;
+      if (H) h = harfPuanla(*H, yazim, harfCiz, &harfler);
+      if (h) {
+        const std::optional<float> w =
+            puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, nullptr, 1);
+        deger = K * *h + kKelimePayi * w.value_or(*h);
+      } else {
+        deger = puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, S ? &*S : nullptr, harf);
+      }
+      if (deger && (!var || *deger > enIyi)) {
+        enIyi = *deger;
+        var = true;
+      }
+    }
+    ince[j] = var ? enIyi : YOK;
+  });
+  for (std::size_t j = 0; j < adaylar.size(); ++j) {
+    ince[j] = birlestir(ince[j], agPuan[adaylar[j]]);
+  }
+  if (sureler) sureler->ince = saniye(bas);
+
+  Sonuc sonuc;
+  sonuc.metin = s.metin;
+  const std::vector<std::size_t> sira = sirala(ince);
+  const std::size_t kac = std::min<std::size_t>(std::size_t(std::max<std::int64_t>(ilk, 0)),
+                                                sira.size());
+  for (std::size_t j = 0; j < kac; ++j) {
+    sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
+  }
+  // Web step: neither catalog nor DaFont index is present, so with webIlk ≥ 1
+  // there is nothing to add.
+  (void)webIlk;
+  sonuc.kirpik = png(s.g);
+  sonuc.siki = sikiPng(s);
+  return sonuc;
+}
+
+}  // namespace glifora

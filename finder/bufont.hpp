@@ -1,0 +1,215 @@
+// The image font finder: from a picture of lettering to the library faces
+// (and, where their data exists, web families) whose letter shapes look most
+// like it.
+//
+// The road of one search: the picture is decoded at a bounded size
+// (gorselOku), one line of text is recognised, cut out and cleaned into a
+// two-level bitmap (sorgu), and every library face draws the recognised text
+// (adayCiz). A coarse pass compares small ink-density grids of every face; the
+// best 300 go on to a fine pass with larger grids, whole-word signatures and
+// letter-by-letter comparison under several spellings (puanla, harfPuanla).
+//
+// Scores are 32-bit floats, higher is better, at most 1; −9 (YOK) means no
+// score. Static operations are pure and run on any thread; the shared object
+// owns the font cache.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "library/kayitlar.hpp"
+#include "platform/image.hpp"
+#include "platform/text_drawing.hpp"
+#include "platform/text_recognition.hpp"
+
+namespace glifora {
+
+class BuFont {
+ public:
+  // ---- Images and grey bitmaps --------------------------------------------
+
+  // 8-bit grey bitmap, rows from the top, 0 black, 255 white; a pixel is ink
+  // when below 128.
+  struct Gri {
+    std::int64_t w = 0;
+    std::int64_t h = 0;
+    std::vector<std::uint8_t> p;
+    bool operator==(const Gri&) const = default;
+  };
+  // A box: column and row of its top-left pixel, width and height.
+  struct Kutu {
+    std::int64_t x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Kutu&) const = default;
+  };
+  using Gorsel = platform::Image;
+  using Png = std::vector<std::uint8_t>;
+
+  static constexpr float YOK = -9.0f;  // no score
+  static constexpr int GORSEL_SINIRI = 4096;  // longest side of a decoded picture
+
+  // The 13 lower-case extensions that count as images.
+  static const std::vector<std::string>& gorselUzantilari();
+  // True when the path's extension, lower-cased, is one of them.
+  static bool gorselMi(std::string_view yol);
+
+  // The picture in the file, oriented, its longer side at most 4096, with any
+  // transparency flattened; nothing when the file cannot be read as an image.
+  static std::optional<Gorsel> gorselOku(const std::string& yol);
+  // The picture without transparency: light lettering on a see-through ground
+  // lands on near-black, anything else on white. Unchanged when it has none.
+  static Gorsel duzZemin(Gorsel gorsel);
+  // A grey bitmap out of an 8-bit surface of `satir` bytes per row.
+  static Gri griAl(std::int64_t w, std::int64_t h, std::int64_t satir, const std::uint8_t* bellek);
+  static std::uint8_t otsu(const Gri& g);
+  // The box of the ink; nothing when there is none.
+  static std::optional<Kutu> kutu(const Gri& g);
+  static std::optional<Png> png(const Gri& g);
+
+  // ---- Reading the text ---------------------------------------------------
+
+  struct Sorgu {
+    std::string metin;                 // the chosen line's text
+    Gri g;                             // the line, black on white, at most 400 high
+    Kutu k;                            // the ink box in g
+    std::vector<std::string> adaylar;  // up to three readings, best first
+  };
+  // The most prominent line of text in the picture, or nothing.
+  static std::optional<Sorgu> sorgu(const Gorsel& gorsel);
+  // The same from lines that a recogniser already found in the picture.
+  static std::optional<Sorgu> sorgu(const Gorsel& gorsel,
+                                    const std::vector<platform::RecognizedLine>& satirlar);
+  // The bitmap with the ink pieces outside the text band [bandBas, bandSon)
+  // and the specks turned white.
+  static Gri parcaSuz(Gri g, std::int64_t bandBas, std::int64_t bandSon);
+  // The spellings the candidates are drawn in, without duplicates.
+  static std::vector<std::string> varyantlar(const Sorgu& s);
+  // PNG of the tight crop around the ink box.
+  static std::optional<Png> sikiPng(const Sorgu& s);
+
+  // ---- Letters and signatures ---------------------------------------------
+
+  struct Doku {
+    std::int64_t ink = 0;    // ink pixels
+    std::int64_t cevre = 0;  // outline count
+    std::int64_t delik = 0;  // holes
+  };
+  struct Imza {
+    float dolu = 0;
+    float delik = 0;
+    float kalin = 0;
+    std::vector<float> kenar;
+  };
+  struct Harf {
+    std::int64_t delik = 0;
+    float oran = 0;
+    float ust = 0;
+    float boy = 0;
+    float dolu = 0;
+    std::vector<float> izgara;
+    std::vector<float> kenar;
+    std::int64_t W = 0;
+  };
+  struct HarfSorgu {
+    std::vector<Harf> harfler;
+    float kalin = 0;
+    float delik = 0;
+  };
+  static constexpr std::int64_t HH = 32;  // rows of a letter grid
+
+  static std::vector<float> ozellik(const Gri& g, Kutu k, std::int64_t gw, std::int64_t gh,
+                                    bool bulanik = false);
+  static std::vector<float> kenar(const std::vector<float>& p, std::int64_t w, std::int64_t h);
+  static std::vector<Kutu> harfKutulari(const Gri& g, Kutu k);
+  static Doku doku(const Gri& g, Kutu k);
+  static Imza imza(const Gri& g, Kutu k, std::int64_t harfSayisi, std::int64_t gw,
+                   std::int64_t gh);
+  static HarfSorgu harfBilgi(const Gri& g, const std::vector<Kutu>& kutular, std::int64_t ustRef,
+                             std::int64_t boyRef, const std::vector<std::int64_t>* Wler = nullptr);
+
+  // ---- Drawing and scoring ------------------------------------------------
+
+  using Font = std::shared_ptr<const platform::DrawingFont>;
+  // A candidate's drawing, black on white, and how many characters it lacks.
+  struct Cizim {
+    Gri g;
+    std::int64_t eksik = 0;
+  };
+  using Cizici = std::function<std::optional<Cizim>(const std::string&)>;
+
+  static constexpr float A = 0.5f;
+  static constexpr float B = 0.8f;
+  static constexpr float C = 0.08f;
+  static constexpr float D = 1.0f;
+  static constexpr float E = 0.1f;
+  static constexpr std::int64_t G = 30;
+  static constexpr float K = 0.7f;
+  static constexpr std::int64_t CIZIM_SINIRI = 80;  // UTF-16 units a drawing may hold
+
+  // The text (UTF-8) drawn with the font; nothing when it is empty, 80 or more
+  // UTF-16 units long, or too large to draw.
+  static std::optional<Cizim> adayCiz(const platform::DrawingFont& font, std::string_view metin);
+  static std::optional<float> puanla(const std::optional<Cizim>& aday, const std::vector<float>& q,
+                                     std::int64_t gw, std::int64_t gh, double oran,
+                                     const Imza* S = nullptr, std::int64_t harfSayisi = 1);
+  // Letters already drawn and measured for this candidate; see olcum.hpp.
+  struct HarfOnbellegi;
+  static std::optional<float> harfPuanla(const HarfSorgu& H, std::string_view metin,
+                                         const Cizici& ciz, HarfOnbellegi* onbellek = nullptr);
+  static float kosinus(const std::vector<float>& a, const std::vector<float>& b);
+  // Shape score a blended with embedding score b under the embedding weight.
+  static float birlestir(float a, float b, float agPay = 1.0f);
+
+  // ---- The search ---------------------------------------------------------
+
+  struct Sonuc {
+    std::string metin;
+    std::optional<Png> kirpik;
+    std::optional<Png> siki;
+    std::vector<std::pair<std::int64_t, float>> adaylar;  // face id, score
+    struct Web {
+      std::int64_t no = 0;
+      float puan = 0;
+      std::int64_t kaynak = 0;  // 0 "gf", 1 "kt", 2 DaFont
+    };
+    std::vector<Web> web;
+  };
+  // Time spent in the parts of the last search on this thread, in seconds.
+  struct Sureler {
+    double okuma = 0, kaba = 0, ince = 0;
+  };
+
+  static BuFont& shared();
+
+  // Nothing when the picture holds no usable line of text.
+  std::optional<Sonuc> ara(const Gorsel& gorsel, const std::optional<std::string>& metin,
+                           const std::vector<Yuz>& yuzler, std::int64_t ilk = 30,
+                           std::int64_t webIlk = 8, Sureler* sureler = nullptr);
+  // The same from an already read query (the text recognition skipped).
+  std::optional<Sonuc> ara(Sorgu s, const std::optional<std::string>& metin,
+                           const std::vector<Yuz>& yuzler, std::int64_t ilk = 30,
+                           std::int64_t webIlk = 8, Sureler* sureler = nullptr);
+
+  // Live faces, the first of each PostScript name, in list order.
+  static std::vector<Yuz> tekler(const std::vector<Yuz>& yuzler);
+  // One font (size 64) or nothing per face, from the cache or loaded into it.
+  std::vector<Font> fontlariYukle(const std::vector<Yuz>& yuzler);
+
+  BuFont() = default;
+  BuFont(const BuFont&) = delete;
+  BuFont& operator=(const BuFont&) = delete;
+
+ private:
+  std::mutex kilit;
+  std::unordered_map<std::string, Font> fontlar;
+  bool hazirlaniyor = false;
+};
+
+}  // namespace glifora

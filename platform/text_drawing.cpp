@@ -1,0 +1,226 @@
+// FreeType behind DrawingFont.
+//
+// A font keeps the outlines of the glyphs it has drawn, in 26.6 pixels at its
+// size, and opens its file again only for glyphs it has not seen. Faces are
+// opened through a FreeType library of the calling thread (creating faces of
+// one library must not overlap), and the rasteriser runs on the thread's own
+// library too, so drawing takes no lock.
+#include "platform/text_drawing.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+
+namespace glifora::platform {
+
+struct DrawingFont::GlyphData {
+  double advance = 0;
+  std::vector<FT_Vector> points;
+  std::vector<char> tags;
+  std::vector<short> contours;
+  int flags = 0;
+};
+
+namespace {
+
+constexpr long kMaxFacesPerFile = 1024;
+constexpr long kMaxInstancesPerFace = 1024;
+
+struct Library {
+  FT_Library ft = nullptr;
+  Library() {
+    if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
+  }
+  ~Library() {
+    if (ft) FT_Done_FreeType(ft);
+  }
+};
+
+FT_Library threadLibrary() {
+  thread_local Library library;
+  return library.ft;
+}
+
+struct Face {
+  FT_Face face = nullptr;
+  Face(const std::string& path, long index) {
+    FT_Library library = threadLibrary();
+    if (!library || FT_New_Face(library, path.c_str(), index, &face) != 0) face = nullptr;
+  }
+  ~Face() {
+    if (face) FT_Done_Face(face);
+  }
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+};
+
+std::string postScriptName(FT_Face face) {
+  const char* name = FT_Get_Postscript_Name(face);
+  return name ? name : "";
+}
+
+bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The character looked up for each code unit; 0 for the second unit of a
+// surrogate pair, which gets glyph 0 as the first unit carries the glyph.
+std::vector<char32_t> characters(std::u16string_view units) {
+  std::vector<char32_t> out(units.size(), 0);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (isHigh(units[i]) && i + 1 < units.size() && isLow(units[i + 1])) {
+      out[i] = 0x10000 + ((char32_t(units[i]) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00);
+      out[++i] = 0;
+    } else {
+      out[i] = units[i];
+    }
+  }
+  return out;
+}
+
+// Sentinel key of the slot that always gets glyph 0.
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+struct SpanTarget {
+  std::uint8_t* pixels;
+  int width, height;
+};
+
+void paintSpans(int y, int count, const FT_Span* spans, void* user) {
+  const auto* target = static_cast<const SpanTarget*>(user);
+  const int row = target->height - 1 - y;  // the rasteriser counts rows from the bottom
+  if (row < 0 || row >= target->height) return;
+  std::uint8_t* line = target->pixels + std::size_t(row) * target->width;
+  for (int i = 0; i < count; ++i) {
+    const int keep = 255 - spans[i].coverage;
+    const int end = std::min<int>(spans[i].x + spans[i].len, target->width);
+    for (int x = std::max<int>(spans[i].x, 0); x < end; ++x) {
+      line[x] = std::uint8_t((line[x] * keep + 127) / 255);
+    }
+  }
+}
+
+}  // namespace
+
+DrawingFont::~DrawingFont() = default;
+
+std::shared_ptr<const DrawingFont> DrawingFont::open(const std::string& path,
+                                                     const std::string& postScriptName_,
+                                                     double size) {
+  long chosen = -1;
+  {
+    Face first(path, 0);
+    if (!first.face) return nullptr;
+    const long faces = std::min<long>(first.face->num_faces, kMaxFacesPerFile);
+    for (long i = 0; i < faces && chosen < 0; ++i) {
+      Face face(path, i);
+      if (!face.face) continue;
+      if (postScriptName(face.face) == postScriptName_) {
+        chosen = i;
+        break;
+      }
+      const long instances = std::min<long>(face.face->style_flags >> 16, kMaxInstancesPerFace);
+      for (long j = 1; j <= instances; ++j) {
+        Face instance(path, i | (j << 16));
+        if (instance.face && postScriptName(instance.face) == postScriptName_) {
+          chosen = i | (j << 16);
+          break;
+        }
+      }
+    }
+    if (chosen < 0) chosen = 0;
+  }
+  Face face(path, chosen);
+  if (!face.face || !FT_IS_SCALABLE(face.face) || face.face->units_per_EM == 0) return nullptr;
+  std::shared_ptr<DrawingFont> font(new DrawingFont());
+  font->path_ = path;
+  font->faceIndex_ = chosen;
+  font->size_ = size;
+  const double scale = size / face.face->units_per_EM;
+  font->ascent_ = face.face->ascender * scale;
+  font->descent_ = -face.face->descender * scale;
+  return font;
+}
+
+void DrawingFont::load(std::u16string_view units) const {
+  std::vector<char32_t> wanted;
+  for (char32_t c : characters(units)) {
+    const char32_t key = c == 0 ? kNoCharacter : c;
+    if (!glyphOf_.contains(key)) wanted.push_back(key);
+  }
+  if (wanted.empty()) return;
+  Face face(path_, faceIndex_);
+  const bool sized = face.face && FT_Set_Char_Size(face.face, 0, FT_F26Dot6(std::lround(size_ * 64)),
+                                                   72, 72) == 0;
+  auto loadGlyph = [&](std::uint32_t id) {
+    if (data_.contains(id)) return;
+    auto data = std::make_shared<GlyphData>();
+    if (sized && FT_Load_Glyph(face.face, id, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+      const FT_GlyphSlot slot = face.face->glyph;
+      data->advance = slot->linearHoriAdvance / 65536.0;
+      if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+        const FT_Outline& o = slot->outline;
+        data->points.assign(o.points, o.points + o.n_points);
+        data->tags.assign(o.tags, o.tags + o.n_points);
+        data->contours.assign(o.contours, o.contours + o.n_contours);
+        data->flags = o.flags;
+      }
+    }
+    data_.emplace(id, std::move(data));
+  };
+  for (char32_t c : wanted) {
+    const std::uint32_t id =
+        (c == kNoCharacter || !face.face) ? 0 : FT_Get_Char_Index(face.face, FT_ULong(c));
+    glyphOf_.emplace(c, id);
+    loadGlyph(id);
+  }
+}
+
+std::vector<DrawingFont::Glyph> DrawingFont::glyphs(std::u16string_view units) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  load(units);
+  std::vector<Glyph> out;
+  out.reserve(units.size());
+  for (char32_t c : characters(units)) {
+    const std::uint32_t id = glyphOf_.at(c == 0 ? kNoCharacter : c);
+    const GlyphData* data = data_.at(id).get();
+    out.push_back({id, data->advance, data});
+  }
+  return out;
+}
+
+void DrawingFont::draw(const std::vector<Placed>& placed, int width, int height,
+                       std::uint8_t* pixels) const {
+  FT_Library library = threadLibrary();
+  if (!library || width <= 0 || height <= 0) return;
+  SpanTarget target{pixels, width, height};
+  std::vector<FT_Vector> moved;
+  for (const Placed& glyph : placed) {
+    if (!glyph.data || glyph.data->points.empty()) continue;
+    const GlyphData& d = *glyph.data;
+    const FT_Pos dx = FT_Pos(std::lround(glyph.x * 64));
+    const FT_Pos dy = FT_Pos(std::lround(glyph.y * 64));
+    moved.resize(d.points.size());
+    for (std::size_t i = 0; i < d.points.size(); ++i) {
+      moved[i].x = d.points[i].x + dx;
+      moved[i].y = d.points[i].y + dy;
+    }
+    FT_Outline outline{};
+    outline.n_points = static_cast<decltype(outline.n_points)>(moved.size());
+    outline.n_contours = static_cast<decltype(outline.n_contours)>(d.contours.size());
+    outline.points = moved.data();
+    outline.tags = const_cast<char*>(d.tags.data());
+    outline.contours = const_cast<decltype(outline.contours)>(d.contours.data());
+    outline.flags = d.flags;
+    FT_Raster_Params params{};
+    params.source = &outline;
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = paintSpans;
+    params.user = &target;
+    params.clip_box = {0, 0, width, height};
+    FT_Outline_Render(library, &outline, &params);
+  }
+}
+
+}  // namespace glifora::platform

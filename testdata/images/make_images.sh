@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Regenerates the finder's test pictures with ImageMagick (and cjxl from
+# libjxl-tools for the JPEG XL one). The lettering is DejaVu Sans, found
+# through fontconfig; see LICENSE.
+set -euo pipefail
+cd "$(dirname "$0")"
+font=$(fc-match -f '%{file}' 'DejaVu Sans')
+label() { convert -background "$1" -fill "$2" -font "$font" -pointsize "$3" label:"$4" \
+  -bordercolor "$1" -border "$5" "${@:6}"; }
+
+# A clean line, the same on a dark ground and leaning by 8 degrees.
+label white black 48 'Hamburgefonts' 30 -strip satir.png
+label '#1c2436' '#f2e6c8' 48 'Hamburgefonts' 30 -strip satir-koyu.png
+label white black 48 'Hamburgefonts' 30 -background white -rotate -8 -strip satir-egik.png
+# Two lines of different size: the taller one is the query.
+convert -size 700x220 xc:white -font "$font" -fill black -pointsize 24 -annotate +30+50 'small print above' \
+  -pointsize 56 -annotate +30+150 'Kalem Defter' -strip iki-satir.png
+
+# One small picture in every format; a 120 × 40 black bar on white at (20, 10).
+convert -size 160x60 xc:white -fill black -draw 'rectangle 20,10 139,49' -strip kutu.png
+for ext in jpg webp gif tif bmp jp2 heic avif; do convert kutu.png -strip "kutu.$ext"; done
+cjxl -q 100 kutu.png kutu.jxl >/dev/null 2>&1
+# The same JPEG marked as turned: upright it is 60 × 160.
+# (an EXIF segment with orientation 6 put right after the start marker)
+/usr/bin/python3 - <<'PY'
+import struct
+tiff = b'MM\0\x2a' + struct.pack('>I', 8) + struct.pack('>H', 1) + \
+    struct.pack('>HHIHH', 0x0112, 3, 1, 6, 0) + struct.pack('>I', 0)
+app1 = b'Exif\0\0' + tiff
+data = open('kutu.jpg', 'rb').read()
+open('kutu-dondurulmus.jpg', 'wb').write(
+    data[:2] + b'\xff\xe1' + struct.pack('>H', len(app1) + 2) + app1 + data[2:])
+PY
+# White lettering on a see-through ground.
+convert -background none -fill white -font "$font" -pointsize 40 label:'Saydam' -bordercolor none \
+  -border 20 saydam.png
+# Broken and empty ones.
+head -c 300 satir.png > kesik.png
+printf 'not a picture at all\n' > degil.png
+convert -size 1x1 xc:white -strip tek-piksel.png
+convert -size 400x120 gradient:'#f0f0f0-#d0d0d0' -strip yazisiz.png
+
+# A font without a glyph for the space: the fixture font tam.ttf with the
+# space left out of its character map.
+/usr/bin/python3 - <<'PY'
+from fontTools.ttLib import TTFont
+font = TTFont('../fonts/tam.ttf')
+for table in font['cmap'].tables:
+    table.cmap.pop(32, None)
+font.save('bosluksuz.ttf')
+PY

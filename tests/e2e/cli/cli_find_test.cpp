@@ -1,0 +1,111 @@
+// Finding fonts by a picture through the command line: a line drawn in a
+// library font by another renderer comes back with that font first, the JSON
+// is the page's object, and bad pictures fail with the page's messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/cli/cli_runner.hpp"
+
+namespace glifora::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string picture(const std::string& name) {
+  return (fs::path(GLIFORA_TESTDATA) / "images" / name).string();
+}
+
+// Library: DejaVu Sans (the font of the test pictures), DejaVu Serif and
+// Liberation Serif.
+class CliFind : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string sans = installedFont("DejaVu Sans", "DejaVuSans.ttf");
+    const std::string serif = installedFont("DejaVu Serif", "DejaVuSerif.ttf");
+    const std::string liberation =
+        installedFont("Liberation Serif", "LiberationSerif-Regular.ttf");
+    if (sans.empty() || serif.empty() || liberation.empty()) {
+      GTEST_SKIP() << "needs fonts-dejavu-core and fonts-liberation";
+    }
+    library_ = home_.root() / "Fonts";
+    fs::create_directories(library_);
+    for (const std::string& file : {sans, serif, liberation}) {
+      fs::copy_file(file, library_ / fs::path(file).filename());
+    }
+    ASSERT_EQ(home_.run({"folders", "add", library_.string()}).status, 0);
+    ASSERT_EQ(home_.run({"scan"}).status, 0);
+  }
+
+  CliHome home_;
+  fs::path library_;
+};
+
+TEST_F(CliFind, RenderedFontComesFirst) {
+  const CliResult result = home_.run({"find", picture("satir.png")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> lines = splitLines(result.out);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "text: Hamburgefonts");
+  EXPECT_NE(lines[1].find("FAMILY"), std::string::npos);
+  EXPECT_NE(lines[2].find("DejaVu Sans"), std::string::npos) << result.out;
+}
+
+TEST_F(CliFind, JsonIsThePageObject) {
+  const CliResult result = home_.run({"find", picture("satir.png"), "--json", "--top", "2"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const json object = json::parse(result.out);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"adaylar", "kirpik", "kirpikSiki", "metin", "web"}));
+  EXPECT_EQ(object["metin"], "Hamburgefonts");
+  ASSERT_EQ(object["adaylar"].size(), 2u);
+  EXPECT_TRUE(object["adaylar"][0][0].is_number_integer());
+  EXPECT_GE(object["adaylar"][0][1].get<double>(), object["adaylar"][1][1].get<double>());
+  EXPECT_EQ(object["kirpik"].get<std::string>().rfind("data:image/png;base64,iVBOR", 0), 0u);
+  EXPECT_EQ(object["kirpikSiki"].get<std::string>().rfind("data:image/png;base64,iVBOR", 0), 0u);
+  EXPECT_EQ(object["web"], json::array());
+}
+
+TEST_F(CliFind, UserTextAndVanishedFont) {
+  // A face whose file went away since the scan is still listed, unscored, last.
+  fs::remove(library_ / "DejaVuSerif.ttf");
+  const CliResult result = home_.run({"find", picture("satir.png"), "--text", " Hamburgefonts "});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> lines = splitLines(result.out);
+  ASSERT_EQ(lines.size(), 5u) << result.out;
+  EXPECT_EQ(lines[0], "text: Hamburgefonts");
+  EXPECT_NE(lines[4].find(" -  DejaVu Serif"), std::string::npos) << result.out;
+}
+
+TEST_F(CliFind, BadPicturesFail) {
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"degil.png", "Görsel okunamadı."},
+      {"kesik.png", "Görsel okunamadı."},
+      {"yok.png", "Görsel okunamadı."},
+      {"yazisiz.png",
+       "Görselde okunabilir bir yazı bulunamadı. Yazıya yakın kırpıp yeniden dene."},
+      {"tek-piksel.png",
+       "Görselde okunabilir bir yazı bulunamadı. Yazıya yakın kırpıp yeniden dene."}};
+  for (const Case& c : cases) {
+    const CliResult plain = home_.run({"find", picture(c.file)});
+    EXPECT_EQ(plain.status, 1) << c.file;
+    EXPECT_EQ(plain.err, "glifora-cli: " + c.message + "\n") << c.file;
+    const CliResult asJson = home_.run({"find", picture(c.file), "--json"});
+    EXPECT_EQ(asJson.status, 1) << c.file;
+    EXPECT_EQ(json::parse(asJson.out), (json{{"hata", c.message}})) << c.file;
+  }
+  EXPECT_EQ(home_.run({"find", picture("satir.png"), "--top", "iki"}).status, 2);
+  EXPECT_EQ(home_.run({"find"}).status, 2);
+}
+
+}  // namespace
+}  // namespace glifora::e2e
