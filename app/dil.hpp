@@ -1,0 +1,28 @@
+// Interface language: the choice between Turkish and English and the
+// translation of the few texts the program shows itself.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace glifora {
+
+// True when native texts are shown in English. Main thread only.
+extern bool ARAYUZ_EN;
+// Turkish text → English text.
+extern const std::map<std::string, std::string> EN_METIN;
+
+// "tr" or "en" for the settings' `dil`: the setting itself when it is one of
+// them, else from the preferred languages (lower-cased, a Turkish entry
+// anywhere wins) and the region.
+std::string etkinDil(const std::string& dil, const std::vector<std::string>& tercihler,
+                     const std::string& bolge);
+// The same with the user's language settings.
+std::string etkinDil(const std::string& dil);
+
+// The text to show: its English form when the interface is English and the
+// table has one, else the text itself.
+std::string L(const std::string& metin);
+
+}  // namespace glifora

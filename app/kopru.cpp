@@ -1,0 +1,280 @@
+#include "app/kopru.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "app/dil.hpp"
+#include "app/dizin.hpp"
+#include "app/json_metni.hpp"
+
+namespace glifora {
+using Json = nlohmann::json;
+
+const char* const TAMAM = "{\"ok\":true}";
+
+namespace {
+
+const char* const VARSAYILAN_RENK = "#2ec4b6";
+
+// Typed readers of request arguments: a missing or wrongly typed value is
+// nothing, and the request uses its default.
+std::optional<std::string> dize(const Json& g, const char* ad) {
+  auto it = g.find(ad);
+  if (it == g.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::optional<bool> mantiksal(const Json& g, const char* ad) {
+  auto it = g.find(ad);
+  if (it == g.end() || !it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+// An integer that fits in 64 bits; larger numbers are no id of ours anyway.
+std::optional<std::int64_t> tamsayi(const Json& j) {
+  if (j.is_number_unsigned()) {
+    auto n = j.get<std::uint64_t>();
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return std::numeric_limits<std::int64_t>::max();
+    }
+    return static_cast<std::int64_t>(n);
+  }
+  if (j.is_number_integer()) return j.get<std::int64_t>();
+  return std::nullopt;
+}
+
+// A list of integers; nothing when absent or when any element is not one.
+std::optional<std::vector<std::int64_t>> idListesi(const Json& g, const char* ad) {
+  auto it = g.find(ad);
+  if (it == g.end() || !it->is_array()) return std::nullopt;
+  std::vector<std::int64_t> idler;
+  idler.reserve(it->size());
+  for (const Json& e : *it) {
+    auto n = tamsayi(e);
+    if (!n) return std::nullopt;
+    idler.push_back(*n);
+  }
+  return idler;
+}
+
+std::optional<std::vector<std::string>> dizeListesi(const Json& j) {
+  if (!j.is_array()) return std::nullopt;
+  std::vector<std::string> liste;
+  liste.reserve(j.size());
+  for (const Json& e : j) {
+    if (!e.is_string()) return std::nullopt;
+    liste.push_back(e.get<std::string>());
+  }
+  return liste;
+}
+
+bool renkGecerli(const std::string& renk) {
+  return renk.size() == 7 && renk[0] == '#' &&
+         std::all_of(renk.begin() + 1, renk.end(),
+                     [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+std::string sonBilesen(const std::string& yol) {
+  std::string s = yol;
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  auto bolu = s.rfind('/');
+  return bolu == std::string::npos ? s : s.substr(bolu + 1);
+}
+
+// "https://" followed by a host and nothing a browser would have to guess at.
+bool httpsAdresi(const std::string& adres) {
+  constexpr std::string_view ON = "https://";
+  if (!adres.starts_with(ON) || adres.size() == ON.size()) return false;
+  for (unsigned char c : adres) {
+    if (c <= 0x20 || c == 0x7F) return false;
+  }
+  std::string_view kalan = std::string_view(adres).substr(ON.size());
+  std::string_view host = kalan.substr(0, kalan.find_first_of("/?#"));
+  if (auto at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+  return !host.empty() && host.front() != ':';
+}
+
+void tamamYanit(const Yanit& y) { y(std::string(TAMAM), std::nullopt); }
+
+}  // namespace
+
+Kopru::Kopru(Kutuphane& k, Kabuk& kabuk, std::string surum)
+    : k_(k), kabuk_(kabuk), surum_(std::move(surum)) {}
+
+const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
+  static const std::map<std::string, Islem, std::less<>> tablo = {
+      {"dizin", &Kopru::dizinIstegi},
+      {"ac", &Kopru::ac},
+      {"kapat", &Kopru::kapat},
+      {"klasorEkle", &Kopru::klasorEkle},
+      {"klasorKaldir", &Kopru::klasorKaldir},
+      {"tara", &Kopru::tara},
+      {"ayarYaz", &Kopru::ayarYaz},
+      {"goster", &Kopru::goster},
+      {"klasorGoster", &Kopru::klasorGoster},
+      {"kopyala", &Kopru::kopyala},
+      {"okunamayan", &Kopru::okunamayan},
+      {"webAc", &Kopru::webAc},
+  };
+  return tablo;
+}
+
+void Kopru::istek(const std::optional<std::string>& govde, Yanit yanit) {
+  Json j = govde ? Json::parse(*govde, nullptr, /*allow_exceptions=*/false) : Json();
+  istek(j, std::move(yanit));
+}
+
+void Kopru::istek(const Json& govde, Yanit yanit) {
+  if (!govde.is_object()) return yanit(std::nullopt, std::string("istek yok"));
+  auto yol = dize(govde, "yol");
+  if (!yol) return yanit(std::nullopt, std::string("istek yok"));
+  auto it = islemler().find(*yol);
+  if (it == islemler().end()) return yanit(std::nullopt, "bilinmeyen istek: " + *yol);
+  (this->*(it->second))(govde, yanit);
+}
+
+std::string Kopru::dizin() const {
+  Ayarlar ayar = k_.ayarAnlik();
+  return dizinMetni(k_.anlik(), ayar, {surum_, kabuk_.girisBaslat(), etkinDil(ayar.dil)});
+}
+
+void Kopru::dizinIstegi(const Json&, const Yanit& y) { y(dizin(), std::nullopt); }
+
+void Kopru::ac(const Json& g, const Yanit& y) {
+  std::vector<std::int64_t> idler = idListesi(g, "idler").value_or(std::vector<std::int64_t>{});
+  Kutuphane::Sonuc sonuc = k_.ac(idler);
+  Json cevap = {
+      {"etkin", k_.etkinIdler()},
+      {"cakisan", sonuc.cakisan},
+      {"hata", sonuc.hata},
+      {"son", k_.ayarAnlik().son},
+      {"office", sonuc.acilan.empty() ? std::vector<std::string>{} : kabuk_.acikOffice()}};
+  y(json(cevap), std::nullopt);
+}
+
+void Kopru::kapat(const Json& g, const Yanit& y) {
+  // Without a proper list every active face goes.
+  k_.kapat(idListesi(g, "idler"));
+  y(json(Json{{"etkin", k_.etkinIdler()}}), std::nullopt);
+}
+
+void Kopru::taraVeDizinle(const Yanit& y) {
+  kabuk_.arkaTara([this, y] { y(dizin(), std::nullopt); });
+}
+
+void Kopru::klasorEkle(const Json&, const Yanit& y) {
+  kabuk_.klasorSec([this, y](std::optional<std::vector<std::string>> secilen) {
+    if (!secilen) return y(std::string("{\"iptal\":true}"), std::nullopt);
+    std::vector<std::string> uyarilar;
+    for (const std::string& p : *secilen) {
+      std::vector<std::string> klasorler = k_.ayarAnlik().klasorler;
+      if (std::find(klasorler.begin(), klasorler.end(), p) != klasorler.end()) continue;
+      if (auto q = k_.icIceMi(p)) {
+        uyarilar.push_back(sonBilesen(p) + " zaten eklenmiş " + sonBilesen(*q) +
+                           " klasörüyle iç içe; eklenmedi.");
+        continue;
+      }
+      k_.ayarDegistir([&](Ayarlar& a) { a.klasorler.push_back(p); });
+    }
+    if (!uyarilar.empty()) {
+      std::string metin;
+      for (const std::string& u : uyarilar) metin += (metin.empty() ? "" : "\n") + u;
+      kabuk_.olay("uyari", json(metin));
+    }
+    taraVeDizinle(y);
+  });
+}
+
+void Kopru::klasorKaldir(const Json& g, const Yanit& y) {
+  if (auto klasor = dize(g, "klasor")) {
+    std::vector<std::int64_t> kapanacak;
+    for (std::int64_t id : k_.etkinIdler()) {
+      auto yuz = k_.yuz(id);
+      if (yuz && yuz->kok == *klasor) kapanacak.push_back(id);
+    }
+    k_.kapat(kapanacak);
+    k_.ayarDegistir([&](Ayarlar& a) { std::erase(a.klasorler, *klasor); });
+  }
+  taraVeDizinle(y);
+}
+
+void Kopru::tara(const Json&, const Yanit& y) { taraVeDizinle(y); }
+
+void Kopru::ayarYaz(const Json& g, const Yanit& y) {
+  auto ayar = g.find("ayar");
+  if (ayar != g.end() && ayar->is_object()) {
+    const Json& a = *ayar;
+    k_.ayarDegistir([&](Ayarlar& s) {
+      if (auto v = dize(a, "yontem"); v && (*v == "kopya" || *v == "kayit")) s.yontem = *v;
+      if (auto v = mantiksal(a, "cikistaKapat")) s.cikistaKapat = *v;
+      if (auto v = dize(a, "dil"); v && (v->empty() || *v == "tr" || *v == "en")) s.dil = *v;
+      if (auto it = a.find("yildiz"); it != a.end()) {
+        if (auto v = dizeListesi(*it)) s.yildiz = std::move(*v);
+      }
+      if (auto it = a.find("arayuz"); it != a.end() && it->is_object()) {
+        std::map<std::string, std::string> harita;
+        bool hepsiDize = true;
+        for (const auto& [anahtar, deger] : it->items()) {
+          if (!deger.is_string()) {
+            hepsiDize = false;
+            break;
+          }
+          harita.emplace(anahtar, deger.get<std::string>());
+        }
+        if (hepsiDize) s.arayuz = std::move(harita);
+      }
+      if (auto it = a.find("koleksiyonlar"); it != a.end() && it->is_array()) {
+        std::vector<Koleksiyon> liste;
+        for (const Json& e : *it) {
+          if (!e.is_object()) continue;
+          auto ad = dize(e, "ad");
+          if (!ad) continue;
+          std::string renk = dize(e, "renk").value_or("");
+          std::vector<std::string> aileler;
+          if (auto ai = e.find("aileler"); ai != e.end()) {
+            aileler = dizeListesi(*ai).value_or(std::vector<std::string>{});
+          }
+          liste.push_back({*ad, renkGecerli(renk) ? renk : VARSAYILAN_RENK, std::move(aileler)});
+        }
+        s.koleksiyonlar = std::move(liste);
+      }
+    });
+    if (auto v = mantiksal(a, "girisBaslat")) kabuk_.girisBaslatYaz(*v);
+    if (a.contains("dil")) {
+      ARAYUZ_EN = etkinDil(k_.ayarAnlik().dil) == "en";
+      kabuk_.menuKur();
+    }
+  }
+  tamamYanit(y);
+}
+
+void Kopru::goster(const Json& g, const Yanit& y) {
+  if (auto it = g.find("id"); it != g.end()) {
+    if (auto id = tamsayi(*it)) {
+      if (auto yuz = k_.yuz(*id)) kabuk_.dosyayiGoster(yuz->yol);
+    }
+  }
+  tamamYanit(y);
+}
+
+void Kopru::klasorGoster(const Json& g, const Yanit& y) {
+  if (auto klasor = dize(g, "klasor")) kabuk_.klasoruAc(*klasor);
+  tamamYanit(y);
+}
+
+void Kopru::kopyala(const Json& g, const Yanit& y) {
+  kabuk_.panoyaYaz(dize(g, "metin").value_or(""));
+  tamamYanit(y);
+}
+
+void Kopru::okunamayan(const Json&, const Yanit& y) {
+  y(json(Json{{"liste", k_.okunamayanlar()}}), std::nullopt);
+}
+
+void Kopru::webAc(const Json& g, const Yanit& y) {
+  if (auto adres = dize(g, "adres"); adres && httpsAdresi(*adres)) kabuk_.adresiAc(*adres);
+  tamamYanit(y);
+}
+
+}  // namespace glifora

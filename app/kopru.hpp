@@ -1,0 +1,91 @@
+// The page bridge: the page posts a JSON object whose "yol" names a request;
+// each request is answered exactly once, with JSON text or one of the two
+// channel errors ("istek yok", "bilinmeyen istek: " + name). A failure that
+// belongs to a request is a normal reply with a "hata" text.
+//
+// Everything here runs on the main thread. Requests that end later (panels,
+// scans) keep their reply and answer from the main thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/kutuphane.hpp"
+
+namespace glifora {
+
+// What the bridge asks of the application shell.
+class Kabuk {
+ public:
+  virtual ~Kabuk() = default;
+  // Background scan of the library; `bitti` runs on the main thread when it
+  // has ended (without it the shell sends "yenile").
+  virtual void arkaTara(std::function<void()> bitti) = 0;
+  // A page event with its payload as JSON text.
+  virtual void olay(std::string_view ad, const std::string& yukJson) = 0;
+  virtual void menuKur() = 0;
+  // The folder panel; nothing when it was cancelled.
+  virtual void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) = 0;
+  // Shows the file selected in the file manager.
+  virtual void dosyayiGoster(const std::string& yol) = 0;
+  virtual void klasoruAc(const std::string& yol) = 0;
+  // Opens an address in the browser.
+  virtual void adresiAc(const std::string& adres) = 0;
+  virtual void panoyaYaz(const std::string& metin) = 0;
+  // Whether the login item is enabled; nothing without the service.
+  virtual std::optional<bool> girisBaslat() = 0;
+  virtual void girisBaslatYaz(bool acik) = 0;
+  // Names of the running office applications.
+  virtual std::vector<std::string> acikOffice() = 0;
+};
+
+// The reply to one request: a JSON text, or else an error text.
+using Yanit =
+    std::function<void(std::optional<std::string> deger, std::optional<std::string> hata)>;
+
+class Kopru {
+ public:
+  Kopru(Kutuphane& k, Kabuk& kabuk, std::string surum);
+
+  // The handler entry. `govde` is the message as JSON text; nothing when the
+  // page's value could not be turned into JSON.
+  void istek(const std::optional<std::string>& govde, Yanit yanit);
+  void istek(const nlohmann::json& govde, Yanit yanit);
+
+  // The page index as JSON text.
+  std::string dizin() const;
+
+ private:
+  using Islem = void (Kopru::*)(const nlohmann::json&, const Yanit&);
+  static const std::map<std::string, Islem, std::less<>>& islemler();
+
+  void dizinIstegi(const nlohmann::json& g, const Yanit& y);
+  void ac(const nlohmann::json& g, const Yanit& y);
+  void kapat(const nlohmann::json& g, const Yanit& y);
+  void klasorEkle(const nlohmann::json& g, const Yanit& y);
+  void klasorKaldir(const nlohmann::json& g, const Yanit& y);
+  void tara(const nlohmann::json& g, const Yanit& y);
+  void ayarYaz(const nlohmann::json& g, const Yanit& y);
+  void goster(const nlohmann::json& g, const Yanit& y);
+  void klasorGoster(const nlohmann::json& g, const Yanit& y);
+  void kopyala(const nlohmann::json& g, const Yanit& y);
+  void okunamayan(const nlohmann::json& g, const Yanit& y);
+  void webAc(const nlohmann::json& g, const Yanit& y);
+
+  // Rescans, then answers with the index.
+  void taraVeDizinle(const Yanit& y);
+
+  Kutuphane& k_;
+  Kabuk& kabuk_;
+  std::string surum_;
+};
+
+// Plain acknowledgement, {"ok":true}.
+extern const char* const TAMAM;
+
+}  // namespace glifora

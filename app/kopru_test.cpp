@@ -1,0 +1,361 @@
+// The page bridge without a window: messages go in as JSON text, replies come
+// back through the reply function. The library is real (fixture fonts in a
+// temporary home, activation through fontconfig); the shell's desktop
+// services are recorded by a small stand-in.
+#include "app/kopru.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/dil.hpp"
+#include "library/test_ev.hpp"
+
+namespace glifora {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// The shell as the bridge sees it: scans run at once, panels answer with
+// what the test set, desktop calls are written down.
+class KayitKabuk : public Kabuk {
+ public:
+  explicit KayitKabuk(Kutuphane& k) : k_(k) {}
+
+  void arkaTara(std::function<void()> bitti) override {
+    ++taramalar;
+    k_.tara();
+    if (bitti) bitti();
+  }
+  void olay(std::string_view ad, const std::string& yuk) override {
+    olaylar.emplace_back(std::string(ad), yuk);
+  }
+  void menuKur() override { ++menuler; }
+  void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) override {
+    sonuc(secilecek);
+  }
+  void dosyayiGoster(const std::string& yol) override { gosterilen.push_back(yol); }
+  void klasoruAc(const std::string& yol) override { acilanKlasor.push_back(yol); }
+  void adresiAc(const std::string& adres) override { adresler.push_back(adres); }
+  void panoyaYaz(const std::string& metin) override { pano = metin; }
+  std::optional<bool> girisBaslat() override { return giris; }
+  void girisBaslatYaz(bool acik) override { giris = acik; }
+  std::vector<std::string> acikOffice() override { return {"Word"}; }
+
+  std::optional<std::vector<std::string>> secilecek;
+  int taramalar = 0;
+  int menuler = 0;
+  std::vector<std::pair<std::string, std::string>> olaylar;
+  std::vector<std::string> gosterilen, acilanKlasor, adresler;
+  std::optional<std::string> pano;
+  std::optional<bool> giris = false;
+
+ private:
+  Kutuphane& k_;
+};
+
+struct Cevap {
+  int sayi = 0;  // how many times the reply function ran
+  std::optional<std::string> deger, hata;
+  Json j() const { return Json::parse(deger.value_or("null")); }
+};
+
+class KopruTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("LANGUAGE", "tr_TR", 1);
+    k_ = std::make_unique<Kutuphane>(oturum_.yerler());
+    kabuk_ = std::make_unique<KayitKabuk>(*k_);
+    kopru_ = std::make_unique<Kopru>(*k_, *kabuk_, "1.2.3");
+  }
+  void TearDown() override {
+    ::unsetenv("LANGUAGE");
+    ARAYUZ_EN = false;
+  }
+
+  Cevap gonderMetin(const std::optional<std::string>& govde) {
+    Cevap c;
+    kopru_->istek(govde, [&](std::optional<std::string> d, std::optional<std::string> h) {
+      ++c.sayi;
+      c.deger = std::move(d);
+      c.hata = std::move(h);
+    });
+    EXPECT_EQ(c.sayi, 1) << "every request is answered exactly once: " << govde.value_or("-");
+    return c;
+  }
+  Cevap gonder(const Json& govde) { return gonderMetin(govde.dump()); }
+
+  // A library folder with these fixtures, added through the panel.
+  Json klasorEkle(const std::vector<std::string>& dosyalar, const std::string& ad = "Fontlar") {
+    fs::path klasor = oturum_.klasor(ad);
+    for (const std::string& d : dosyalar) fs::copy_file(test::testVerisi("fonts/" + d), klasor / d);
+    kabuk_->secilecek = std::vector<std::string>{klasor.string()};
+    return gonder(Json{{"yol", "klasorEkle"}}).j();
+  }
+
+  static std::int64_t idOf(const Json& dizin, const std::string& ps) {
+    for (const Json& satir : dizin["fontlar"]) {
+      if (satir[5] == ps && satir[9] == 0) return satir[0];
+    }
+    return -1;
+  }
+
+  test::GeciciOturum oturum_;
+  std::unique_ptr<Kutuphane> k_;
+  std::unique_ptr<KayitKabuk> kabuk_;
+  std::unique_ptr<Kopru> kopru_;
+};
+
+TEST_F(KopruTest, ChannelErrors) {
+  const std::pair<std::optional<std::string>, std::string> durumlar[] = {
+      {std::nullopt, "istek yok"},
+      {"\"dizin\"", "istek yok"},
+      {"[\"dizin\"]", "istek yok"},
+      {"42", "istek yok"},
+      {"{}", "istek yok"},
+      {"{\"yol\":5}", "istek yok"},
+      {"{\"yol\":null}", "istek yok"},
+      {"{\"yol\":\"Dizin\"}", "bilinmeyen istek: Dizin"},
+      {"{\"yol\":\"\"}", "bilinmeyen istek: "},
+      {"{\"yol\":\"dizin \"}", "bilinmeyen istek: dizin "},
+      {"{\"yol\":\"toString\"}", "bilinmeyen istek: toString"},
+  };
+  for (const auto& [govde, hata] : durumlar) {
+    Cevap c = gonderMetin(govde);
+    EXPECT_FALSE(c.deger) << govde.value_or("-");
+    EXPECT_EQ(c.hata, hata) << govde.value_or("-");
+  }
+}
+
+TEST_F(KopruTest, EmptyLibraryIndex) {
+  Cevap c = gonder(Json{{"yol", "dizin"}});
+  ASSERT_TRUE(c.deger);
+  Json d = c.j();
+  std::set<std::string> anahtarlar;
+  for (const auto& [a, v] : d.items()) anahtarlar.insert(a);
+  EXPECT_EQ(anahtarlar,
+            (std::set<std::string>{"fontlar", "etkin", "surum", "uygSurum", "ayar", "ulasilamayan",
+                                   "okunamayan", "girisBaslat", "dil"}));
+  EXPECT_EQ(d["fontlar"], Json::array());
+  EXPECT_EQ(d["etkin"], Json::array());
+  EXPECT_EQ(d["ulasilamayan"], Json::array());
+  EXPECT_EQ(d["okunamayan"], 0);
+  EXPECT_EQ(d["surum"], k_->anlik().surum);
+  EXPECT_EQ(d["uygSurum"], "1.2.3");
+  EXPECT_EQ(d["girisBaslat"], false);
+  EXPECT_EQ(d["ayar"].size(), 8u);
+  // The raw setting is "", the effective language follows LANGUAGE.
+  EXPECT_EQ(d["ayar"]["dil"], "");
+  EXPECT_EQ(d["dil"], "tr");
+}
+
+TEST_F(KopruTest, AddFolderScansAndRepliesWithTheIndex) {
+  Json d = klasorEkle({"tam.ttf", "yazi.ttf", "font-degil.ttf"});
+  EXPECT_EQ(kabuk_->taramalar, 1);
+  ASSERT_EQ(d["fontlar"].size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Json& satir = d["fontlar"][i];
+    ASSERT_EQ(satir.size(), 10u);
+    EXPECT_EQ(satir[0], i);
+    EXPECT_EQ(satir[1], (oturum_.kok() / "Fontlar").string());
+    EXPECT_EQ(satir[9], 0);
+  }
+  EXPECT_EQ(d["okunamayan"], 1);
+  EXPECT_EQ(d["ayar"]["klasorler"], Json::array({(oturum_.kok() / "Fontlar").string()}));
+
+  Json liste = gonder(Json{{"yol", "okunamayan"}}).j();
+  ASSERT_EQ(liste["liste"].size(), 1u);
+  EXPECT_TRUE(liste["liste"][0].get<std::string>().ends_with("font-degil.ttf"));
+}
+
+TEST_F(KopruTest, AddFolderCancelledDuplicateAndNested) {
+  kabuk_->secilecek = std::nullopt;
+  EXPECT_EQ(gonder(Json{{"yol", "klasorEkle"}}).j(), (Json{{"iptal", true}}));
+  EXPECT_EQ(kabuk_->taramalar, 0) << "a cancelled panel starts no scan";
+
+  klasorEkle({"tam.ttf"});
+  // The same folder again: nothing added, no warning, still a rescan.
+  kabuk_->secilecek = std::vector<std::string>{(oturum_.kok() / "Fontlar").string()};
+  gonder(Json{{"yol", "klasorEkle"}});
+  EXPECT_EQ(kabuk_->taramalar, 2);
+  EXPECT_TRUE(kabuk_->olaylar.empty());
+
+  // A folder inside it is refused with the nesting warning.
+  fs::path ic = oturum_.klasor("Fontlar/Alt");
+  kabuk_->secilecek = std::vector<std::string>{ic.string()};
+  Json d = gonder(Json{{"yol", "klasorEkle"}}).j();
+  EXPECT_EQ(kabuk_->taramalar, 3);
+  EXPECT_EQ(d["ayar"]["klasorler"].size(), 1u);
+  ASSERT_EQ(kabuk_->olaylar.size(), 1u);
+  EXPECT_EQ(kabuk_->olaylar[0].first, "uyari");
+  EXPECT_EQ(Json::parse(kabuk_->olaylar[0].second),
+            "Alt zaten eklenmiş Fontlar klasörüyle iç içe; eklenmedi.");
+}
+
+TEST_F(KopruTest, ActivateAndDeactivate) {
+  Json d = klasorEkle({"tam.ttf", "yazi.ttf", "kubik.otf"});
+  std::int64_t tam = idOf(d, "GliforaTam-Regular"), yazi = idOf(d, "GliforaYazi-Regular");
+  ASSERT_GE(tam, 0);
+  ASSERT_GE(yazi, 0);
+
+  Json ac = gonder(Json{{"yol", "ac"}, {"idler", {tam, yazi, 999999}}}).j();
+  EXPECT_EQ(ac["etkin"], Json::array({tam, yazi}));
+  EXPECT_EQ(ac["cakisan"], Json::array());
+  EXPECT_EQ(ac["hata"], Json::array());
+  EXPECT_EQ(ac["son"], Json(k_->ayarAnlik().son));
+  EXPECT_FALSE(ac["son"].empty());
+  EXPECT_EQ(ac["office"], Json::array({"Word"}));
+
+  // Activating nothing new: no office list.
+  Json tekrar = gonder(Json{{"yol", "ac"}, {"idler", {tam}}}).j();
+  EXPECT_EQ(tekrar["office"], Json::array());
+  // Wrongly typed ids count as an empty list.
+  for (Json idler : {Json("0"), Json({tam, "x"}), Json({1.5}), Json::object()}) {
+    Json j = gonder(Json{{"yol", "ac"}, {"idler", idler}}).j();
+    EXPECT_EQ(j["office"], Json::array()) << idler;
+    EXPECT_EQ(j["etkin"].size(), 2u);
+  }
+
+  // An empty list deactivates nothing; a list deactivates those.
+  EXPECT_EQ(gonder(Json{{"yol", "kapat"}, {"idler", Json::array()}}).j()["etkin"].size(), 2u);
+  EXPECT_EQ(gonder(Json{{"yol", "kapat"}, {"idler", {tam}}}).j()["etkin"], Json::array({yazi}));
+  // Without a proper list every active face goes.
+  for (Json govde : {Json{{"yol", "kapat"}}, Json{{"yol", "kapat"}, {"idler", {"x"}}}}) {
+    gonder(Json{{"yol", "ac"}, {"idler", {tam, yazi}}});
+    EXPECT_EQ(gonder(govde).j()["etkin"], Json::array()) << govde;
+  }
+}
+
+TEST_F(KopruTest, RemovingAFolderDeactivatesItsFacesAndLeavesTombstones) {
+  Json d = klasorEkle({"tam.ttf"});
+  klasorEkle({"yazi.ttf"}, "Diger");
+  d = gonder(Json{{"yol", "dizin"}}).j();
+  std::int64_t tam = idOf(d, "GliforaTam-Regular"), yazi = idOf(d, "GliforaYazi-Regular");
+  gonder(Json{{"yol", "ac"}, {"idler", {tam, yazi}}});
+
+  std::string klasor = (oturum_.kok() / "Fontlar").string();
+  Json sonra = gonder(Json{{"yol", "klasorKaldir"}, {"klasor", klasor}}).j();
+  EXPECT_EQ(sonra["etkin"], Json::array({yazi}));
+  EXPECT_EQ(sonra["ayar"]["klasorler"], Json::array({(oturum_.kok() / "Diger").string()}));
+  EXPECT_EQ(sonra["fontlar"][tam][9], 1) << "a removed folder's face is a tombstone";
+  EXPECT_EQ(sonra["fontlar"][yazi][9], 0);
+
+  // Without a folder only the rescan runs.
+  int once = kabuk_->taramalar;
+  gonder(Json{{"yol", "klasorKaldir"}, {"klasor", 7}});
+  gonder(Json{{"yol", "tara"}});
+  EXPECT_EQ(kabuk_->taramalar, once + 2);
+}
+
+TEST_F(KopruTest, SettingsAreAppliedKeyByKey) {
+  ASSERT_EQ(gonder(Json{{"yol", "ayarYaz"}}).deger, TAMAM);
+  ASSERT_EQ(gonder(Json{{"yol", "ayarYaz"}, {"ayar", "x"}}).deger, TAMAM);
+  EXPECT_EQ(kabuk_->menuler, 0);
+
+  Json ayar = {
+      {"yontem", "kopya"},
+      {"cikistaKapat", true},
+      {"dil", "en"},
+      {"yildiz", {"A", "B"}},
+      {"arayuz", {{"metin", "Merhaba"}}},
+      {"klasorler", {"/elle"}},
+      {"son", {"X"}},
+      {"girisBaslat", true},
+      {"koleksiyonlar",
+       {{{"ad", "Büyük"}, {"renk", "#AbCdEf"}, {"aileler", {"Glifora Tam"}}},
+        {{"ad", "Üç"}, {"renk", "#abc"}},
+        {{"ad", "Renksiz"}},
+        {{"renk", "#123456"}},
+        7,
+        {{"ad", "Sayı"}, {"renk", 5}, {"aileler", {"A", 3}}}}},
+  };
+  EXPECT_EQ(gonder(Json{{"yol", "ayarYaz"}, {"ayar", ayar}}).deger, TAMAM);
+  Ayarlar a = k_->ayarAnlik();
+  EXPECT_EQ(a.yontem, "kopya");
+  EXPECT_TRUE(a.cikistaKapat);
+  EXPECT_EQ(a.dil, "en");
+  EXPECT_EQ(a.yildiz, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(a.arayuz, (std::map<std::string, std::string>{{"metin", "Merhaba"}}));
+  EXPECT_TRUE(a.klasorler.empty()) << "folders change only through the panel";
+  EXPECT_TRUE(a.son.empty());
+  EXPECT_EQ(kabuk_->giris, true);
+  EXPECT_TRUE(ARAYUZ_EN);
+  EXPECT_EQ(kabuk_->menuler, 1);
+  ASSERT_EQ(a.koleksiyonlar.size(), 4u);
+  EXPECT_EQ(a.koleksiyonlar[0], (Koleksiyon{"Büyük", "#AbCdEf", {"Glifora Tam"}}));
+  EXPECT_EQ(a.koleksiyonlar[1], (Koleksiyon{"Üç", "#2ec4b6", {}}));
+  EXPECT_EQ(a.koleksiyonlar[2], (Koleksiyon{"Renksiz", "#2ec4b6", {}}));
+  EXPECT_EQ(a.koleksiyonlar[3], (Koleksiyon{"Sayı", "#2ec4b6", {}}));
+
+  // Values outside their sets are ignored; the key "dil" still rebuilds the menus.
+  gonder(Json{{"yol", "ayarYaz"},
+              {"ayar",
+               {{"yontem", "copy"},
+                {"dil", "de"},
+                {"cikistaKapat", "evet"},
+                {"yildiz", {"A", 1}},
+                {"arayuz", {{"a", 1}}}}}});
+  Ayarlar b = k_->ayarAnlik();
+  EXPECT_EQ(b.yontem, "kopya");
+  EXPECT_EQ(b.dil, "en");
+  EXPECT_TRUE(b.cikistaKapat);
+  EXPECT_EQ(b.yildiz, a.yildiz);
+  EXPECT_EQ(b.arayuz, a.arayuz);
+  EXPECT_EQ(kabuk_->menuler, 2);
+
+  // Back to the system's language (Turkish here).
+  gonder(Json{{"yol", "ayarYaz"}, {"ayar", {{"dil", ""}}}});
+  EXPECT_FALSE(ARAYUZ_EN);
+  EXPECT_EQ(gonder(Json{{"yol", "dizin"}}).j()["dil"], "tr");
+}
+
+TEST_F(KopruTest, DesktopRequestsAlwaysAcknowledge) {
+  Json d = klasorEkle({"tam.ttf"});
+  std::int64_t tam = idOf(d, "GliforaTam-Regular");
+  const Json istekler[] = {
+      {{"yol", "goster"}, {"id", tam}},
+      {{"yol", "goster"}, {"id", 99999}},
+      {{"yol", "goster"}, {"id", -1}},
+      {{"yol", "goster"}, {"id", 18446744073709551615ull}},
+      {{"yol", "goster"}, {"id", 1e300}},
+      {{"yol", "goster"}, {"id", std::to_string(tam)}},
+      {{"yol", "goster"}},
+      {{"yol", "klasorGoster"}, {"klasor", "/bir/yer"}},
+      {{"yol", "klasorGoster"}, {"klasor", false}},
+      {{"yol", "kopyala"}, {"metin", "Ağ"}},
+      {{"yol", "kopyala"}, {"metin", 5}},
+      {{"yol", "webAc"}, {"adres", "https://fonts.example/aile?x=1"}},
+      {{"yol", "webAc"}, {"adres", "http://fonts.example/"}},
+      {{"yol", "webAc"}, {"adres", "https://"}},
+      {{"yol", "webAc"}, {"adres", "https://a b"}},
+      {{"yol", "webAc"}, {"adres", "javascript:alert(1)"}},
+  };
+  for (const Json& i : istekler) EXPECT_EQ(gonder(i).deger, TAMAM) << i;
+  EXPECT_EQ(kabuk_->gosterilen,
+            std::vector<std::string>{(oturum_.kok() / "Fontlar/tam.ttf").string()});
+  EXPECT_EQ(kabuk_->acilanKlasor, std::vector<std::string>{"/bir/yer"});
+  EXPECT_EQ(kabuk_->pano, "") << "a wrongly typed text copies the empty text";
+  EXPECT_EQ(kabuk_->adresler, std::vector<std::string>{"https://fonts.example/aile?x=1"});
+}
+
+TEST_F(KopruTest, HugeMessagesAreAnswered) {
+  std::string metin(8 << 20, 'a');
+  metin += "ğ\"\n";
+  gonder(Json{{"yol", "kopyala"}, {"metin", metin}});
+  EXPECT_EQ(kabuk_->pano, metin);
+
+  Json idler = Json::array();
+  for (int i = 0; i < 200000; ++i) idler.push_back(i * 7);
+  Json ac = gonder(Json{{"yol", "ac"}, {"idler", idler}}).j();
+  EXPECT_EQ(ac["etkin"], Json::array());
+
+  // Deep nesting is refused by the parser without harm.
+  std::string derin =
+      "{\"yol\":\"dizin\",\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_TRUE(gonderMetin(derin).deger);
+  EXPECT_EQ(gonderMetin(std::string(100000, '[')).hata, "istek yok");
+}
+
+}  // namespace
+}  // namespace glifora

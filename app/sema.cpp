@@ -1,0 +1,132 @@
+#include "app/sema.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace glifora {
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const ONBELLEK = "max-age=86400";
+
+SemaYaniti bulunamadi() { return {}; }
+
+SemaYaniti tamam(std::string tur, std::string govde) {
+  SemaYaniti y;
+  y.durum = 200;
+  y.basliklar = {{"Content-Type", std::move(tur)},
+                 {"Content-Length", std::to_string(govde.size())},
+                 {"Cache-Control", ONBELLEK}};
+  y.govde = std::move(govde);
+  return y;
+}
+
+// The whole regular file, or nothing.
+std::optional<std::string> dosyaOku(const fs::path& yol) {
+  std::error_code ec;
+  if (!fs::is_regular_file(yol, ec)) return std::nullopt;
+  std::ifstream f(yol, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string icerik((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) return std::nullopt;
+  return icerik;
+}
+
+int onaltilik(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Percent-decoded text; nothing for a broken escape.
+std::optional<std::string> yuzdeCoz(std::string_view s) {
+  std::string sonuc;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      sonuc += s[i];
+      continue;
+    }
+    if (i + 2 >= s.size()) return std::nullopt;
+    int a = onaltilik(s[i + 1]), b = onaltilik(s[i + 2]);
+    if (a < 0 || b < 0) return std::nullopt;
+    sonuc += static_cast<char>(a * 16 + b);
+    i += 2;
+  }
+  return sonuc;
+}
+
+// "7", "+7", "-7"; nothing for anything else or an overflow.
+std::optional<std::int64_t> ondalik(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  std::string_view rakamlar = s;
+  if (!rakamlar.empty() && rakamlar.front() == '-') rakamlar.remove_prefix(1);
+  if (rakamlar.empty()) return std::nullopt;
+  for (char c : rakamlar) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  std::int64_t n = 0;
+  auto [son, hata] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (hata != std::errc() || son != s.data() + s.size()) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::string Sema::icerikTuru(const std::string& ad) {
+  auto nokta = ad.rfind('.');
+  std::string uzanti = nokta == std::string::npos ? "" : ad.substr(nokta + 1);
+  if (uzanti == "html") return "text/html; charset=utf-8";
+  if (uzanti == "png") return "image/png";
+  if (uzanti == "svg") return "image/svg+xml";
+  if (uzanti == "css") return "text/css";
+  if (uzanti == "js") return "text/javascript";
+  return "application/octet-stream";
+}
+
+SemaYaniti Sema::yanit(std::string_view url) const {
+  constexpr std::string_view ON = "glifora://";
+  if (!url.starts_with(ON)) return bulunamadi();
+  url.remove_prefix(ON.size());
+  // Query and fragment are not part of the path.
+  url = url.substr(0, url.find_first_of("?#"));
+  auto bolu = url.find('/');
+  std::string_view host = url.substr(0, bolu);
+  std::string_view yol = bolu == std::string_view::npos ? "" : url.substr(bolu);
+  auto sonBolu = yol.rfind('/');
+  std::string_view son = sonBolu == std::string_view::npos ? yol : yol.substr(sonBolu + 1);
+
+  if (host == "f") return yuzDosyasi(son);
+  if (host == "app") return sayfaDosyasi(son);
+  return bulunamadi();
+}
+
+SemaYaniti Sema::yuzDosyasi(std::string_view ad) const {
+  auto id = ondalik(ad);
+  if (!id) return bulunamadi();
+  auto yuz = k_.yuz(*id);
+  if (!yuz) return bulunamadi();
+  auto icerik = dosyaOku(yuz->yol);
+  if (!icerik) return bulunamadi();
+  std::string kucuk = Kutuphane::kucukHarf(yuz->yol);
+  return tamam(kucuk.ends_with("otf") ? "font/otf" : "font/ttf", std::move(*icerik));
+}
+
+SemaYaniti Sema::sayfaDosyasi(std::string_view ham) const {
+  auto coz = yuzdeCoz(ham);
+  if (!coz) return bulunamadi();
+  std::string ad = coz->empty() ? "index.html" : *coz;
+  // The name must stay a single entry of the page folder.
+  if (ad == "." || ad == ".." ||
+      ad.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    return bulunamadi();
+  }
+  auto icerik = dosyaOku(sayfa_ / ad);
+  if (!icerik) return bulunamadi();
+  return tamam(icerikTuru(ad), std::move(*icerik));
+}
+
+}  // namespace glifora

@@ -1,0 +1,123 @@
+#include "app/sema.hpp"
+
+#include <gtest/gtest.h>
+
+#include "library/test_ev.hpp"
+
+namespace glifora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SemaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sayfa_ = ev_.klasor("resources/page");
+    test::dosyaYaz(sayfa_ / "index.html", "<html>");
+    test::dosyaYaz(sayfa_ / "app.js", "export{}");
+    test::dosyaYaz(sayfa_ / "yazi.woff2", "w");
+    test::dosyaYaz(sayfa_ / "BUYUK.HTML", "B");
+    test::dosyaYaz(sayfa_ / "bosluk var.css", "c");
+    test::dosyaYaz(ev_.kok() / "resources" / "gizli.txt", "gizli");
+    fs::path fontlar = ev_.klasor("Fontlar");
+    for (const char* f : {"tam.ttf", "BUYUK-UZANTI.TTF", "koleksiyon.ttc", "kubik.otf"}) {
+      fs::copy_file(test::testVerisi(std::string("fonts/") + f), fontlar / f);
+    }
+    test::dosyaYaz(fontlar / "Kubik.OTF", test::dosyaOku(fontlar / "kubik.otf"));
+    k_ = std::make_unique<Kutuphane>(ev_.yerler());
+    k_->ayarDegistir([&](Ayarlar& a) { a.klasorler = {fontlar.string()}; });
+    k_->tara();
+    sema_ = std::make_unique<Sema>(*k_, sayfa_);
+  }
+
+  std::int64_t id(const std::string& dosya) const {
+    for (const Yuz& y : *k_->anlik().yuzler) {
+      if (fs::path(y.yol).filename() == dosya) return y.id;
+    }
+    return -1;
+  }
+
+  test::GeciciEv ev_;
+  fs::path sayfa_;
+  std::unique_ptr<Kutuphane> k_;
+  std::unique_ptr<Sema> sema_;
+};
+
+TEST_F(SemaTest, PageFiles) {
+  const std::tuple<std::string, int, std::string, std::string> durumlar[] = {
+      {"glifora://app/", 200, "text/html; charset=utf-8", "<html>"},
+      {"glifora://app", 200, "text/html; charset=utf-8", "<html>"},
+      {"glifora://app/index.html?x=1#y", 200, "text/html; charset=utf-8", "<html>"},
+      {"glifora://app/x/y/app.js", 200, "text/javascript", "export{}"},
+      {"glifora://app/yazi.woff2", 200, "application/octet-stream", "w"},
+      {"glifora://app/BUYUK.HTML", 200, "application/octet-stream", "B"},
+      {"glifora://app/bosluk%20var.css", 200, "text/css", "c"},
+      {"glifora://app/yok.js", 404, "", ""},
+      {"glifora://app/..", 404, "", ""},
+      {"glifora://app/../x", 404, "", ""},
+      {"glifora://app/%2e%2e", 404, "", ""},
+      {"glifora://app/..%2Fgizli.txt", 404, "", ""},
+      {"glifora://app/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", 404, "", ""},
+      {"glifora://app/index.html%00.js", 404, "", ""},
+      {"glifora://app/%zz", 404, "", ""},
+      {"glifora://app/%", 404, "", ""},
+      {"glifora://baska/index.html", 404, "", ""},
+      {"glifora:///index.html", 404, "", ""},
+      {"https://app/index.html", 404, "", ""},
+  };
+  for (const auto& [url, durum, tur, govde] : durumlar) {
+    SemaYaniti y = sema_->yanit(url);
+    EXPECT_EQ(y.durum, durum) << url;
+    EXPECT_EQ(y.govde, govde) << url;
+    if (durum == 200) {
+      using Basliklar = std::vector<std::pair<std::string, std::string>>;
+      EXPECT_EQ(y.basliklar, (Basliklar{{"Content-Type", tur},
+                                        {"Content-Length", std::to_string(govde.size())},
+                                        {"Cache-Control", "max-age=86400"}}))
+          << url;
+    } else {
+      EXPECT_TRUE(y.basliklar.empty()) << url;
+    }
+  }
+}
+
+TEST_F(SemaTest, FaceFiles) {
+  std::int64_t tam = id("tam.ttf");
+  ASSERT_GE(tam, 0);
+  std::string tamIcerik = test::dosyaOku(test::testVerisi("fonts/tam.ttf"));
+  const std::tuple<std::string, int, std::string> durumlar[] = {
+      {"glifora://f/" + std::to_string(tam), 200, "font/ttf"},
+      {"glifora://f/+" + std::to_string(tam), 200, "font/ttf"},
+      {"glifora://f/x/" + std::to_string(tam), 200, "font/ttf"},
+      {"glifora://f/" + std::to_string(id("kubik.otf")), 200, "font/otf"},
+      {"glifora://f/" + std::to_string(id("Kubik.OTF")), 200, "font/otf"},
+      {"glifora://f/" + std::to_string(id("BUYUK-UZANTI.TTF")), 200, "font/ttf"},
+      {"glifora://f/" + std::to_string(id("koleksiyon.ttc")), 200, "font/ttf"},
+      {"glifora://f/" + std::to_string(tam) + "a", 404, ""},
+      {"glifora://f/", 404, ""},
+      {"glifora://f/-1", 404, ""},
+      {"glifora://f/100000", 404, ""},
+      {"glifora://f/99999999999999999999", 404, ""},
+      {"glifora://f/../../etc/passwd", 404, ""},
+      {"glifora://f/%2e%2e%2f%2e%2e%2fetc%2fpasswd", 404, ""},
+      {"glifora://f/0x1", 404, ""},
+  };
+  for (const auto& [url, durum, tur] : durumlar) {
+    SemaYaniti y = sema_->yanit(url);
+    EXPECT_EQ(y.durum, durum) << url;
+    if (durum == 200) {
+      ASSERT_EQ(y.basliklar.size(), 3u);
+      EXPECT_EQ(y.basliklar[0].second, tur) << url;
+      EXPECT_EQ(y.basliklar[1].second, std::to_string(y.govde.size()));
+      EXPECT_FALSE(y.govde.empty());
+    }
+  }
+  EXPECT_EQ(sema_->yanit("glifora://f/" + std::to_string(tam)).govde, tamIcerik);
+
+  // A face whose file has gone is 404.
+  fs::remove(ev_.kok() / "Fontlar" / "tam.ttf");
+  EXPECT_EQ(sema_->yanit("glifora://f/" + std::to_string(tam)).durum, 404);
+}
+
+}  // namespace
+}  // namespace glifora

@@ -1,0 +1,330 @@
+#include "app/uygulama.hpp"
+
+#include <filesystem>
+#include <thread>
+
+#include "app/dil.hpp"
+#include "app/dizin.hpp"
+#include "app/json_metni.hpp"
+#include "platform/desktop.hpp"
+#include "platform/resources.hpp"
+
+namespace glifora {
+namespace fs = std::filesystem;
+
+#ifdef GLIFORA_SURUM
+const std::string SURUM = GLIFORA_SURUM;
+#else
+const std::string SURUM = "0.9";
+#endif
+
+namespace {
+
+const char* const SAYFA = "glifora://app/index.html";
+const char* const SAYFA_KOKU = "glifora://app/";
+const double ILK_TARAMA_GECIKMESI = 1.5;  // seconds after the window is built
+const double SAYFA_KOMUTU_GECIKMESI = 1.5;
+const double SESSIZ_KAPANIS = 9.0;
+
+}  // namespace
+
+Uygulama::Uygulama(platform::DesktopApp& app)
+    : app_(app),
+      k(Kutuphane::shared()),
+      sema_(k, platform::resourceDir() / "page"),
+      kopru_(k, *this, SURUM) {}
+
+void Uygulama::applicationWillFinishLaunching(bool girisOgesi) {
+  giristen = girisOgesi;
+  if (app_.automation()) platform::WebWindow::allowAutomation("Glifora", SURUM);
+  eylemleriKur();
+}
+
+void Uygulama::applicationOpen(std::vector<std::string> dosyalar) {
+  if (basladi) {
+    if (!pencere || hazir) {
+      dosyalariIsle(std::move(dosyalar), false, true);
+    } else {
+      bekleyen.insert(bekleyen.end(), dosyalar.begin(), dosyalar.end());
+    }
+    return;
+  }
+  // Handed in before the launch finished: the system started us to open them.
+  sessiz = true;
+  bekleyen.insert(bekleyen.end(), dosyalar.begin(), dosyalar.end());
+  applicationDidFinishLaunching();
+}
+
+void Uygulama::applicationActivate() {
+  if (!basladi) {
+    applicationDidFinishLaunching();
+  } else {
+    applicationShouldHandleReopen();
+  }
+}
+
+void Uygulama::applicationDidFinishLaunching() {
+  basladi = true;
+  k.etkinleriToparla();
+  if (giristen) {
+    app_.quit();
+    return;
+  }
+  ARAYUZ_EN = etkinDil(k.ayarAnlik().dil) == "en";
+  menuKur();
+  if (!sessiz && tasimaUyarisi()) return;  // the user chose to quit
+  if (sessiz) {
+    // No file counts as an image until the image finder exists.
+    if (!bekleyen.empty()) {
+      std::vector<std::string> liste = std::move(bekleyen);
+      bekleyen.clear();
+      dosyalariIsle(std::move(liste), false, true);
+      return;
+    }
+  }
+  pencereKur();
+}
+
+void Uygulama::applicationShouldHandleReopen() {
+  if (pencere) {
+    pencere->present();
+    return;
+  }
+  platform::cancelRun(kapanisZamani);
+  kapanisZamani = 0;
+  sessiz = false;
+  pencereKur();
+}
+
+void Uygulama::applicationWillTerminate() {
+  if (!k.ayarAnlik().cikistaKapat) return;
+  if (sessiz || giristen) return;
+  k.kapat();
+}
+
+void Uygulama::webViewDidFinish() {
+  hazir = true;
+  if (!bekleyen.empty()) {
+    std::vector<std::string> liste = std::move(bekleyen);
+    bekleyen.clear();
+    dosyalariIsle(std::move(liste), false, true);
+  }
+}
+
+void Uygulama::sessizKapat() {
+  platform::cancelRun(kapanisZamani);
+  kapanisZamani = platform::runAfter(SESSIZ_KAPANIS, [this] {
+    kapanisZamani = 0;
+    if (!pencere) app_.quit();
+  });
+}
+
+bool Uygulama::tasimaUyarisi() {
+  // The Linux counterparts of running from a disk image: a removable
+  // medium, or an image unpacked into a transient mount.
+  std::string yol = platform::executablePath().string();
+  std::string gecici = fs::temp_directory_path().string() + "/";
+  bool tasinabilir = yol.starts_with("/media/") || yol.starts_with("/run/media/") ||
+                     (yol.starts_with(gecici) && yol.find("/.mount_") != std::string::npos);
+  if (!tasinabilir) return false;
+  int secim = platform::askTwoWay(
+      L("Glifora'u Applications klasörüne taşı"),
+      L("Glifora şu an indirilen diskin içinden çalışıyor. Düzgün çalışması için Glifora'tan "
+        "çık, simgesini Applications klasörüne sürükle ve oradan aç."),
+      L("Çık"), L("Yine de devam et"));
+  if (secim != 0) return false;
+  app_.quit();
+  return true;
+}
+
+void Uygulama::pencereKur() {
+  platform::WebWindowHandlers h;
+  h.scheme = [this](const std::string& url) {
+    SemaYaniti y = sema_.yanit(url);
+    return platform::SchemeReply{y.durum, std::move(y.basliklar), std::move(y.govde)};
+  };
+  h.message = [this](std::optional<std::string> govde, platform::ScriptReply yanit) {
+    kopru_.istek(govde, [yanit](std::optional<std::string> deger, std::optional<std::string> hata) {
+      if (deger) {
+        yanit.value(*deger);
+      } else {
+        yanit.error(hata.value_or("istek yok"));
+      }
+    });
+  };
+  h.allowNavigation = [](const std::string& url) { return url.starts_with(SAYFA_KOKU); };
+  h.loaded = [this] { webViewDidFinish(); };
+  h.dragEntered = [this] {
+    if (pencere) pencere->evaluate("window.olay&&olay('birak',true)");
+  };
+  h.dragLeft = [this] {
+    if (pencere) pencere->evaluate("window.olay&&olay('birak',false)");
+  };
+  h.dropped = [this](std::vector<std::string> dosyalar) {
+    dosyalariIsle(std::move(dosyalar), true, false);
+  };
+  h.closed = [this] { pencereKapandi(); };
+
+  platform::WebWindowOptions o;
+  o.title = "Glifora";
+  o.width = 1220;
+  o.height = 800;
+  o.minWidth = 900;
+  o.minHeight = 560;
+  o.red = 0.125;
+  o.green = 0.137;
+  o.blue = 0.157;
+  o.frameName = "GliforaAna";
+  pencere = std::make_unique<platform::WebWindow>(app_, o, std::move(h));
+  pencere->present();
+  pencere->load(SAYFA);
+
+  if (!k.ayarAnlik().klasorler.empty()) {
+    platform::runAfter(ILK_TARAMA_GECIKMESI, [this] { arkaTara({}); });
+  }
+  if (!hacimIzleniyor) {
+    hacimIzleniyor = true;
+    platform::watchVolumeMounts([this] {
+      if (k.anlik().ulasilamayan.empty()) return;
+      k.ulasilamayanlariBul();
+      arkaTara({});
+    });
+  }
+}
+
+void Uygulama::pencereKapandi() {
+  // The window is being destroyed under us; let go of it once the signal
+  // has run its course.
+  platform::WebWindow* eski = pencere.release();
+  platform::runOnMain([eski] { delete eski; });
+  if (!sessiz) app_.quit();
+}
+
+void Uygulama::arkaTara(std::function<void()> bitti) {
+  std::thread([this, bitti = std::move(bitti)] {
+    k.tara([this](std::int64_t yapilan, std::int64_t toplam) {
+      platform::runOnMain([this, yapilan, toplam] {
+        olay("tarama", json({{"bitti", yapilan}, {"toplam", toplam}}));
+      });
+    });
+    platform::runOnMain([this, bitti] {
+      if (bitti) {
+        bitti();
+      } else {
+        olay("yenile", kopru_.dizin());
+      }
+    });
+    agHazirla();
+  }).detach();
+}
+
+void Uygulama::agHazirla() {
+  // The embedding preparation belongs to the image finder, which does not
+  // exist yet; nothing to prepare.
+}
+
+void Uygulama::dosyalariIsle(std::vector<std::string>, bool pencereden, bool) {
+  // Document opening is not built yet: the files are accepted and left
+  // alone. A silent run still ends by itself.
+  if (!pencereden && !pencere) sessizKapat();
+}
+
+void Uygulama::olay(std::string_view ad, const std::string& yukJson) {
+  if (pencere) pencere->evaluate(olayBetigi(ad, yukJson));
+}
+
+void Uygulama::sayfaKomutu(const std::string& betik) {
+  if (pencere) {
+    pencere->present();
+    pencere->evaluate(betik);
+    return;
+  }
+  platform::cancelRun(kapanisZamani);
+  kapanisZamani = 0;
+  sessiz = false;
+  pencereKur();
+  platform::runAfter(SAYFA_KOMUTU_GECIKMESI, [this, betik] {
+    if (pencere) pencere->evaluate(betik);
+  });
+}
+
+void Uygulama::eylemleriKur() {
+  auto duzen = [this](const char* komut) {
+    return [this, komut] {
+      if (pencere) pencere->editingCommand(komut);
+    };
+  };
+  app_.addAction("hakkinda", [this] { platform::showAbout(pencere.get(), "Glifora", SURUM); });
+  app_.addAction("ayarlar", [this] { sayfaKomutu("window.olay&&olay('ayarlar',1)"); });
+  app_.addAction("gizle", [this] {
+    if (pencere) pencere->iconify();
+  });
+  app_.addAction("cik", [this] { app_.quit(); });
+  app_.addAction("geriAl", duzen("Undo"));
+  app_.addAction("kes", duzen("Cut"));
+  app_.addAction("kopyala", duzen("Copy"));
+  app_.addAction("yapistir", duzen("Paste"));
+  app_.addAction("tumunuSec", duzen("SelectAll"));
+  app_.addAction("ara", [this] { sayfaKomutu("window.olay&&olay('ara',1)"); });
+  app_.addAction("dosyaAc", [this] { sayfaKomutu("window.olay&&olay('dosyaSec',1)"); });
+  app_.addAction("yenidenTara", [this] { arkaTara({}); });
+  app_.addAction("hepsiniKapat", [this] {
+    k.kapat();
+    olay("yenile", kopru_.dizin());
+  });
+  app_.addAction("pencereyiKapat", [this] {
+    if (pencere) pencere->close();
+  });
+}
+
+void Uygulama::menuKur() {
+  using platform::MenuItem;
+  const MenuItem ayrac{};
+  app_.setMenuBar({
+      {"Glifora",
+       {{L("Glifora Hakkında"), "hakkinda", ""},
+        ayrac,
+        {L("Ayarlar…"), "ayarlar", "<Primary>comma"},
+        ayrac,
+        {L("Glifora'u Gizle"), "gizle", "<Primary>h"},
+        {L("Glifora'tan Çık"), "cik", "<Primary>q"}}},
+      {L("Düzen"),
+       {{L("Geri Al"), "geriAl", "<Primary>z"},
+        {L("Kes"), "kes", "<Primary>x"},
+        {L("Kopyala"), "kopyala", "<Primary>c"},
+        {L("Yapıştır"), "yapistir", "<Primary>v"},
+        {L("Tümünü Seç"), "tumunuSec", "<Primary>a"},
+        ayrac,
+        {L("Ara"), "ara", "<Primary>f"}}},
+      {L("Dosya"),
+       {{L("Dosyanın Fontlarını Aç…"), "dosyaAc", "<Primary>o"},
+        {L("Klasörleri Yeniden Tara"), "yenidenTara", "<Primary>r"},
+        ayrac,
+        {L("Açık Fontların Hepsini Kapat"), "hepsiniKapat", ""},
+        {L("Pencereyi Kapat"), "pencereyiKapat", "<Primary>w"}}},
+  });
+}
+
+void Uygulama::klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) {
+  platform::chooseFolders(pencere.get(), L("Klasörü ekle"),
+                          L("Fontlarının durduğu klasörü seç. Dosyalar yerinden oynamaz."),
+                          std::move(sonuc));
+}
+
+void Uygulama::dosyayiGoster(const std::string& yol) { platform::showInFileManager(yol); }
+void Uygulama::klasoruAc(const std::string& yol) { platform::openFolder(yol); }
+void Uygulama::adresiAc(const std::string& adres) { platform::openUri(adres); }
+void Uygulama::panoyaYaz(const std::string& metin) { platform::setClipboardText(metin); }
+std::optional<bool> Uygulama::girisBaslat() { return platform::autostartEnabled(); }
+
+void Uygulama::girisBaslatYaz(bool acik) {
+  platform::setAutostart(acik, {platform::executablePath().string(), "--login-item"});
+}
+
+std::vector<std::string> Uygulama::acikOffice() {
+  // Running office applications are looked up by document opening, which
+  // is not built yet.
+  return {};
+}
+
+}  // namespace glifora

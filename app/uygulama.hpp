@@ -1,0 +1,78 @@
+// The application delegate: the program's life cycle (normal, silent
+// document-opening and login-item runs), the window with its web view and
+// the "glifora" scheme, page events, page commands and the menu bar.
+//
+// All of its state lives on the main thread; background scans reach it only
+// by posting to the main loop.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/kopru.hpp"
+#include "app/sema.hpp"
+#include "platform/desktop_app.hpp"
+#include "platform/web_window.hpp"
+
+namespace glifora {
+
+// The application's version.
+extern const std::string SURUM;
+
+class Uygulama final : public Kabuk {
+ public:
+  explicit Uygulama(platform::DesktopApp& app);
+
+  // Life cycle, called by the application object.
+  void applicationWillFinishLaunching(bool girisOgesi);
+  void applicationOpen(std::vector<std::string> dosyalar);
+  void applicationActivate();
+  void applicationWillTerminate();
+
+  // Kabuk
+  void arkaTara(std::function<void()> bitti) override;
+  void olay(std::string_view ad, const std::string& yukJson) override;
+  void menuKur() override;
+  void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) override;
+  void dosyayiGoster(const std::string& yol) override;
+  void klasoruAc(const std::string& yol) override;
+  void adresiAc(const std::string& adres) override;
+  void panoyaYaz(const std::string& metin) override;
+  std::optional<bool> girisBaslat() override;
+  void girisBaslatYaz(bool acik) override;
+  std::vector<std::string> acikOffice() override;
+
+  // Runs a page command that needs the window, making the window first when
+  // there is none.
+  void sayfaKomutu(const std::string& betik);
+  void sessizKapat();
+
+ private:
+  void applicationDidFinishLaunching();
+  void applicationShouldHandleReopen();
+  void webViewDidFinish();
+  void pencereKur();
+  void pencereKapandi();
+  // The move warning; true when the user chose to quit.
+  bool tasimaUyarisi();
+  void agHazirla();
+  void dosyalariIsle(std::vector<std::string> dosyalar, bool pencereden, bool adobede);
+  void eylemleriKur();
+
+  platform::DesktopApp& app_;
+  std::unique_ptr<platform::WebWindow> pencere;
+  Kutuphane& k;
+  Sema sema_;
+  Kopru kopru_;
+  bool hazir = false;
+  std::vector<std::string> bekleyen;
+  bool giristen = false;
+  bool basladi = false;
+  bool sessiz = false;
+  unsigned kapanisZamani = 0;
+  bool hacimIzleniyor = false;
+};
+
+}  // namespace glifora

@@ -1,0 +1,100 @@
+// What the page sends: the bytes as a bridge message, as a URL of the
+// "glifora" scheme and as a name written into JSON. Every message is answered
+// exactly once with JSON text of an object or one of the two channel errors;
+// the scheme serves only single names of the page folder; every written
+// string reads back as JSON.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/json_metni.hpp"
+#include "app/kopru.hpp"
+#include "app/sema.hpp"
+
+namespace {
+
+using namespace glifora;
+namespace fs = std::filesystem;
+
+class Shell : public Kabuk {
+ public:
+  void arkaTara(std::function<void()> bitti) override {
+    if (bitti) bitti();
+  }
+  void olay(std::string_view, const std::string& yuk) override {
+    if (nlohmann::json::parse(yuk, nullptr, false).is_discarded()) std::abort();
+  }
+  void menuKur() override {}
+  void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> f) override {
+    f(std::nullopt);
+  }
+  void dosyayiGoster(const std::string&) override {}
+  void klasoruAc(const std::string&) override {}
+  void adresiAc(const std::string& adres) override {
+    if (!adres.starts_with("https://")) std::abort();
+  }
+  void panoyaYaz(const std::string&) override {}
+  std::optional<bool> girisBaslat() override { return false; }
+  void girisBaslatYaz(bool) override {}
+  std::vector<std::string> acikOffice() override { return {}; }
+};
+
+struct World {
+  fs::path root;
+  Kutuphane* k;
+  Shell shell;
+  Kopru* bridge;
+  Sema* scheme;
+
+  World() {
+    std::string pattern = (fs::temp_directory_path() / "glifora-fuzz-XXXXXX").string();
+    root = ::mkdtemp(pattern.data());
+    fs::create_directories(root / "page");
+    k = new Kutuphane({root / "destek", root / "eski", root / "fonts"});
+    bridge = new Kopru(*k, shell, "0");
+    scheme = new Sema(*k, root / "page");
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(world().root, ec);
+    });
+  }
+  static World& world() {
+    static World w;
+    return w;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  World& w = World::world();
+  std::string text(reinterpret_cast<const char*>(data), size);
+
+  int replies = 0;
+  w.bridge->istek(std::optional<std::string>(text), [&](std::optional<std::string> value,
+                                                        std::optional<std::string> error) {
+    ++replies;
+    if (value.has_value() == error.has_value()) std::abort();
+    if (value && !nlohmann::json::parse(*value, nullptr, false).is_object()) {
+      std::abort();
+    }
+    if (error && *error != "istek yok" && !error->starts_with("bilinmeyen istek: ")) {
+      std::abort();
+    }
+  });
+  if (replies != 1) std::abort();
+
+  SemaYaniti y = w.scheme->yanit("glifora://app/" + text);
+  if (y.durum == 200 && y.basliklar.size() != 3) std::abort();
+  w.scheme->yanit("glifora://f/" + text);
+
+  std::string written;
+  jsonDizeEkle(written, text);
+  if (written != json(nlohmann::json(text))) std::abort();
+  return 0;
+}

@@ -1,0 +1,225 @@
+// The library as the page sees it: the index rows grouped into families,
+// with the keys that searching and filtering need computed once per index.
+// Everything here is linear in the number of faces (apart from one sort of
+// the family names), so a 100,000-face index stays quick to rebuild.
+
+export const ID = 0, KOK = 1, GRUP = 2, AILE = 3, STIL = 4, PS = 5, TR = 6,
+  EKSIK = 7, TUR = 8, SILINDI = 9;
+
+export const TURLER = ['sans', 'serif', 'mono', 'yazi', 'simge'];
+export const TR_DEGERLERI = ['tam', 'kısmi', 'yok'];
+
+// Search key: lower case, accents dropped, dotless and dotted i folded
+// together, so "istanbul" finds "İstanbul" and "Işık".
+export function katla(s) {
+  // eslint-disable-next-line no-control-regex
+  if (/^[\x00-\x7f]*$/.test(s)) return s.toLowerCase();
+  return s.toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '').replace(/ı/g, 'i');
+}
+
+// Order of styles inside a family: weight first, upright before italic.
+const AGIRLIKLAR = [
+  ['hairline', 50], ['thin', 100], ['extralight', 200], ['ultralight', 200],
+  ['semilight', 350], ['demilight', 350], ['light', 300], ['book', 380],
+  ['regular', 400], ['normal', 400], ['roman', 400], ['medium', 500],
+  ['semibold', 600], ['demibold', 600], ['extrabold', 800], ['ultrabold', 800],
+  ['bold', 700], ['heavy', 900], ['extrablack', 950], ['ultrablack', 950],
+  ['black', 900],
+];
+
+const stilOnbellek = new Map();
+
+// Style names repeat across a library, so their ranks are kept.
+export function stilSirasi(stil) {
+  let r = stilOnbellek.get(stil);
+  if (r === undefined) {
+    r = stilSirasiHesapla(stil);
+    if (stilOnbellek.size < 10000) stilOnbellek.set(stil, r);
+  }
+  return r;
+}
+
+function stilSirasiHesapla(stil) {
+  const s = stil.toLowerCase().replace(/[\s_-]/g, '');
+  let agirlik = 400;
+  for (const [ad, a] of AGIRLIKLAR) {
+    if (s.includes(ad)) { agirlik = a; break; }
+  }
+  const egik = /italic|oblique|kursiv|slanted/.test(s) ? 1 : 0;
+  const dar = /condensed|narrow|compressed/.test(s) ? -1 : /expanded|extended|wide/.test(s) ? 1 : 0;
+  return (dar + 2) * 10000 + agirlik * 10 + egik;
+}
+
+function temsilci(yuzler, satirlar) {
+  let en = yuzler[0], enIyi = Infinity;
+  for (const id of yuzler) {
+    const s = satirlar[id][STIL].toLowerCase();
+    const p = s === 'regular' || s === 'normal' || s === 'book' || s === 'roman' ? 0
+      : /italic|oblique/.test(s) ? 2 : 1;
+    const d = p * 100000 + Math.abs(stilSirasi(satirlar[id][STIL]) - 20000 - 4000);
+    if (d < enIyi) { enIyi = d; en = id; }
+  }
+  return en;
+}
+
+// kur(dizin, dil) → Kitaplik: families of the live faces, sorted by name.
+export function kur(dizin, dil) {
+  const satirlar = Array.isArray(dizin.fontlar) ? dizin.fontlar : [];
+  const n = satirlar.length;
+  const aileNo = new Map();
+  const aileler = [];
+  const yuzAile = new Int32Array(n).fill(-1);
+  const yuzAnahtar = new Array(n);
+  for (let i = 0; i < n; i++) {
+    const r = satirlar[i];
+    if (!Array.isArray(r) || r.length < 10 || r[SILINDI] === 1) continue;
+    const ad = String(r[AILE]);
+    let no = aileNo.get(ad);
+    if (no === undefined) {
+      no = aileler.length;
+      aileNo.set(ad, no);
+      aileler.push({ ad, anahtar: katla(ad), sira: '', yuzler: [], temsil: i });
+    }
+    aileler[no].yuzler.push(i);
+  }
+  // Families sort by their search key with digit runs padded, so "Font 9"
+  // comes before "Font 10"; plain string comparison of these keys is far
+  // cheaper than a collator over tens of thousands of names, which is left
+  // to break ties only.
+  const sirala = new Intl.Collator(dil === 'en' ? 'en' : 'tr', { sensitivity: 'base', numeric: true });
+  for (const a of aileler) a.sira = /\d/.test(a.anahtar) ? a.anahtar.replace(/\d+/g, (d) => d.padStart(12, '0')) : a.anahtar;
+  aileler.sort((a, b) => (a.sira < b.sira ? -1 : a.sira > b.sira ? 1 : sirala.compare(a.ad, b.ad)));
+  aileNo.clear();
+  for (let f = 0; f < aileler.length; f++) {
+    const a = aileler[f];
+    aileNo.set(a.ad, f);
+    for (const id of a.yuzler) yuzAile[id] = f;
+    if (a.yuzler.length > 1) {
+      a.yuzler.sort((x, y) => stilSirasi(satirlar[x][STIL]) - stilSirasi(satirlar[y][STIL])
+        || sirala.compare(satirlar[x][STIL], satirlar[y][STIL]) || x - y);
+    }
+    a.temsil = temsilci(a.yuzler, satirlar);
+  }
+  return {
+    satirlar, aileler, aileNo, yuzAile, yuzAnahtar, canli: yuzSayisi(aileler),
+    ...yerSayimlari(aileler, satirlar),
+  };
+}
+
+function yuzSayisi(aileler) {
+  let n = 0;
+  for (const a of aileler) n += a.yuzler.length;
+  return n;
+}
+
+// The part of the library that a view shows. `kapsam` is where the sidebar
+// points: {tur: 'hepsi'|'yildiz'|'son'|'koleksiyon'|'klasor', ad, kok, grup};
+// the rest are the filter bar's choices.
+export function bosSuzgec() {
+  return { ara: '', turler: new Set(), tr: '', yalnizAcik: false };
+}
+
+// suz(kitaplik, kapsam, suzgec, durum) → [{f, yuzler}] in display order.
+// durum holds the active set, stars, the recent list and the collections.
+export function suz(k, kapsam, suzgec, durum) {
+  const { satirlar, aileler } = k;
+  const terimler = katla(suzgec.ara.trim()).split(/\s+/).filter(Boolean);
+  const turSec = suzgec.turler.size ? suzgec.turler : null;
+  const trSec = suzgec.tr || null;
+  const acik = suzgec.yalnizAcik ? durum.etkin : null;
+
+  // Which families, in which order.
+  let sira;
+  if (kapsam.tur === 'son' || kapsam.tur === 'koleksiyon' || kapsam.tur === 'yildiz') {
+    let adlar;
+    if (kapsam.tur === 'son') adlar = durum.son;
+    else if (kapsam.tur === 'yildiz') adlar = durum.yildiz;
+    else adlar = (durum.koleksiyonlar.find((c) => c.ad === kapsam.ad) || { aileler: [] }).aileler;
+    sira = [];
+    const gorulen = new Set();
+    for (const ad of adlar) {
+      const f = k.aileNo.get(ad);
+      if (f !== undefined && !gorulen.has(f)) { gorulen.add(f); sira.push(f); }
+    }
+    if (kapsam.tur === 'yildiz') sira.sort((a, b) => a - b);
+  }
+  const kok = kapsam.tur === 'klasor' ? kapsam.kok : null;
+  const grup = kapsam.tur === 'klasor' && typeof kapsam.grup === 'string' ? kapsam.grup : null;
+
+  const sonuc = [];
+  const bak = (f) => {
+    const a = aileler[f];
+    const aileEslesir = terimler.length === 0 || terimler.every((t) => a.anahtar.includes(t));
+    let secilen = null;
+    for (const id of a.yuzler) {
+      const r = satirlar[id];
+      if (kok !== null && (r[KOK] !== kok || (grup !== null && r[GRUP] !== grup))) continue;
+      if (turSec && !turSec.has(r[TUR])) continue;
+      if (trSec && r[TR] !== trSec) continue;
+      if (acik && !acik.has(id)) continue;
+      if (!aileEslesir) {
+        // Face keys are made on the first search that needs them.
+        let y = k.yuzAnahtar[id];
+        if (y === undefined) y = k.yuzAnahtar[id] = katla(r[STIL] + ' ' + r[PS]);
+        if (!terimler.every((t) => a.anahtar.includes(t) || y.includes(t))) continue;
+      }
+      (secilen || (secilen = [])).push(id);
+    }
+    if (secilen) sonuc.push({ f, yuzler: secilen });
+  };
+  if (sira) for (const f of sira) bak(f);
+  else for (let f = 0; f < aileler.length; f++) bak(f);
+  return sonuc;
+}
+
+// Families per library folder and per subfolder (a family counts once in
+// each place where it has faces); one pass over the faces, once per index.
+function yerSayimlari(aileler, satirlar) {
+  const kokAile = new Map(); // folder → families
+  const grupAile = new Map(); // folder → subfolder → families
+  const kokSon = new Map(); // folder → last family counted
+  const grupSon = new Map(); // folder → subfolder → last family counted
+  for (let f = 0; f < aileler.length; f++) {
+    for (const id of aileler[f].yuzler) {
+      const r = satirlar[id];
+      const kok = r[KOK], grup = r[GRUP];
+      if (kokSon.get(kok) !== f) {
+        kokSon.set(kok, f);
+        kokAile.set(kok, (kokAile.get(kok) || 0) + 1);
+        if (!grupAile.has(kok)) {
+          grupAile.set(kok, new Map());
+          grupSon.set(kok, new Map());
+        }
+      }
+      const gs = grupSon.get(kok);
+      if (gs.get(grup) !== f) {
+        gs.set(grup, f);
+        const g = grupAile.get(kok);
+        g.set(grup, (g.get(grup) || 0) + 1);
+      }
+    }
+  }
+  return { kokAile, grupAile };
+}
+
+// Counts for the sidebar that change with the active set and the settings.
+export function sayimlar(k, durum) {
+  const var_ = (adlar) => {
+    let n = 0;
+    const gorulen = new Set();
+    for (const ad of adlar) if (k.aileNo.has(ad) && !gorulen.has(ad)) { gorulen.add(ad); n++; }
+    return n;
+  };
+  let acik = 0;
+  for (const id of durum.etkin) {
+    if (id >= 0 && id < k.yuzAile.length && k.yuzAile[id] >= 0) acik++;
+  }
+  return {
+    aile: k.aileler.length,
+    yuz: k.canli,
+    acik,
+    yildiz: var_(durum.yildiz),
+    son: var_(durum.son),
+    koleksiyon: durum.koleksiyonlar.map((c) => var_(c.aileler)),
+  };
+}

@@ -1,0 +1,128 @@
+// A list that keeps only the rows on screen in the document. Rows come in
+// two kinds with one height each (family headers and faces); their offsets
+// are summed once per change of the list, and the rows in view are found by
+// binary search, so the cost of a scroll does not depend on the list's size.
+
+const FAZLA = 6; // rows drawn above and below the visible part
+
+export class SanalListe {
+  // kaydirici: the scrolling element. yap(tur) makes an empty row element of
+  // a kind; doldur(el, i) fills it for item i.
+  constructor(kaydirici, { yap, doldur, cizildi }) {
+    this.kaydirici = kaydirici;
+    this.yap = yap;
+    this.doldur = doldur;
+    this.cizildi = cizildi || (() => {});
+    this.ic = document.createElement('div');
+    this.ic.className = 'liste-ic';
+    kaydirici.appendChild(this.ic);
+    this.turler = new Uint8Array(0);
+    this.ofset = new Float64Array(1);
+    this.yukseklik = [60, 40];
+    this.satirlar = new Map(); // item index → element
+    this.havuz = [[], []];
+    this.bekliyor = false;
+    kaydirici.addEventListener('scroll', () => this.istek(), { passive: true });
+    new ResizeObserver(() => this.istek()).observe(kaydirici);
+  }
+
+  // turler[i]: 0 for a header, 1 for a face. Rows are refilled, the scroll
+  // position is kept unless `basaDon`.
+  ayarla(turler, yukseklik, basaDon) {
+    this.turler = turler;
+    this.yukseklik = yukseklik;
+    const n = turler.length;
+    const ofset = new Float64Array(n + 1);
+    let y = 0;
+    for (let i = 0; i < n; i++) {
+      ofset[i] = y;
+      y += yukseklik[turler[i]];
+    }
+    ofset[n] = y;
+    this.ofset = ofset;
+    this.ic.style.height = y + 'px';
+    for (const [, el] of this.satirlar) this.birak(el);
+    this.satirlar.clear();
+    if (basaDon) this.kaydirici.scrollTop = 0;
+    this.ciz();
+  }
+
+  // Refill the rows on screen (after a change of what they show).
+  tazele() {
+    for (const [i, el] of this.satirlar) this.doldur(el, i);
+    this.cizildi(this.gorunenAralik());
+  }
+
+  istek() {
+    if (this.bekliyor) return;
+    this.bekliyor = true;
+    requestAnimationFrame(() => {
+      this.bekliyor = false;
+      this.ciz();
+    });
+  }
+
+  // First index whose row ends below y.
+  bul(y) {
+    let lo = 0, hi = this.turler.length;
+    while (lo < hi) {
+      const m = (lo + hi) >> 1;
+      if (this.ofset[m + 1] <= y) lo = m + 1;
+      else hi = m;
+    }
+    return lo;
+  }
+
+  gorunenAralik() {
+    const ust = this.kaydirici.scrollTop;
+    const alt = ust + this.kaydirici.clientHeight;
+    return [this.bul(ust), Math.min(this.turler.length, this.bul(alt) + 1)];
+  }
+
+  ciz() {
+    const n = this.turler.length;
+    const [ilk, son] = this.gorunenAralik();
+    const bas = Math.max(0, ilk - FAZLA);
+    const bit = Math.min(n, son + FAZLA);
+    for (const [i, el] of this.satirlar) {
+      if (i < bas || i >= bit) {
+        this.birak(el);
+        this.satirlar.delete(i);
+      }
+    }
+    for (let i = bas; i < bit; i++) {
+      if (this.satirlar.has(i)) continue;
+      const tur = this.turler[i];
+      const el = this.havuz[tur].pop() || this.yap(tur);
+      el.dataset.i = i;
+      el.style.transform = `translateY(${this.ofset[i]}px)`;
+      el.style.height = this.yukseklik[tur] + 'px';
+      if (!el.isConnected || el.hidden) {
+        el.hidden = false;
+        if (!el.isConnected) this.ic.appendChild(el);
+      }
+      this.doldur(el, i);
+      this.satirlar.set(i, el);
+    }
+    this.cizildi([ilk, son]);
+  }
+
+  birak(el) {
+    el.hidden = true;
+    const tur = el.classList.contains('yuz') ? 1 : 0;
+    this.havuz[tur].push(el);
+  }
+
+  // Scroll so that item i is in view.
+  goster(i) {
+    if (i < 0 || i >= this.turler.length) return;
+    const ust = this.ofset[i], alt = this.ofset[i + 1];
+    const k = this.kaydirici;
+    if (ust < k.scrollTop) k.scrollTop = ust;
+    else if (alt > k.scrollTop + k.clientHeight) k.scrollTop = alt - k.clientHeight;
+  }
+
+  elemanSayisi() {
+    return this.ic.querySelectorAll('.satir:not([hidden])').length;
+  }
+}

@@ -1,0 +1,1225 @@
+// Glifora's page: the library view, its filters, collections, folders and
+// settings. Everything it shows comes from the page index ("dizin") and the
+// events that the program sends through window.olay; every change goes back
+// as a request on the "api" channel.
+
+import { istek } from './kopru.js';
+import { t, dilAyarla, dilKodu, sayi } from './metin.js';
+import {
+  kur, suz, sayimlar, bosSuzgec, TURLER,
+  KOK, GRUP, AILE, STIL, PS, TR, EKSIK, TUR,
+} from './dizin.js';
+import { SanalListe } from './liste.js';
+import { YaziYukleyici } from './yazilar.js';
+import { el, ikon, menuAc, menuKapat, pencere, bildir } from './ui.js';
+
+const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
+const VARSAYILAN_RENK = '#2ec4b6';
+
+const S = {
+  dizin: null,
+  k: null,
+  dil: 'tr',
+  etkin: new Set(),
+  ayar: bosAyar(),
+  sayim: null,
+  kapsam: { tur: 'hepsi' },
+  suzgec: bosSuzgec(),
+  hepsiAcik: false,
+  ters: new Set(), // families whose expansion differs from hepsiAcik
+  sonuc: [],
+  turler: new Uint8Array(0),
+  deger: new Int32Array(0),
+  onizleme: '',
+  boyut: 40,
+  arayuzYuklendi: false,
+  bekleyen: new Set(), // face ids with a request on the way
+  tarama: null,
+  taramaIstegi: 0,
+  ag: null,
+  acikKoklar: new Set(),
+  imlec: -1, // the list row that the keyboard works on
+};
+
+function bosAyar() {
+  return {
+    klasorler: [], yontem: 'kayit', cikistaKapat: false, yildiz: [], son: [],
+    arayuz: {}, dil: '', koleksiyonlar: [],
+  };
+}
+
+const $ = (id) => document.getElementById(id);
+
+// ---------------------------------------------------------------- requests
+
+// cagir(yol, args) → reply object, or null after showing what went wrong.
+async function cagir(yol, argumanlar) {
+  let y;
+  try {
+    y = await istek(yol, argumanlar);
+  } catch (e) {
+    bildir({ baslik: t('hataBaslik'), satirlar: [e.message], tur: 'hata', sure: 8000 });
+    return null;
+  }
+  if (y && typeof y.hata === 'string') {
+    bildir({ baslik: t('hataBaslik'), satirlar: [y.hata], tur: 'hata', sure: 8000 });
+    return null;
+  }
+  return y;
+}
+
+function diziMi(x) {
+  return Array.isArray(x);
+}
+
+function dizeler(x) {
+  return diziMi(x) ? x.filter((s) => typeof s === 'string') : [];
+}
+
+function ayarOku(a) {
+  const v = bosAyar();
+  if (!a || typeof a !== 'object') return v;
+  v.klasorler = dizeler(a.klasorler);
+  v.yontem = a.yontem === 'kopya' ? 'kopya' : 'kayit';
+  v.cikistaKapat = a.cikistaKapat === true;
+  v.yildiz = dizeler(a.yildiz);
+  v.son = dizeler(a.son);
+  v.arayuz = a.arayuz && typeof a.arayuz === 'object' && !diziMi(a.arayuz) ? { ...a.arayuz } : {};
+  v.dil = typeof a.dil === 'string' ? a.dil : '';
+  v.koleksiyonlar = diziMi(a.koleksiyonlar)
+    ? a.koleksiyonlar.filter((c) => c && typeof c.ad === 'string').map((c) => ({
+      ad: c.ad,
+      renk: typeof c.renk === 'string' && /^#[0-9a-fA-F]{6}$/.test(c.renk) ? c.renk : VARSAYILAN_RENK,
+      aileler: dizeler(c.aileler),
+    }))
+    : [];
+  return v;
+}
+
+function durum() {
+  return {
+    etkin: S.etkin,
+    yildiz: S.ayar.yildiz,
+    son: S.ayar.son,
+    koleksiyonlar: S.ayar.koleksiyonlar,
+  };
+}
+
+// ---------------------------------------------------------------- index
+
+function dizinUygula(d) {
+  if (!d || typeof d !== 'object' || !diziMi(d.fontlar)) return;
+  const eski = S.k;
+  S.dizin = d;
+  S.dil = d.dil === 'en' ? 'en' : 'tr';
+  dilAyarla(S.dil);
+  S.ayar = ayarOku(d.ayar);
+  S.etkin = new Set(diziMi(d.etkin) ? d.etkin.filter(Number.isInteger) : []);
+  S.k = kur(d, S.dil);
+  if (eski) {
+    yazilar.unut((id) => {
+      const a = eski.satirlar[id], b = S.k.satirlar[id];
+      return !a || !b || a[KOK] !== b[KOK] || a[AILE] !== b[AILE] || a[STIL] !== b[STIL] || a[PS] !== b[PS];
+    });
+  }
+  if (!S.arayuzYuklendi) {
+    S.arayuzYuklendi = true;
+    S.onizleme = typeof S.ayar.arayuz.onizleme === 'string' ? S.ayar.arayuz.onizleme : '';
+    const b = parseInt(S.ayar.arayuz.boyut, 10);
+    S.boyut = b >= 12 && b <= 120 ? b : 40;
+    $('onizleme').value = S.onizleme;
+    $('boyut').value = S.boyut;
+    $('boyut-deger').textContent = S.boyut;
+  }
+  // A view whose collection or folder is gone falls back to the whole library.
+  const k = S.kapsam;
+  if ((k.tur === 'koleksiyon' && !S.ayar.koleksiyonlar.some((c) => c.ad === k.ad))
+    || (k.tur === 'klasor' && !S.ayar.klasorler.includes(k.kok))) {
+    S.kapsam = { tur: 'hepsi' };
+  }
+  taramaBitti();
+  metinleriYaz();
+  hepsiniYenile(false);
+  ayarlarYenile();
+}
+
+// After any change of the index, active set or settings.
+function hepsiniYenile(basaDon) {
+  if (!S.k) return;
+  S.sayim = sayimlar(S.k, durum());
+  kenarCiz();
+  ustCiz();
+  suzVeCiz(basaDon);
+}
+
+function genisMi(ad) {
+  return S.hepsiAcik !== S.ters.has(ad);
+}
+
+function kapsamSuzgec() {
+  const s = S.suzgec;
+  return { ...s, yalnizAcik: s.yalnizAcik || S.kapsam.tur === 'acik' };
+}
+
+function suzVeCiz(basaDon) {
+  if (!S.k) return;
+  S.sonuc = suz(S.k, S.kapsam, kapsamSuzgec(), durum());
+  let n = S.sonuc.length;
+  for (const s of S.sonuc) if (genisMi(S.k.aileler[s.f].ad)) n += s.yuzler.length;
+  const turler = new Uint8Array(n);
+  const deger = new Int32Array(n);
+  let i = 0;
+  for (let j = 0; j < S.sonuc.length; j++) {
+    const s = S.sonuc[j];
+    turler[i] = 0;
+    deger[i++] = j;
+    if (genisMi(S.k.aileler[s.f].ad)) {
+      for (const id of s.yuzler) {
+        turler[i] = 1;
+        deger[i++] = id;
+      }
+    }
+  }
+  S.turler = turler;
+  S.deger = deger;
+  if (basaDon || S.imlec >= n) S.imlec = -1;
+  liste.ayarla(turler, yukseklikler(), basaDon);
+  ozetCiz();
+  bosCiz();
+}
+
+function yukseklikler() {
+  const b = S.boyut;
+  return [Math.round(b * 1.32 + 58), Math.round(Math.max(b * 1.32 + 22, 52))];
+}
+
+// ---------------------------------------------------------------- rows
+
+const yazilar = new YaziYukleyici(() => liste.tazele());
+
+function onizlemeMetni() {
+  return S.onizleme || t('onizlemeVarsayilan');
+}
+
+function onizlemeYaz(kap, id) {
+  const d = yazilar.durumu(id);
+  if (kap._metin !== onizlemeMetni()) {
+    kap._metin = onizlemeMetni();
+    kap.textContent = kap._metin;
+  }
+  kap.style.fontSize = S.boyut + 'px';
+  if (d === 'hazir') {
+    kap.style.fontFamily = `"${YaziYukleyici.aile(id)}", var(--yedek-yazi)`;
+    kap.className = 'onizleme hazir';
+  } else {
+    kap.style.fontFamily = '';
+    kap.className = 'onizleme ' + (d === 'bozuk' ? 'bozuk' : 'bekliyor');
+  }
+  kap.title = d === 'bozuk' ? t('onizlemeYok') : '';
+  kap.dataset.id = id;
+}
+
+function trRozet(tr, eksik) {
+  const e = el('span', { class: 'rozet tr tr-' + (tr === 'kısmi' ? 'kismi' : tr), text: 'TR' });
+  e.title = tr === 'tam' ? t('trTamAciklama') : t('eksikHarfler', eksik || '—');
+  return e;
+}
+
+function turAdi(tur) {
+  return TURLER.includes(tur) ? t('tur_' + tur) : tur;
+}
+
+function anahtar(durumu, baslik, eylem) {
+  return el('button', {
+    class: 'anahtar',
+    role: 'switch',
+    'aria-checked': durumu,
+    title: baslik,
+    'aria-label': baslik,
+    dataset: { eylem },
+  }, el('span', { class: 'anahtar-top' }));
+}
+
+function satirYap(tur) {
+  if (tur === 0) {
+    return el('div', { class: 'satir aile' },
+      el('div', { class: 'aile-ust' },
+        el('button', { class: 'ac-kapa', dataset: { eylem: 'genislet' } }, ikon('ok')),
+        el('span', { class: 'aile-ad' }),
+        el('span', { class: 'aile-meta' }),
+        el('span', { class: 'rozetler' }),
+        el('span', { class: 'bosluk' }),
+        el('button', { class: 'ikon-dugme yildiz', dataset: { eylem: 'yildiz' } }, ikon('yildiz')),
+        el('button', { class: 'ikon-dugme daha', dataset: { eylem: 'aileMenu' } }, ikon('daha')),
+        anahtar('false', '', 'aileAnahtar')),
+      el('div', { class: 'onizleme' }));
+  }
+  return el('div', { class: 'satir yuz' },
+    el('div', { class: 'yuz-sol' }, el('span', { class: 'yuz-stil' }), el('span', { class: 'yuz-ps' })),
+    el('div', { class: 'onizleme' }),
+    el('div', { class: 'yuz-sag' },
+      el('span', { class: 'rozetler' }),
+      el('button', { class: 'ikon-dugme daha', dataset: { eylem: 'yuzMenu' } }, ikon('daha')),
+      anahtar('false', '', 'yuzAnahtar')));
+}
+
+function satirDoldur(e, i) {
+  const k = S.k;
+  e.classList.toggle('imlec', i === S.imlec);
+  if (S.turler[i] === 0) {
+    const s = S.sonuc[S.deger[i]];
+    const a = k.aileler[s.f];
+    const temsil = s.yuzler.includes(a.temsil) ? a.temsil : s.yuzler[0];
+    const r = k.satirlar[temsil];
+    const genis = genisMi(a.ad);
+    e.classList.toggle('genis', genis);
+    e.querySelector('.ac-kapa').title = genis ? t('daralt') : t('genislet');
+    e.querySelector('.aile-ad').textContent = a.ad;
+    const n = a.yuzler.length;
+    e.querySelector('.aile-meta').textContent = s.yuzler.length === n
+      ? t('stilSayisi', n) : `${sayi(s.yuzler.length)} / ${t('stilSayisi', n)}`;
+    const rz = e.querySelector('.rozetler');
+    const [tr, eksik] = aileTr(a);
+    rz.replaceChildren(el('span', { class: 'rozet tur', text: turAdi(r[TUR]) }), trRozet(tr, eksik));
+    const yildizli = S.ayar.yildiz.includes(a.ad);
+    const y = e.querySelector('.yildiz');
+    y.classList.toggle('secili', yildizli);
+    y.title = yildizli ? t('yildiziKaldir') : t('yildizla');
+    y.setAttribute('aria-pressed', String(yildizli));
+    e.querySelector('.daha').title = t('daha');
+    let acik = 0, bekleyen = false;
+    for (const id of a.yuzler) {
+      if (S.etkin.has(id)) acik++;
+      if (S.bekleyen.has(id)) bekleyen = true;
+    }
+    const sw = e.querySelector('.anahtar');
+    sw.setAttribute('aria-checked', acik === 0 ? 'false' : acik === n ? 'true' : 'mixed');
+    sw.title = acik === n ? t('aileyiKapat') : t('aileyiAc');
+    sw.setAttribute('aria-label', sw.title);
+    sw.disabled = bekleyen;
+    e.classList.toggle('etkin', acik > 0);
+    onizlemeYaz(e.querySelector('.onizleme'), temsil);
+  } else {
+    const id = S.deger[i];
+    const r = k.satirlar[id];
+    e.querySelector('.yuz-stil').textContent = r[STIL];
+    e.querySelector('.yuz-ps').textContent = r[PS];
+    e.querySelector('.rozetler').replaceChildren(trRozet(r[TR], r[EKSIK]));
+    e.querySelector('.daha').title = t('daha');
+    const acik = S.etkin.has(id);
+    const sw = e.querySelector('.anahtar');
+    sw.setAttribute('aria-checked', String(acik));
+    sw.title = acik ? t('kapat') : t('ac');
+    sw.setAttribute('aria-label', `${r[STIL]}: ${sw.title}`);
+    sw.disabled = S.bekleyen.has(id);
+    e.classList.toggle('etkin', acik);
+    e.dataset.id = id;
+    onizlemeYaz(e.querySelector('.onizleme'), id);
+  }
+}
+
+// Turkish coverage of a family: the worst of its faces, and the letters
+// that any of them lacks.
+function aileTr(a) {
+  let en = 'tam';
+  const eksik = new Set();
+  for (const id of a.yuzler) {
+    const r = S.k.satirlar[id];
+    if (r[TR] === 'yok') en = 'yok';
+    else if (r[TR] === 'kısmi' && en === 'tam') en = 'kısmi';
+    for (const h of r[EKSIK]) eksik.add(h);
+  }
+  return [en, [...eksik].join('')];
+}
+
+function gorunenler([ilk, son]) {
+  const idler = [];
+  for (let i = ilk; i < son; i++) {
+    if (S.turler[i] === 0) {
+      const s = S.sonuc[S.deger[i]];
+      const a = S.k.aileler[s.f];
+      idler.push(s.yuzler.includes(a.temsil) ? a.temsil : s.yuzler[0]);
+    } else {
+      idler.push(S.deger[i]);
+    }
+  }
+  yazilar.iste(idler);
+}
+
+const liste = new SanalListe($('liste'), { yap: satirYap, doldur: satirDoldur, cizildi: gorunenler });
+
+// ---------------------------------------------------------------- activation
+
+async function ac(idler) {
+  idler = idler.filter((id) => !S.etkin.has(id) && !S.bekleyen.has(id));
+  if (!idler.length) return;
+  for (const id of idler) S.bekleyen.add(id);
+  liste.tazele();
+  const y = await cagir('ac', { idler });
+  for (const id of idler) S.bekleyen.delete(id);
+  if (y) {
+    if (diziMi(y.etkin)) S.etkin = new Set(y.etkin.filter(Number.isInteger));
+    if (diziMi(y.son)) S.ayar.son = dizeler(y.son);
+    sonucBildir(y);
+  }
+  etkinDegisti();
+}
+
+async function kapat(idler) {
+  idler = idler.filter((id) => S.etkin.has(id) && !S.bekleyen.has(id));
+  if (!idler.length) return;
+  for (const id of idler) S.bekleyen.add(id);
+  liste.tazele();
+  const y = await cagir('kapat', { idler });
+  for (const id of idler) S.bekleyen.delete(id);
+  if (y && diziMi(y.etkin)) S.etkin = new Set(y.etkin.filter(Number.isInteger));
+  etkinDegisti();
+}
+
+async function hepsiniKapat() {
+  const y = await cagir('kapat', {});
+  if (y && diziMi(y.etkin)) S.etkin = new Set(y.etkin.filter(Number.isInteger));
+  etkinDegisti();
+}
+
+// Clashes and failures are the user's business: show them as they are.
+function sonucBildir(y) {
+  const cakisan = dizeler(y.cakisan), hata = dizeler(y.hata);
+  if (cakisan.length || hata.length) {
+    const satirlar = [];
+    if (cakisan.length) satirlar.push(t('cakisan'), ...cakisan.map((s) => '• ' + s));
+    if (hata.length) satirlar.push(t('hataliDosya'), ...hata.map((s) => '• ' + s));
+    bildir({ baslik: t('acilamadi'), satirlar, tur: 'uyari', sure: 0 });
+  }
+  const office = dizeler(y.office);
+  if (office.length) bildir({ satirlar: [t('officeUyari', office.join(', '))], tur: 'uyari', sure: 10000 });
+}
+
+function etkinDegisti() {
+  if (!S.k) return;
+  S.sayim = sayimlar(S.k, durum());
+  kenarCiz();
+  ustCiz();
+  if (S.suzgec.yalnizAcik || S.kapsam.tur === 'acik' || S.kapsam.tur === 'son') suzVeCiz(false);
+  else liste.tazele();
+}
+
+function aileAnahtari(a) {
+  const kapali = a.yuzler.filter((id) => !S.etkin.has(id));
+  if (kapali.length) ac(kapali);
+  else kapat(a.yuzler.slice());
+}
+
+// ---------------------------------------------------------------- settings
+
+async function ayarYaz(ayar) {
+  const y = await cagir('ayarYaz', { ayar });
+  return !!(y && y.ok);
+}
+
+async function yildizDegistir(ad) {
+  const yeni = S.ayar.yildiz.includes(ad) ? S.ayar.yildiz.filter((x) => x !== ad) : [...S.ayar.yildiz, ad];
+  if (await ayarYaz({ yildiz: yeni })) {
+    S.ayar.yildiz = yeni;
+    etkinDegisti();
+    if (S.kapsam.tur === 'yildiz') suzVeCiz(false);
+  }
+}
+
+async function koleksiyonlarYaz(yeni) {
+  if (!(await ayarYaz({ koleksiyonlar: yeni }))) return false;
+  S.ayar.koleksiyonlar = yeni;
+  if (S.kapsam.tur === 'koleksiyon' && !yeni.some((c) => c.ad === S.kapsam.ad)) S.kapsam = { tur: 'hepsi' };
+  hepsiniYenile(false);
+  return true;
+}
+
+function benzersizAd(ad, haric) {
+  const adlar = new Set(S.ayar.koleksiyonlar.map((c) => c.ad).filter((x) => x !== haric));
+  if (!adlar.has(ad)) return ad;
+  for (let i = 2; ; i++) if (!adlar.has(`${ad} ${i}`)) return `${ad} ${i}`;
+}
+
+function renkSecici(secili) {
+  const kap = el('div', { class: 'renkler', role: 'radiogroup' });
+  for (const r of RENKLER) {
+    kap.append(el('label', { class: 'renk-secim', title: r },
+      el('input', { type: 'radio', name: 'renk', value: r, checked: r.toLowerCase() === secili.toLowerCase() }),
+      el('span', { class: 'nokta buyuk', style: `background:${r}` })));
+  }
+  return kap;
+}
+
+async function koleksiyonOlustur(aile) {
+  const giris = el('input', { type: 'text', class: 'metin-giris', placeholder: t('adsiz'), 'aria-label': t('koleksiyonAdi'), maxlength: '80' });
+  const renk = renkSecici(RENKLER[S.ayar.koleksiyonlar.length % RENKLER.length]);
+  let ad = null, secilenRenk = VARSAYILAN_RENK;
+  const ok = await pencere({
+    baslik: t('yeniKoleksiyon'),
+    icerik: [el('label', { class: 'alan' }, el('span', { text: t('koleksiyonAdi') }), giris), el('div', { class: 'alan' }, el('span', { text: t('renk') }), renk)],
+    dugmeler: [
+      { text: t('vazgec'), deger: null },
+      {
+        text: t('olustur'),
+        birincil: true,
+        eylem: () => {
+          ad = giris.value.trim() || t('adsiz');
+          secilenRenk = (renk.querySelector('input:checked') || {}).value || VARSAYILAN_RENK;
+        },
+      },
+    ],
+  });
+  if (!ok || ad === null) return;
+  const c = { ad: benzersizAd(ad), renk: secilenRenk, aileler: aile ? [aile] : [] };
+  await koleksiyonlarYaz([...S.ayar.koleksiyonlar.map(kopyaKoleksiyon), c]);
+}
+
+function kopyaKoleksiyon(c) {
+  return { ad: c.ad, renk: c.renk, aileler: c.aileler.slice() };
+}
+
+async function koleksiyonYenidenAdlandir(c) {
+  const giris = el('input', { type: 'text', class: 'metin-giris', value: c.ad, 'aria-label': t('koleksiyonAdi'), maxlength: '80' });
+  let ad = null;
+  const ok = await pencere({
+    baslik: t('yeniden'),
+    icerik: el('label', { class: 'alan' }, el('span', { text: t('koleksiyonAdi') }), giris),
+    dugmeler: [
+      { text: t('vazgec'), deger: null },
+      { text: t('kaydet'), birincil: true, eylem: () => { ad = giris.value.trim(); } },
+    ],
+  });
+  if (!ok || !ad || ad === c.ad) return;
+  const yeniAd = benzersizAd(ad, c.ad);
+  const secili = S.kapsam.tur === 'koleksiyon' && S.kapsam.ad === c.ad;
+  const yeni = S.ayar.koleksiyonlar.map((x) => (x.ad === c.ad ? { ...kopyaKoleksiyon(x), ad: yeniAd } : kopyaKoleksiyon(x)));
+  if (secili) S.kapsam = { tur: 'koleksiyon', ad: yeniAd };
+  await koleksiyonlarYaz(yeni);
+}
+
+async function koleksiyonRenk(c, renk) {
+  await koleksiyonlarYaz(S.ayar.koleksiyonlar.map((x) => (x.ad === c.ad ? { ...kopyaKoleksiyon(x), renk } : kopyaKoleksiyon(x))));
+}
+
+async function koleksiyonSil(c) {
+  const ok = await pencere({
+    baslik: t('sil'),
+    aciklama: t('koleksiyonuSil', c.ad),
+    dugmeler: [{ text: t('vazgec'), deger: null }, { text: t('sil'), birincil: true, tehlike: true }],
+  });
+  if (ok) await koleksiyonlarYaz(S.ayar.koleksiyonlar.filter((x) => x.ad !== c.ad).map(kopyaKoleksiyon));
+}
+
+async function koleksiyonaAileEkleCikar(c, aile) {
+  const var_ = c.aileler.includes(aile);
+  await koleksiyonlarYaz(S.ayar.koleksiyonlar.map((x) => {
+    const y = kopyaKoleksiyon(x);
+    if (x.ad === c.ad) y.aileler = var_ ? y.aileler.filter((a) => a !== aile) : [...y.aileler, aile];
+    return y;
+  }));
+}
+
+function arayuzKaydetZamanla() {
+  clearTimeout(arayuzKaydetZamanla.zaman);
+  arayuzKaydetZamanla.zaman = setTimeout(() => {
+    const arayuz = { ...S.ayar.arayuz, onizleme: S.onizleme, boyut: String(S.boyut) };
+    S.ayar.arayuz = arayuz;
+    ayarYaz({ arayuz });
+  }, 700);
+}
+
+async function dizinIste() {
+  const y = await cagir('dizin', {});
+  if (y) dizinUygula(y);
+}
+
+function ayarIcerigi() {
+  const a = S.ayar;
+  const yontem = (deger) => el('label', { class: 'secenek' },
+    el('input', {
+      type: 'radio', name: 'yontem', value: deger, checked: a.yontem === deger,
+      onchange: async () => { if (await ayarYaz({ yontem: deger })) S.ayar.yontem = deger; },
+    }),
+    el('span', { class: 'secenek-metin' },
+      el('span', { class: 'secenek-ad', text: t('yontem_' + deger) }),
+      el('span', { class: 'secenek-aciklama', text: t('yontem_' + deger + 'Aciklama') })));
+  const dil = el('select', {
+    class: 'secim',
+    id: 'ayar-dil',
+    onchange: async (e) => {
+      const v = e.target.value;
+      if (await ayarYaz({ dil: v })) {
+        S.ayar.dil = v;
+        await dizinIste();
+        ayarlarYenile('ayar-dil');
+      }
+    },
+  }, ['', 'tr', 'en'].map((v) => el('option', { value: v, selected: a.dil === v, text: t('dil_' + v) })));
+  const giris = S.dizin && typeof S.dizin.girisBaslat === 'boolean' ? S.dizin.girisBaslat : null;
+  return [
+    el('fieldset', { class: 'grup' }, el('legend', { text: t('ayarYontem') }), yontem('kayit'), yontem('kopya')),
+    el('label', { class: 'onay' },
+      el('input', {
+        type: 'checkbox', id: 'ayar-cikis', checked: a.cikistaKapat,
+        onchange: async (e) => {
+          const v = e.target.checked;
+          if (await ayarYaz({ cikistaKapat: v })) S.ayar.cikistaKapat = v;
+          else e.target.checked = !v;
+        },
+      }),
+      el('span', { text: t('cikistaKapat') })),
+    el('label', { class: 'onay' + (giris === null ? ' pasif' : '') },
+      el('input', {
+        type: 'checkbox', id: 'ayar-giris', checked: giris === true, disabled: giris === null,
+        onchange: async (e) => {
+          await ayarYaz({ girisBaslat: e.target.checked });
+          // The index tells whether the login item really changed.
+          await dizinIste();
+          ayarlarYenile('ayar-giris');
+        },
+      }),
+      el('span', { class: 'secenek-metin' },
+        el('span', { text: t('girisBaslat') }),
+        el('span', { class: 'secenek-aciklama', text: giris === null ? t('girisYok') : t('girisBaslatAciklama') }))),
+    el('label', { class: 'alan satir-alan' }, el('span', { text: t('dil') }), dil),
+    el('div', { class: 'surum', text: t('surum', S.dizin && typeof S.dizin.uygSurum === 'string' ? S.dizin.uygSurum : '') }),
+  ];
+}
+
+// Redraw an open settings dialog (after the language or the index changed).
+function ayarlarYenile(odak) {
+  const d = document.querySelector('dialog.ayarlar');
+  if (!d) return;
+  d.querySelector('h2').textContent = t('ayarlar');
+  d.querySelector('.pencere-icerik').replaceChildren(...ayarIcerigi());
+  d.querySelector('.pencere-alt .dugme').textContent = t('tamam');
+  if (odak) $(odak).focus();
+}
+
+async function ayarlarAc() {
+  menuKapat();
+  if (document.querySelector('dialog.ayarlar')) return;
+  await pencere({ baslik: t('ayarlar'), icerik: ayarIcerigi(), sinif: 'ayarlar', dugmeler: [{ text: t('tamam'), birincil: true }] });
+}
+
+// ---------------------------------------------------------------- folders
+
+function taramaBasla() {
+  S.taramaIstegi++;
+  ilerlemeCiz();
+}
+
+function taramaBitti() {
+  S.tarama = null;
+  ilerlemeCiz();
+}
+
+// The scan after the folder panel shows itself through its "tarama" events;
+// while the panel is open nothing is scanning yet.
+async function klasorEkle() {
+  const y = await cagir('klasorEkle', {});
+  if (y && !y.iptal) dizinUygula(y);
+}
+
+async function klasorKaldir(kok) {
+  const ok = await pencere({
+    baslik: t('klasoruKaldir'),
+    aciklama: t('klasorKaldirSoru', kok),
+    dugmeler: [{ text: t('vazgec'), deger: null }, { text: t('kaldir'), birincil: true, tehlike: true }],
+  });
+  if (!ok) return;
+  taramaBasla();
+  const y = await cagir('klasorKaldir', { klasor: kok });
+  S.taramaIstegi--;
+  if (y) dizinUygula(y);
+  ilerlemeCiz();
+}
+
+async function yenidenTara() {
+  taramaBasla();
+  const y = await cagir('tara', {});
+  S.taramaIstegi--;
+  if (y) dizinUygula(y);
+  ilerlemeCiz();
+}
+
+async function okunamayanGoster() {
+  const y = await cagir('okunamayan', {});
+  if (!y) return;
+  const liste_ = dizeler(y.liste);
+  await pencere({
+    baslik: t('okunamayanBaslik'),
+    aciklama: t('okunamayanAciklama'),
+    icerik: liste_.length
+      ? el('div', { class: 'yol-listesi', text: liste_.join('\n') })
+      : el('p', { text: t('listeBos') }),
+    sinif: 'genis',
+    dugmeler: [{ text: t('kapatDugme'), birincil: true }],
+  });
+}
+
+// ---------------------------------------------------------------- sidebar
+
+function sonBilesen(yol) {
+  const p = yol.replace(/\/+$/, '').split('/');
+  return p[p.length - 1] || yol;
+}
+
+function kapsamAyni(a, b) {
+  return a.tur === b.tur && a.ad === b.ad && a.kok === b.kok && a.grup === b.grup;
+}
+
+function kapsamSec(k) {
+  S.kapsam = k;
+  kenarCiz();
+  ustCiz();
+  suzVeCiz(true);
+}
+
+function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, uyari, alt, menu, acKapa, title }) {
+  const secili = kapsamAyni(S.kapsam, kapsam);
+  const oge = el('div', { class: 'gez-oge' + (secili ? ' secili' : '') + (alt ? ' alt' : '') });
+  const b = el('button', {
+    class: 'gez-dugme',
+    title: title || metin,
+    'aria-current': secili ? 'page' : null,
+    onclick: () => kapsamSec(kapsam),
+    oncontextmenu: menu ? (e) => { e.preventDefault(); menuAc({ x: e.clientX, y: e.clientY }, menu()); } : null,
+  },
+  acKapa || null,
+  renk ? el('span', { class: 'nokta', style: `background:${renk}` }) : ikonAd ? ikon(ikonAd) : el('span', { class: 'ikon-bosluk' }),
+  el('span', { class: 'gez-metin', text: metin }),
+  uyari ? el('span', { class: 'gez-uyari', title: uyari }, ikon('uyari')) : null,
+  n !== undefined ? el('span', { class: 'gez-sayi', text: sayi(n) }) : null);
+  oge.append(b);
+  if (menu) {
+    oge.append(el('button', {
+      class: 'gez-menu ikon-dugme',
+      title: t('daha'),
+      onclick: (e) => { e.stopPropagation(); menuAc(e.currentTarget, menu()); },
+    }, ikon('daha')));
+  }
+  return oge;
+}
+
+function kenarCiz() {
+  const g = $('gezinti');
+  const sy = S.sayim || { aile: 0, acik: 0, yildiz: 0, son: 0, koleksiyon: [] };
+  const kokAile = S.k ? S.k.kokAile : new Map();
+  const grupAile = S.k ? S.k.grupAile : new Map();
+  const parcalar = [];
+  parcalar.push(el('div', { class: 'gez-bolum' },
+    el('div', { class: 'gez-baslik', text: t('kutuphane') }),
+    gezintiOgesi({ kapsam: { tur: 'hepsi' }, ikonAd: 'harfler', metin: t('tumFontlar'), sayi: sy.aile }),
+    gezintiOgesi({ kapsam: { tur: 'acik' }, ikonAd: 'acik', metin: t('aciklar'), sayi: sy.acik }),
+    gezintiOgesi({ kapsam: { tur: 'yildiz' }, ikonAd: 'yildiz', metin: t('yildizlilar'), sayi: sy.yildiz }),
+    gezintiOgesi({ kapsam: { tur: 'son' }, ikonAd: 'saat', metin: t('sonAcilanlar'), sayi: sy.son })));
+
+  const kol = el('div', { class: 'gez-bolum' },
+    el('div', { class: 'gez-baslik' }, el('span', { text: t('koleksiyonlar') }),
+      el('button', { class: 'ikon-dugme kucuk', id: 'koleksiyon-ekle', title: t('yeniKoleksiyon'), 'aria-label': t('yeniKoleksiyon'), onclick: () => koleksiyonOlustur(null) }, ikon('arti'))));
+  if (!S.ayar.koleksiyonlar.length) kol.append(el('div', { class: 'gez-bos', text: t('koleksiyonYok') }));
+  S.ayar.koleksiyonlar.forEach((c, i) => {
+    kol.append(gezintiOgesi({
+      kapsam: { tur: 'koleksiyon', ad: c.ad },
+      renk: c.renk,
+      metin: c.ad,
+      sayi: sy.koleksiyon[i] || 0,
+      menu: () => [
+        { text: t('yeniden'), eylem: () => koleksiyonYenidenAdlandir(c) },
+        '-',
+        { baslik: t('renk') },
+        ...RENKLER.map((r) => ({ text: r, renk: r, isaret: r.toLowerCase() === c.renk.toLowerCase(), eylem: () => koleksiyonRenk(c, r) })),
+        '-',
+        { text: t('sil'), tehlike: true, eylem: () => koleksiyonSil(c) },
+      ],
+    }));
+  });
+  parcalar.push(kol);
+
+  const kl = el('div', { class: 'gez-bolum' },
+    el('div', { class: 'gez-baslik' }, el('span', { text: t('klasorler') }),
+      el('button', { class: 'ikon-dugme kucuk', title: t('yenidenTara'), 'aria-label': t('yenidenTara'), onclick: yenidenTara }, ikon('tara')),
+      el('button', { class: 'ikon-dugme kucuk', title: t('klasorEkle'), 'aria-label': t('klasorEkle'), onclick: klasorEkle }, ikon('arti'))));
+  const ulasilamayan = new Set(S.dizin && diziMi(S.dizin.ulasilamayan) ? S.dizin.ulasilamayan : []);
+  for (const kok of S.ayar.klasorler) {
+    const gruplar = [...(grupAile.get(kok) || new Map()).entries()].filter(([gr]) => gr !== '');
+    gruplar.sort((a, b) => a[0].localeCompare(b[0], dilKodu()));
+    const acik = S.acikKoklar.has(kok);
+    const acKapa = gruplar.length
+      ? el('span', {
+        class: 'gez-ac-kapa' + (acik ? ' acik' : ''),
+        role: 'button',
+        title: acik ? t('daralt') : t('genislet'),
+        onclick: (e) => {
+          e.stopPropagation();
+          if (S.acikKoklar.has(kok)) S.acikKoklar.delete(kok);
+          else S.acikKoklar.add(kok);
+          kenarCiz();
+        },
+      }, ikon('ok'))
+      : el('span', { class: 'gez-ac-kapa bos' });
+    const ulasilmaz = ulasilamayan.has(kok);
+    const oge = gezintiOgesi({
+      kapsam: { tur: 'klasor', kok },
+      ikonAd: 'klasor',
+      metin: sonBilesen(kok),
+      title: kok,
+      sayi: kokAile.get(kok) || 0,
+      uyari: ulasilmaz ? t('ulasilamiyor') : null,
+      acKapa,
+      menu: () => [
+        { text: t('klasoruGoster'), eylem: () => cagir('klasorGoster', { klasor: kok }) },
+        { text: t('klasoruTara'), eylem: yenidenTara },
+        '-',
+        { text: t('klasoruKaldir'), tehlike: true, eylem: () => klasorKaldir(kok) },
+      ],
+    });
+    if (ulasilmaz) oge.classList.add('ulasilamaz');
+    kl.append(oge);
+    if (acik) {
+      for (const [gr, n] of gruplar) {
+        kl.append(gezintiOgesi({ kapsam: { tur: 'klasor', kok, grup: gr }, ikonAd: 'klasor', metin: gr, title: kok + '/' + gr, sayi: n, alt: true }));
+      }
+    }
+  }
+  parcalar.push(kl);
+  g.replaceChildren(...parcalar);
+
+  const ok = S.dizin && Number.isInteger(S.dizin.okunamayan) ? S.dizin.okunamayan : 0;
+  const oku = $('okunamayan');
+  oku.hidden = ok === 0;
+  oku.replaceChildren(ikon('uyari'), el('span', { text: t('okunamayan', ok) }));
+}
+
+// ---------------------------------------------------------------- header
+
+function kapsamBasligi() {
+  const k = S.kapsam;
+  switch (k.tur) {
+    case 'acik': return t('aciklar');
+    case 'yildiz': return t('yildizlilar');
+    case 'son': return t('sonAcilanlar');
+    case 'koleksiyon': return k.ad;
+    case 'klasor': return typeof k.grup === 'string' ? `${sonBilesen(k.kok)} / ${k.grup}` : sonBilesen(k.kok);
+    default: return t('tumFontlar');
+  }
+}
+
+function ustCiz() {
+  $('baslik').textContent = kapsamBasligi();
+  const acik = S.sayim ? S.sayim.acik : 0;
+  const hap = $('acik-sayisi');
+  hap.textContent = t('acikSayisi', acik);
+  hap.classList.toggle('sifir', acik === 0);
+  $('hepsini-kapat').hidden = !(S.kapsam.tur === 'acik' && acik > 0);
+  $('hepsini-ac').textContent = S.hepsiAcik ? t('hepsiniDaralt') : t('hepsiniGenislet');
+}
+
+function ozetCiz() {
+  let y = 0;
+  for (const s of S.sonuc) y += s.yuzler.length;
+  $('ozet').textContent = t('aileSayisi', S.sonuc.length, y);
+}
+
+function suzgecVar() {
+  const s = S.suzgec;
+  return s.ara.trim() !== '' || s.turler.size > 0 || s.tr !== '' || s.yalnizAcik;
+}
+
+function bosCiz() {
+  const bos = $('bos');
+  let icerik = null;
+  if (S.k && S.k.aileler.length === 0 && S.ayar.klasorler.length === 0) {
+    icerik = [
+      el('div', { class: 'bos-ikon' }, ikon('klasor')),
+      el('h2', { text: t('hosgeldin') }),
+      el('p', { text: t('hosgeldinAciklama') }),
+      el('button', { class: 'dugme birincil', onclick: klasorEkle, text: t('klasorEkle') }),
+    ];
+  } else if (S.k && S.k.aileler.length === 0) {
+    icerik = [
+      el('div', { class: 'bos-ikon' }, ikon('klasor')),
+      el('h2', { text: t('kutuphaneBos') }),
+      el('p', { text: t('kutuphaneBosAciklama') }),
+      el('button', { class: 'dugme', onclick: yenidenTara, text: t('yenidenTara') }),
+    ];
+  } else if (S.sonuc.length === 0 && S.k) {
+    if (S.kapsam.tur === 'koleksiyon' && !suzgecVar()) {
+      icerik = [el('div', { class: 'bos-ikon' }, ikon('etiket')), el('p', { text: t('koleksiyonBos') })];
+    } else {
+      icerik = [
+        el('div', { class: 'bos-ikon' }, ikon('ara')),
+        el('h2', { text: t('eslesmeYok') }),
+        el('p', { text: t('eslesmeYokAciklama') }),
+        suzgecVar() ? el('button', { class: 'dugme', onclick: suzgecleriTemizle, text: t('filtreleriTemizle') }) : null,
+      ];
+    }
+  }
+  bos.hidden = !icerik;
+  if (icerik) bos.replaceChildren(...icerik.filter(Boolean));
+}
+
+function suzgecleriTemizle() {
+  S.suzgec = bosSuzgec();
+  $('ara').value = '';
+  $('tr-suzgec').value = '';
+  $('yalniz-acik').checked = false;
+  turDugmeleri();
+  suzVeCiz(true);
+}
+
+function turDugmeleri() {
+  for (const b of $('turler').querySelectorAll('button')) {
+    const tur = b.dataset.tur;
+    const sec = tur === '' ? S.suzgec.turler.size === 0 : S.suzgec.turler.has(tur);
+    b.classList.toggle('secili', sec);
+    b.setAttribute('aria-pressed', String(sec));
+  }
+}
+
+function ilerlemeCiz() {
+  const tk = $('ilerleme-tarama');
+  const tr = S.tarama;
+  tk.hidden = !(tr || S.taramaIstegi > 0);
+  if (!tk.hidden) {
+    const oran = tr && tr.toplam > 0 ? Math.min(1, tr.bitti / tr.toplam) : 0;
+    tk.querySelector('.ilerleme-sayi').textContent = tr ? t('tarandi', tr.bitti, tr.toplam) : '';
+    tk.querySelector('.ilerleme-cubuk span').style.width = (oran * 100).toFixed(1) + '%';
+    tk.classList.toggle('belirsiz', !tr);
+  }
+  const ak = $('ilerleme-ag');
+  const ag = S.ag;
+  ak.hidden = !ag;
+  if (ag) {
+    ak.querySelector('.ilerleme-sayi').textContent = `${sayi(ag.bitti)} / ${sayi(ag.toplam)}`;
+    ak.querySelector('.ilerleme-cubuk span').style.width = (ag.toplam > 0 ? Math.min(1, ag.bitti / ag.toplam) * 100 : 0).toFixed(1) + '%';
+  }
+}
+
+function metinleriYaz() {
+  for (const e of document.querySelectorAll('[data-t]')) e.textContent = t(e.dataset.t);
+  for (const e of document.querySelectorAll('[data-t-ph]')) e.placeholder = t(e.dataset.tPh);
+  for (const e of document.querySelectorAll('[data-t-title]')) {
+    e.title = t(e.dataset.tTitle);
+    e.setAttribute('aria-label', e.title);
+  }
+  for (const e of document.querySelectorAll('[data-t-aria]')) e.setAttribute('aria-label', t(e.dataset.tAria));
+  $('onizleme').placeholder = t('onizlemeVarsayilan');
+  $('gezinti').setAttribute('aria-label', t('kutuphane'));
+}
+
+// ---------------------------------------------------------------- menus on rows
+
+function aileMenusu(hedef, a) {
+  const ogeler = [{ baslik: t('koleksiyonaEkle') }];
+  for (const c of S.ayar.koleksiyonlar) {
+    ogeler.push({ text: c.ad, renk: c.renk, isaret: c.aileler.includes(a.ad), eylem: () => koleksiyonaAileEkleCikar(c, a.ad) });
+  }
+  ogeler.push({ text: t('yeniKoleksiyon') + '…', eylem: () => koleksiyonOlustur(a.ad) });
+  if (S.kapsam.tur === 'koleksiyon') {
+    const c = S.ayar.koleksiyonlar.find((x) => x.ad === S.kapsam.ad);
+    if (c && c.aileler.includes(a.ad)) {
+      ogeler.push('-', { text: t('koleksiyondanCikar'), eylem: () => koleksiyonaAileEkleCikar(c, a.ad) });
+    }
+  }
+  ogeler.push('-', { text: t('adiKopyala'), eylem: () => kopyala(a.ad) });
+  menuAc(hedef, ogeler);
+}
+
+function yuzMenusu(hedef, id) {
+  const r = S.k.satirlar[id];
+  menuAc(hedef, [
+    { text: t('dosyayiGoster'), eylem: () => cagir('goster', { id }) },
+    { text: t('psKopyala'), eylem: () => kopyala(r[PS]) },
+    { text: t('adiKopyala'), eylem: () => kopyala(`${r[AILE]} ${r[STIL]}`) },
+  ]);
+}
+
+async function kopyala(metin) {
+  if (await cagir('kopyala', { metin })) bildir({ satirlar: [t('kopyalandi')], sure: 1800 });
+}
+
+function genisletDegistir(ad) {
+  if (S.ters.has(ad)) S.ters.delete(ad);
+  else S.ters.add(ad);
+  suzVeCiz(false);
+}
+
+$('liste').addEventListener('click', (e) => {
+  const satir = e.target.closest('.satir');
+  if (!satir || !S.k) return;
+  const i = Number(satir.dataset.i);
+  imlecKoy(i);
+  const eylemEl = e.target.closest('[data-eylem]');
+  const eylem = eylemEl ? eylemEl.dataset.eylem : (S.turler[i] === 0 ? 'genislet' : null);
+  if (S.turler[i] === 0) {
+    const a = S.k.aileler[S.sonuc[S.deger[i]].f];
+    if (eylem === 'genislet') genisletDegistir(a.ad);
+    else if (eylem === 'aileAnahtar') aileAnahtari(a);
+    else if (eylem === 'yildiz') yildizDegistir(a.ad);
+    else if (eylem === 'aileMenu') aileMenusu(eylemEl, a);
+  } else {
+    const id = S.deger[i];
+    if (eylem === 'yuzAnahtar') (S.etkin.has(id) ? kapat([id]) : ac([id]));
+    else if (eylem === 'yuzMenu') yuzMenusu(eylemEl, id);
+  }
+});
+
+// Keyboard in the list: arrows move, Space switches, Enter or the side
+// arrows open and close a family.
+function imlecKoy(i) {
+  S.imlec = i;
+  liste.goster(i);
+  liste.tazele();
+}
+
+$('liste').addEventListener('keydown', (e) => {
+  if (!S.k || !S.turler.length) return;
+  // Space and Enter on a row's own buttons keep their usual meaning.
+  if ((e.key === ' ' || e.key === 'Enter') && e.target !== $('liste')) return;
+  const n = S.turler.length;
+  const i = S.imlec;
+  const aile = (j) => S.k.aileler[S.sonuc[S.deger[j]].f];
+  let yeni = null;
+  switch (e.key) {
+    case 'ArrowDown': yeni = Math.min(n - 1, i + 1); break;
+    case 'ArrowUp': yeni = Math.max(0, i - 1); break;
+    case 'Home': yeni = 0; break;
+    case 'End': yeni = n - 1; break;
+    case 'PageDown': yeni = Math.min(n - 1, Math.max(0, i) + 8); break;
+    case 'PageUp': yeni = Math.max(0, i - 8); break;
+    case ' ':
+      if (i < 0) return;
+      if (S.turler[i] === 0) aileAnahtari(aile(i));
+      else (S.etkin.has(S.deger[i]) ? kapat([S.deger[i]]) : ac([S.deger[i]]));
+      break;
+    case 'Enter':
+    case 'ArrowRight':
+    case 'ArrowLeft': {
+      if (i < 0) return;
+      // On a face, the side arrows and Enter act on its family's header.
+      let j = i;
+      while (j > 0 && S.turler[j] !== 0) j--;
+      const a = aile(j);
+      const genis = genisMi(a.ad);
+      if ((e.key === 'ArrowRight' && genis) || (e.key === 'ArrowLeft' && !genis)) return;
+      S.imlec = j;
+      genisletDegistir(a.ad);
+      liste.goster(j);
+      break;
+    }
+    default: return;
+  }
+  e.preventDefault();
+  if (yeni !== null) {
+    $('liste').focus({ preventScroll: true });
+    imlecKoy(yeni);
+  }
+});
+
+// ---------------------------------------------------------------- controls
+
+let araZaman = 0;
+$('ara').addEventListener('input', (e) => {
+  clearTimeout(araZaman);
+  const v = e.target.value;
+  araZaman = setTimeout(() => {
+    S.suzgec.ara = v;
+    suzVeCiz(true);
+  }, 60);
+});
+$('ara').addEventListener('keydown', (e) => {
+  if (e.key === 'Escape' && e.target.value) {
+    e.target.value = '';
+    S.suzgec.ara = '';
+    suzVeCiz(true);
+  }
+});
+
+$('turler').addEventListener('click', (e) => {
+  const b = e.target.closest('button');
+  if (!b) return;
+  const tur = b.dataset.tur;
+  if (tur === '') S.suzgec.turler.clear();
+  else if (S.suzgec.turler.has(tur)) S.suzgec.turler.delete(tur);
+  else if (TURLER.includes(tur)) S.suzgec.turler.add(tur);
+  turDugmeleri();
+  suzVeCiz(true);
+});
+
+$('tr-suzgec').addEventListener('change', (e) => {
+  S.suzgec.tr = e.target.value;
+  suzVeCiz(true);
+});
+
+$('yalniz-acik').addEventListener('change', (e) => {
+  S.suzgec.yalnizAcik = e.target.checked;
+  suzVeCiz(true);
+});
+
+$('onizleme').addEventListener('input', (e) => {
+  S.onizleme = e.target.value;
+  liste.tazele();
+  arayuzKaydetZamanla();
+});
+
+$('boyut').addEventListener('input', (e) => {
+  S.boyut = Number(e.target.value);
+  $('boyut-deger').textContent = S.boyut;
+  liste.ayarla(S.turler, yukseklikler(), false);
+  arayuzKaydetZamanla();
+});
+
+$('hepsini-ac').addEventListener('click', () => {
+  S.hepsiAcik = !S.hepsiAcik;
+  S.ters.clear();
+  ustCiz();
+  suzVeCiz(false);
+});
+$('hepsini-kapat').addEventListener('click', hepsiniKapat);
+$('acik-sayisi').addEventListener('click', () => kapsamSec({ tur: 'acik' }));
+$('klasor-ekle').addEventListener('click', klasorEkle);
+$('ayarlar-ac').addEventListener('click', ayarlarAc);
+$('belgeden-ac').addEventListener('click', () => cagir('dosyaSec', {}));
+$('okunamayan').addEventListener('click', okunamayanGoster);
+
+document.addEventListener('keydown', (e) => {
+  const yaziyor = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement;
+  if (((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'f') || (e.key === '/' && !yaziyor && !document.querySelector('dialog[open]'))) {
+    e.preventDefault();
+    aramayaOdaklan();
+  } else if (e.key === 'Escape') {
+    menuKapat();
+  }
+});
+
+function aramayaOdaklan() {
+  const a = $('ara');
+  a.focus();
+  a.select();
+}
+
+for (const yer of document.querySelectorAll('[data-ikon]')) yer.replaceWith(ikon(yer.dataset.ikon));
+
+// ---------------------------------------------------------------- events
+
+function sayiCifti(p) {
+  if (!p || typeof p !== 'object') return null;
+  const bitti = Number(p.bitti), toplam = Number(p.toplam);
+  if (!Number.isFinite(bitti) || !Number.isFinite(toplam)) return null;
+  return { bitti, toplam };
+}
+
+let agGizle = 0;
+let taramaGizle = 0;
+
+const OLAYLAR = {
+  yenile(d) {
+    dizinUygula(d);
+  },
+  tarama(p) {
+    const c = sayiCifti(p);
+    if (!c) return;
+    // Reports may arrive out of order: the count never goes back within a scan.
+    const o = S.tarama;
+    S.tarama = o && o.toplam === c.toplam ? { bitti: Math.max(o.bitti, c.bitti), toplam: c.toplam } : c;
+    clearTimeout(taramaGizle);
+    if (S.tarama.bitti >= S.tarama.toplam) taramaGizle = setTimeout(taramaBitti, 4000);
+    ilerlemeCiz();
+  },
+  agHazirlik(p) {
+    const c = sayiCifti(p);
+    if (!c) return;
+    S.ag = c;
+    clearTimeout(agGizle);
+    if (c.bitti >= c.toplam) {
+      agGizle = setTimeout(() => {
+        S.ag = null;
+        ilerlemeCiz();
+      }, 1500);
+    }
+    ilerlemeCiz();
+  },
+  uyari(metin) {
+    if (typeof metin !== 'string' || !metin) return;
+    bildir({ baslik: t('uyariBaslik'), satirlar: metin.split('\n'), tur: 'uyari', sure: 0 });
+  },
+  birak(acik) {
+    $('birak').hidden = acik !== true;
+  },
+  ayarlar() {
+    ayarlarAc();
+  },
+  ara() {
+    aramayaOdaklan();
+  },
+  dosyaSec() {
+    cagir('dosyaSec', {});
+  },
+  dosya(p) {
+    if (!p || typeof p !== 'object') return;
+    if (diziMi(p.etkin)) S.etkin = new Set(p.etkin.filter(Number.isInteger));
+    for (const s of diziMi(p.sonuclar) ? p.sonuclar : []) {
+      if (!s || typeof s !== 'object') continue;
+      const satirlar = [];
+      let tur = 'bilgi';
+      if (typeof s.hata === 'string') {
+        satirlar.push(s.hata);
+        tur = 'hata';
+      } else {
+        const bulunan = s.bulunan && typeof s.bulunan === 'object' ? Object.keys(s.bulunan).length : 0;
+        satirlar.push(t('belgeBulunan', bulunan), t('belgeAcilan', Number(s.acilan) || 0));
+        const sistemde = dizeler(s.sistemde);
+        if (sistemde.length) satirlar.push(t('belgeSistemde', sistemde.length));
+        const eksik = dizeler(s.eksik);
+        if (eksik.length) {
+          tur = 'uyari';
+          satirlar.push(t('belgeEksik'), ...eksik.map((x) => '• ' + x));
+        }
+        const cakisan = dizeler(s.cakisan);
+        if (cakisan.length) {
+          tur = 'uyari';
+          satirlar.push(t('cakisan'), ...cakisan.map((x) => '• ' + x));
+        }
+      }
+      bildir({ baslik: `${t('belgeSonuc')}: ${typeof s.dosya === 'string' ? s.dosya : ''}`, satirlar, tur, sure: tur === 'bilgi' ? 6000 : 0 });
+    }
+    const office = dizeler(p.office);
+    if (office.length) bildir({ satirlar: [t('officeUyari', office.join(', '))], tur: 'uyari', sure: 10000 });
+    etkinDegisti();
+    // The recent list changed too; it comes with the index.
+    dizinIste();
+  },
+  bufontGorsel() {
+    bildir({ satirlar: [t('gorselAlindi')], sure: 5000 });
+  },
+};
+
+// The program calls this with an event name and its payload.
+window.olay = function olay(ad, veri) {
+  const f = Object.prototype.hasOwnProperty.call(OLAYLAR, ad) ? OLAYLAR[ad] : null;
+  if (!f) return;
+  try {
+    f(veri);
+  } catch (e) {
+    console.error('olay', ad, e);
+  }
+};
+
+// Hooks for tests and diagnostics; read-only views of the page state.
+window.glifora = {
+  satirSayisi: () => liste.elemanSayisi(),
+  yukluYazi: () => yazilar.yukluSayisi(),
+  ogeSayisi: () => S.turler.length,
+  hazir: false,
+};
+
+metinleriYaz();
+kenarCiz();
+ustCiz();
+ilerlemeCiz();
+dizinIste().finally(() => {
+  window.glifora.hazir = true;
+  document.documentElement.dataset.hazir = '1';
+});

@@ -1,0 +1,56 @@
+// Desktop services for the application shell, on GLib, GIO and GTK 3: the
+// main loop, panels, the clipboard, the file manager, the login item and
+// mounted volumes. Everything here runs on the main thread unless it says
+// otherwise; failures of the desktop are not reported (the callers go on).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glifora::platform {
+
+class WebWindow;
+
+// Main loop.
+// Runs the function on the main thread soon; callable from any thread.
+void runOnMain(std::function<void()> work);
+// Runs the function on the main thread after the delay; 0 is never an id.
+unsigned runAfter(double seconds, std::function<void()> work);
+// Cancels a pending `runAfter`; an id that has run or is 0 is ignored.
+void cancelRun(unsigned id);
+
+// Panels.
+// Folder panel (several folders may be chosen), modal over the window when
+// there is one; the answer comes later, nothing when cancelled.
+void chooseFolders(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+                   std::function<void(std::optional<std::vector<std::string>>)> done);
+// A modal alert with two buttons; 0 for the first, 1 for the second (also
+// when it was closed otherwise).
+int askTwoWay(const std::string& message, const std::string& detail, const std::string& first,
+              const std::string& second);
+
+// The About panel with the program's name and version.
+void showAbout(WebWindow* parent, const std::string& name, const std::string& version);
+
+// Puts plain text on the clipboard, replacing what was there.
+void setClipboardText(const std::string& text);
+
+// The file manager: shows a file selected (org.freedesktop.FileManager1,
+// else the folder that holds it is opened), opens a folder, opens an address
+// with the default handler.
+void showInFileManager(const std::string& path);
+void openFolder(const std::string& path);
+void openUri(const std::string& uri);
+
+// Calls `mounted` whenever a volume is mounted, for the rest of the run.
+void watchVolumeMounts(std::function<void()> mounted);
+
+// The login item: an XDG autostart entry in $XDG_CONFIG_HOME/autostart.
+// `command` is the program and its arguments, quoted as the entry needs.
+bool autostartEnabled();
+bool setAutostart(bool enabled, const std::vector<std::string>& command);
+std::string autostartFile();
+
+}  // namespace glifora::platform

@@ -1,0 +1,69 @@
+// Revealing files and opening folders and addresses with the desktop's
+// default applications.
+#include <gio/gio.h>
+
+#include "platform/desktop.hpp"
+
+namespace glifora::platform {
+
+namespace {
+
+void launchUri(const std::string& uri) {
+  g_app_info_launch_default_for_uri_async(uri.c_str(), nullptr, nullptr, nullptr, nullptr);
+}
+
+std::string fileUri(const std::string& path) {
+  g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  return uri ? uri : "";
+}
+
+struct Reveal {
+  std::string folder;
+};
+
+void revealDone(GObject* source, GAsyncResult* result, gpointer data) {
+  Reveal* reveal = static_cast<Reveal*>(data);
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GVariant) reply =
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+  // No file manager answers the interface: open the folder instead.
+  if (!reply) openFolder(reveal->folder);
+  delete reveal;
+}
+
+}  // namespace
+
+void showInFileManager(const std::string& path) {
+  std::string uri = fileUri(path);
+  std::string folder = path.substr(0, path.rfind('/') == 0 ? 1 : path.rfind('/'));
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus || uri.empty()) {
+    openFolder(folder);
+    return;
+  }
+  const char* uris[] = {uri.c_str(), nullptr};
+  g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                         "org.freedesktop.FileManager1", "ShowItems",
+                         g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+                         nullptr, revealDone, new Reveal{folder});
+}
+
+void openFolder(const std::string& path) {
+  if (std::string uri = fileUri(path); !uri.empty()) launchUri(uri);
+}
+
+void openUri(const std::string& uri) { launchUri(uri); }
+
+void watchVolumeMounts(std::function<void()> mounted) {
+  // The monitor lives for the rest of the run.
+  GVolumeMonitor* monitor = g_volume_monitor_get();
+  g_signal_connect_data(
+      monitor, "mount-added", G_CALLBACK(+[](GVolumeMonitor*, GMount*, gpointer data) {
+        (*static_cast<std::function<void()>*>(data))();
+      }),
+      new std::function<void()>(std::move(mounted)),
+      [](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
+      GConnectFlags(0));
+}
+
+}  // namespace glifora::platform

@@ -1,0 +1,95 @@
+// The main window: a GTK 3 application window holding a WebKitGTK view.
+//
+// The view serves the app's private URL scheme through one handler, takes
+// page messages on the script-message channel "api" (with reply), refuses
+// every navigation its owner does not allow, and takes file drops itself
+// instead of letting WebKit navigate to them. The window keeps its frame
+// per user under a name.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace glifora::platform {
+
+class DesktopApp;
+
+struct SchemeReply {
+  int status = 404;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+};
+
+// The one-shot answer to a page message. Copies share the answer: the first
+// `value` or `error` is sent, later ones are ignored.
+class ScriptReply {
+ public:
+  ScriptReply(void* reply, void* jsContext);
+  void value(const std::string& text) const;
+  void error(const std::string& text) const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+struct WebWindowOptions {
+  std::string title;
+  int width = 800, height = 600;
+  int minWidth = 0, minHeight = 0;
+  double red = 0, green = 0, blue = 0;  // window background, 0..1
+  std::string frameName;                // key of the kept frame
+};
+
+struct WebWindowHandlers {
+  // Answers a request of the "glifora" scheme by its full URI.
+  std::function<SchemeReply(const std::string& uri)> scheme;
+  // A page message as JSON text (nothing when the value has no JSON form).
+  std::function<void(std::optional<std::string> json, ScriptReply reply)> message;
+  // Whether the view may navigate to the URI; refused otherwise.
+  std::function<bool(const std::string& uri)> allowNavigation;
+  std::function<void()> loaded;
+  // A drag holding files entered or left the view; files were dropped.
+  std::function<void()> dragEntered;
+  std::function<void()> dragLeft;
+  std::function<void(std::vector<std::string> paths)> dropped;
+  // The window has gone (closed by the user or destroyed).
+  std::function<void()> closed;
+};
+
+class WebWindow {
+ public:
+  WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindowHandlers handlers);
+  ~WebWindow();
+  WebWindow(const WebWindow&) = delete;
+  WebWindow& operator=(const WebWindow&) = delete;
+
+  // Loads the URI (time-out in seconds).
+  void load(const std::string& uri);
+  // Evaluates a script in the page; its result and errors are ignored.
+  void evaluate(const std::string& script);
+  // Raises and focuses the window.
+  void present();
+  // Closes as the user would.
+  void close();
+  void iconify();
+  // One of WebKit's editing commands ("Undo", "Cut", "Copy", "Paste", "SelectAll").
+  void editingCommand(const std::string& command);
+  // The GtkWindow.
+  void* gtkWindow() const;
+
+  // With --automation: lets WebKitWebDriver sessions drive the view of the
+  // window that exists when the session asks for one. Call before the first
+  // window is made.
+  static void allowAutomation(const std::string& name, const std::string& version);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace glifora::platform

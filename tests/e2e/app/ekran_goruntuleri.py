@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Screenshots of the library view for the README, in Turkish and English.
+
+The real glifora under Xvfb in a temporary home, with a library of real
+families: Google Fonts families of the benchmark corpus when it is installed
+(scripts/test-fonts), else the system's own fonts.
+
+    ekran_goruntuleri.py --glifora build/bin/glifora --out docs
+"""
+
+import argparse
+import glob
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import masaustu  # noqa: E402
+from masaustu import bekle  # noqa: E402
+
+AILELER = ["abril-fatface", "alegreya", "barlow", "bebas-neue", "caveat", "cinzel", "bitter",
+           "anonymous-pro", "amatic-sc", "cabin", "allura", "archivo-black"]
+SISTEM = ["/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation",
+          "/usr/share/fonts/opentype/urw-base35", "/usr/share/fonts/truetype/dustin"]
+
+
+def corpus_folder():
+    kok = os.environ.get("GLIFORA_FONT_CORPUS") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "glifora",
+        "font-corpus")
+    return os.path.join(kok, "google")
+
+
+def font_dosyalari():
+    google = corpus_folder()
+    dosyalar = []
+    for aile in AILELER:
+        dosyalar += sorted(glob.glob(os.path.join(google, aile, "*.ttf")))[:6]
+    if len(dosyalar) >= 10:
+        return dosyalar
+    for klasor in SISTEM:
+        dosyalar += sorted(glob.glob(os.path.join(klasor, "*.[ot]tf")))
+    return dosyalar
+
+
+def cek(program, dil, cikti):
+    ev = masaustu.Ev()
+    m = None
+    try:
+        ev.kutuphane(font_dosyalari(), {"dil": dil, "cikistaKapat": True})
+        m = masaustu.Masaustu(ev)
+        m.baslat(program)
+        bekle(lambda: m.betik("return document.readyState === 'complete'"), 60,
+              aciklama="the page")
+        # The start-up scan fills the library.
+        def dizin():
+            durum, yanit = m.api({"yol": "dizin"})
+            d = json.loads(yanit) if durum == "ok" else None
+            return d if d and d["fontlar"] else None
+        d = bekle(dizin, 90, aciklama="the start-up scan")
+        aileler = {}
+        for satir in d["fontlar"]:
+            aileler.setdefault(satir[3], []).append(satir[0])
+        adlar = sorted(aileler)
+        # A few faces on, a starred family and a collection, as in daily use.
+        m.api({"yol": "ac", "idler": aileler[adlar[1]][:3] + aileler[adlar[4]][:1]})
+        koleksiyon = {"ad": "Afiş" if dil == "tr" else "Posters", "renk": "#e76f51",
+                      "aileler": adlar[:3]}
+        m.api({"yol": "ayarYaz", "ayar": {"yildiz": adlar[2:4], "koleksiyonlar": [koleksiyon]}})
+        # The page shows what it has been told after the next index.
+        m.betik("window.olay && window.olay('yenile', arguments[0]); return 1;",
+                json.loads(m.api({"yol": "dizin"})[1]))
+        bekle(lambda: m.betik(
+            "let n = 0; for (const e of document.querySelectorAll('.satir.aile')) {"
+            "  const r = e.getBoundingClientRect(); if (r.bottom > 0 && r.top < innerHeight) n++; }"
+            "let yuklu = 0; for (const f of document.fonts) if (f.status === 'loaded') yuklu++;"
+            "return n > 0 && document.fonts.status === 'loaded' && yuklu >= n;"), 60,
+            aciklama="the previews")
+        time.sleep(2.0)
+        with open(cikti, "wb") as f:
+            f.write(m.ekran_goruntusu())
+        print("wrote", cikti)
+    finally:
+        if m:
+            m.kapat()
+        for pid in masaustu.surec_bul(program, ev):
+            os.kill(pid, 9)
+        ev.sil()
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--glifora", required=True)
+    p.add_argument("--out", required=True)
+    a = p.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+    try:
+        for dil in ("tr", "en"):
+            cek(a.glifora, dil, os.path.join(a.out, f"kutuphane-{dil}.png"))
+    except masaustu.Atla as neden:
+        print("no desktop here:", neden)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,62 @@
+// Libraries for the tests: a small one made of the fixture fonts, and a
+// generated one of any size whose faces all point at a few real files.
+import path from 'node:path';
+import { KOK } from './sunucu.mjs';
+
+const YAZILAR = path.join(KOK, 'testdata', 'fonts');
+
+export function bosAyar(ek = {}) {
+  return {
+    klasorler: [], yontem: 'kayit', cikistaKapat: false, yildiz: [], son: [],
+    arayuz: {}, dil: '', koleksiyonlar: [], ...ek,
+  };
+}
+
+export function dizinYap(fontlar, ayar, ek = {}) {
+  return {
+    fontlar, etkin: [], surum: 1, uygSurum: '0.9', ayar, ulasilamayan: [],
+    okunamayan: 0, girisBaslat: false, dil: 'tr', ...ek,
+  };
+}
+
+// [file, kok, grup, aile, stil, ps, tr, eksik, tur, silindi]
+const KUCUK = [
+  ['tam.ttf', '/yazi/Ana', '', 'Glifora Tam', 'Regular', 'GliforaTam-Regular', 'tam', '', 'sans', 0],
+  ['tam-italik.ttf', '/yazi/Ana', '', 'Glifora Tam', 'Italic', 'GliforaTam-Italic', 'tam', '', 'sans', 0],
+  ['serif-italik.ttf', '/yazi/Ana', 'Kitap', 'Glifora Serif', 'Italic', 'GliforaSerif-Italic', 'tam', '', 'serif', 0],
+  ['yazi.ttf', '/yazi/Ana', 'El', 'Glifora Yazı', 'Regular', 'GliforaYazi-Regular', 'kısmi', 'ğĞ', 'yazi', 0],
+  ['yazi-italik.ttf', '/yazi/Ana', 'El', 'Glifora Yazı', 'Italic', 'GliforaYazi-Italic', 'kısmi', 'ğĞ', 'yazi', 0],
+  ['aile-mono.ttf', '/yazi/Kod', '', 'Glifora Kod', 'Regular', 'GliforaKodMONO-Regular', 'tam', '', 'mono', 0],
+  ['turkcesiz.ttf', '/yazi/Kod', '', 'Glifora Türkçesiz', 'Regular', 'GliforaTurkcesiz-Regular', 'yok', 'çÇğĞıİöÖşŞüÜ', 'sans', 0],
+  ['simge-panose.ttf', '/yazi/Kod', '', 'Glifora Simge', 'Regular', 'GliforaPanose-Regular', 'yok', 'çÇğĞıİöÖşŞüÜ', 'simge', 0],
+  ['kesik.ttf', '/yazi/Kod', '', 'Glifora Kesik', 'Bold', 'GliforaKesik-Bold', 'tam', '', 'sans', 0],
+  ['tam.ttf', '/yazi/Eski', '', 'Glifora Gitmiş', 'Regular', 'GliforaGitmis-Regular', 'tam', '', 'sans', 1],
+];
+
+export function kucukKutuphane(ek = {}) {
+  const fontlar = KUCUK.map((r, i) => [i, ...r.slice(1)]);
+  const dosyalar = KUCUK.map((r) => path.join(YAZILAR, r[0]));
+  const ayar = bosAyar({ klasorler: ['/yazi/Ana', '/yazi/Kod'], ...(ek.ayar || {}) });
+  return { dizin: dizinYap(fontlar, ayar, ek.dizin || {}), dosya: (id) => dosyalar[id] || null };
+}
+
+const STILLER = ['Regular', 'Italic', 'Bold', 'Bold Italic'];
+const TURLER = ['sans', 'serif', 'mono', 'yazi', 'simge'];
+const DOSYALAR = ['tam.ttf', 'tam-italik.ttf', 'yazi.ttf', 'serif-italik.ttf', 'aile-mono.ttf'];
+
+// n faces in families of four, spread over two folders and a few subfolders.
+export function buyukKutuphane(n) {
+  const fontlar = new Array(n);
+  for (let i = 0; i < n; i++) {
+    const aile = `Aile ${String(Math.floor(i / 4)).padStart(6, '0')}`;
+    const stil = STILLER[i % 4];
+    const kok = i % 2 ? '/arsiv/B' : '/arsiv/A';
+    fontlar[i] = [i, kok, `Grup ${i % 7}`, aile, stil, `${aile.replace(' ', '')}-${stil.replace(' ', '')}`,
+      i % 3 ? 'tam' : 'kısmi', i % 3 ? '' : 'ğ', TURLER[Math.floor(i / 4) % 5], 0];
+  }
+  const ayar = bosAyar({ klasorler: ['/arsiv/A', '/arsiv/B'] });
+  return {
+    dizin: dizinYap(fontlar, ayar),
+    dosya: (id) => (id >= 0 && id < n ? path.join(YAZILAR, DOSYALAR[id % DOSYALAR.length]) : null),
+  };
+}

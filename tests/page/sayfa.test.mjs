@@ -1,0 +1,454 @@
+// The page in headless Chromium against the stand-in of the message channel:
+// what it shows from the index, the requests it sends, and how it follows
+// the program's events.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { tarayiciAc, sayfaAc } from './ortak.mjs';
+import { kucukKutuphane } from './ornek.mjs';
+
+let t;
+before(async () => { t = await tarayiciAc(); });
+after(async () => { await t.kapat(); });
+
+// One page per test; closed even when the test fails.
+async function ile(kutuphane, secenek, govde) {
+  const s = await sayfaAc(t.baglam, kutuphane, secenek);
+  try {
+    await govde(s, s.sayfa);
+    assert.deepEqual(s.hatalar, [], 'no script errors in the page');
+  } finally {
+    await s.kapat();
+  }
+}
+
+const aileler = (sayfa) => sayfa.$$eval('.satir.aile:not([hidden])', (r) => r
+  .sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top)
+  .map((e) => e.querySelector('.aile-ad').textContent));
+const aileSatiri = (sayfa, ad) => sayfa.locator('.satir.aile:not([hidden])').filter({ has: sayfa.locator('.aile-ad', { hasText: new RegExp(`^${ad}$`) }) });
+const yuzSatiri = (sayfa, stil, ps) => sayfa.locator('.satir.yuz:not([hidden])').filter({ has: sayfa.locator('.yuz-ps', { hasText: new RegExp(`^${ps}$`) }) });
+const sonIstek = async (s, yol) => (await s.istekler()).filter((m) => m.yol === yol).at(-1);
+const gezinti = (sayfa, metin) => sayfa.locator('.gez-dugme', { has: sayfa.locator('.gez-metin', { hasText: new RegExp(`^${metin}$`) }) });
+const bildirimler = (sayfa) => sayfa.$$eval('.bildirim', (b) => b.map((e) => e.innerText));
+
+describe('library view', () => {
+  test('families from the index, tombstones left out, each previewed in its own font', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    assert.deepEqual(await aileler(sayfa), ['Glifora Kesik', 'Glifora Kod', 'Glifora Serif', 'Glifora Simge', 'Glifora Tam', 'Glifora Türkçesiz', 'Glifora Yazı']);
+    assert.equal(await sayfa.textContent('#ozet'), '7 aile · 9 stil');
+    // A good file is drawn in its own face, a truncated one falls back.
+    await sayfa.waitForSelector('.satir.aile .onizleme.hazir[data-id="0"]');
+    await sayfa.waitForSelector('.onizleme.bozuk[data-id="8"]');
+    const aile = await sayfa.$eval('.onizleme[data-id="0"]', (e) => e.style.fontFamily);
+    assert.match(aile, /^"gf0"/);
+    assert.ok(await sayfa.evaluate(() => document.fonts.check('16px gf0')));
+    // Only faces on screen are fetched; the tombstone (id 9) never.
+    assert.ok(!s.sunucu.sayac.yaziIdleri.includes(9));
+  }));
+
+  test('preview text and size follow the user and are kept in the settings', () => ile(kucukKutuphane({ ayar: { arayuz: { onizleme: 'Ağaç', boyut: '24' } } }), {}, async (s, sayfa) => {
+    assert.equal(await sayfa.inputValue('#onizleme'), 'Ağaç');
+    assert.equal(await sayfa.$eval('.onizleme[data-id="0"]', (e) => [e.textContent, e.style.fontSize].join()), 'Ağaç,24px');
+    await sayfa.fill('#onizleme', 'Şimşek');
+    await sayfa.$eval('#boyut', (e) => { e.value = '72'; e.dispatchEvent(new Event('input')); });
+    assert.equal(await sayfa.$eval('.onizleme[data-id="0"]', (e) => [e.textContent, e.style.fontSize].join()), 'Şimşek,72px');
+    await sayfa.waitForFunction(() => window.taklit.ayar().arayuz.boyut === '72');
+    assert.deepEqual((await s.sayfa.evaluate(() => window.taklit.ayar())).arayuz, { onizleme: 'Şimşek', boyut: '72' });
+  }));
+});
+
+describe('filters', () => {
+  const durumlar = [
+    ['search folds case, accents and dotless i', async (p) => p.fill('#ara', 'YAZI'), ['Glifora Yazı']],
+    ['search matches PostScript names', async (p) => p.fill('#ara', 'turkcesiz-reg'), ['Glifora Türkçesiz']],
+    ['search with two words needs both', async (p) => p.fill('#ara', 'glifora italic'), ['Glifora Serif', 'Glifora Tam', 'Glifora Yazı']],
+    ['style class', async (p) => p.click('#turler [data-tur="mono"]'), ['Glifora Kod']],
+    ['two style classes', async (p) => { await p.click('#turler [data-tur="serif"]'); await p.click('#turler [data-tur="yazi"]'); }, ['Glifora Serif', 'Glifora Yazı']],
+    ['Turkish coverage', async (p) => p.selectOption('#tr-suzgec', 'yok'), ['Glifora Simge', 'Glifora Türkçesiz']],
+    ['partial Turkish', async (p) => p.selectOption('#tr-suzgec', 'kısmi'), ['Glifora Yazı']],
+    ['active only', async (p) => p.check('#yalniz-acik'), ['Glifora Kod', 'Glifora Tam']],
+    ['active fonts view', async (p) => gezinti(p, 'Açık fontlar').click(), ['Glifora Kod', 'Glifora Tam']],
+    ['starred', async (p) => gezinti(p, 'Yıldızlılar').click(), ['Glifora Serif', 'Glifora Yazı']],
+    ['recently activated, newest first', async (p) => gezinti(p, 'Son açılanlar').click(), ['Glifora Tam', 'Glifora Kod']],
+    ['collection, in the user\'s order', async (p) => gezinti(p, 'Dergi').click(), ['Glifora Yazı', 'Glifora Kod']],
+    ['library folder', async (p) => gezinti(p, 'Kod').click(), ['Glifora Kesik', 'Glifora Kod', 'Glifora Simge', 'Glifora Türkçesiz']],
+    ['subfolder', async (p) => {
+      await p.click('.gez-oge:has(.gez-metin:text-is("Ana")) .gez-ac-kapa');
+      await gezinti(p, 'El').click();
+    }, ['Glifora Yazı']],
+    ['folder and search together', async (p) => { await gezinti(p, 'Ana').click(); await p.fill('#ara', 'serif'); }, ['Glifora Serif']],
+    ['nothing matches', async (p) => p.fill('#ara', 'yokböylebirfont'), []],
+  ];
+  const kutuphane = () => kucukKutuphane({
+    ayar: {
+      yildiz: ['Glifora Yazı', 'Glifora Serif', 'Kütüphanede olmayan'],
+      son: ['Glifora Tam', 'Glifora Kod'],
+      koleksiyonlar: [{ ad: 'Dergi', renk: '#e76f51', aileler: ['Glifora Yazı', 'Yok Olan', 'Glifora Kod'] }],
+    },
+    dizin: { etkin: [0, 5] },
+  });
+  for (const [ad, eylem, beklenen] of durumlar) {
+    test(ad, () => ile(kutuphane(), {}, async (s, sayfa) => {
+      await eylem(sayfa);
+      await sayfa.waitForFunction((n) => document.querySelectorAll('.satir.aile:not([hidden])').length === n, beklenen.length);
+      assert.deepEqual(await aileler(sayfa), beklenen);
+      assert.equal(await sayfa.isVisible('#bos'), beklenen.length === 0);
+    }));
+  }
+
+  test('clearing the filters brings everything back', () => ile(kutuphane(), {}, async (s, sayfa) => {
+    await sayfa.fill('#ara', 'yokböylebirfont');
+    await sayfa.click('#bos button');
+    await sayfa.waitForFunction(() => document.querySelectorAll('.satir.aile:not([hidden])').length === 7);
+    assert.equal(await sayfa.inputValue('#ara'), '');
+  }));
+});
+
+describe('activation', () => {
+  test('a face switch activates and deactivates that face', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await aileSatiri(sayfa, 'Glifora Tam').locator('.aile-ad').click();
+    const sw = yuzSatiri(sayfa, 'Italic', 'GliforaTam-Italic').locator('.anahtar');
+    await sw.click();
+    await sayfa.waitForFunction(() => window.taklit.etkin().includes(1));
+    assert.deepEqual(await sonIstek(s, 'ac'), { yol: 'ac', idler: [1] });
+    assert.equal(await sw.getAttribute('aria-checked'), 'true');
+    assert.equal(await aileSatiri(sayfa, 'Glifora Tam').locator('.anahtar').getAttribute('aria-checked'), 'mixed');
+    assert.equal(await sayfa.textContent('#acik-sayisi'), '1 açık');
+    await sw.click();
+    await sayfa.waitForFunction(() => window.taklit.etkin().length === 0);
+    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat', idler: [1] });
+    assert.equal(await sw.getAttribute('aria-checked'), 'false');
+    assert.equal(await sayfa.textContent('#acik-sayisi'), '0 açık');
+  }));
+
+  test('a family switch activates the rest of the family, then deactivates all of it', () => ile(kucukKutuphane({ dizin: { etkin: [1] } }), {}, async (s, sayfa) => {
+    const sw = aileSatiri(sayfa, 'Glifora Tam').locator('.anahtar');
+    assert.equal(await sw.getAttribute('aria-checked'), 'mixed');
+    await sw.click();
+    await sayfa.waitForFunction(() => window.taklit.etkin().length === 2);
+    assert.deepEqual(await sonIstek(s, 'ac'), { yol: 'ac', idler: [0] });
+    assert.equal(await sw.getAttribute('aria-checked'), 'true');
+    await sw.click();
+    await sayfa.waitForFunction(() => window.taklit.etkin().length === 0);
+    assert.deepEqual((await sonIstek(s, 'kapat')).idler.sort(), [0, 1]);
+    assert.equal(await sw.getAttribute('aria-checked'), 'false');
+  }));
+
+  test('clashes, failures and running office programs are shown as they are', () => ile(kucukKutuphane(), {
+    taklit: { cakisanPs: ['GliforaTam-Italic'], eksikPs: ['GliforaTam-Regular'], office: ['LibreOffice'] },
+  }, async (s, sayfa) => {
+    await aileSatiri(sayfa, 'Glifora Tam').locator('.anahtar').click();
+    await sayfa.waitForSelector('.bildirim.uyari');
+    const metin = (await bildirimler(sayfa)).join('\n');
+    assert.match(metin, /Açılamayan fontlar/);
+    assert.match(metin, /GliforaTam-Italic/);
+    assert.match(metin, /GliforaTam-Regular/);
+    assert.doesNotMatch(metin, /LibreOffice/, 'nothing activated, so no office notice');
+    assert.equal(await aileSatiri(sayfa, 'Glifora Tam').locator('.anahtar').getAttribute('aria-checked'), 'false');
+    await aileSatiri(sayfa, 'Glifora Kod').locator('.anahtar').click();
+    await sayfa.waitForFunction(() => [...document.querySelectorAll('.bildirim')].some((b) => b.innerText.includes('LibreOffice')));
+  }));
+
+  test('"deactivate all" in the active view sends no list; switches always send one', () => ile(kucukKutuphane({ dizin: { etkin: [0, 5, 6] } }), {}, async (s, sayfa) => {
+    await aileSatiri(sayfa, 'Glifora Kod').locator('.anahtar').click();
+    await sayfa.waitForFunction(() => !window.taklit.etkin().includes(5));
+    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat', idler: [5] });
+    assert.ok(await sayfa.isHidden('#hepsini-kapat'));
+    await gezinti(sayfa, 'Açık fontlar').click();
+    await sayfa.click('#hepsini-kapat');
+    await sayfa.waitForFunction(() => window.taklit.etkin().length === 0);
+    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat' });
+    await sayfa.waitForSelector('#bos:not([hidden])');
+  }));
+
+  test('activating updates the recent list', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await aileSatiri(sayfa, 'Glifora Serif').locator('.anahtar').click();
+    await sayfa.waitForFunction(() => window.taklit.etkin().includes(2));
+    await gezinti(sayfa, 'Son açılanlar').click();
+    assert.deepEqual(await aileler(sayfa), ['Glifora Serif']);
+  }));
+});
+
+describe('keyboard', () => {
+  test('arrows move through the list, Space switches, the side arrows open and close a family', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    const imlec = () => sayfa.$eval('.satir.imlec', (e) => (e.querySelector('.aile-ad') || e.querySelector('.yuz-ps')).textContent);
+    await sayfa.focus('#liste');
+    await sayfa.keyboard.press('ArrowDown');
+    assert.equal(await imlec(), 'Glifora Kesik');
+    for (let i = 0; i < 4; i++) await sayfa.keyboard.press('ArrowDown');
+    assert.equal(await imlec(), 'Glifora Tam');
+    await sayfa.keyboard.press('Space');
+    await sayfa.waitForFunction(() => window.taklit.etkin().length === 2);
+    await sayfa.keyboard.press('ArrowRight');
+    await sayfa.keyboard.press('ArrowDown');
+    await sayfa.keyboard.press('ArrowDown');
+    assert.equal(await imlec(), 'GliforaTam-Italic');
+    await sayfa.keyboard.press('Space');
+    await sayfa.waitForFunction(() => window.taklit.etkin().length === 1);
+    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat', idler: [1] });
+    await sayfa.keyboard.press('ArrowLeft');
+    assert.equal(await imlec(), 'Glifora Tam');
+    assert.equal(await sayfa.locator('.satir.yuz:not([hidden])').count(), 0);
+    await sayfa.keyboard.press('End');
+    assert.equal(await imlec(), 'Glifora Yazı');
+  }));
+});
+
+describe('stars and collections', () => {
+  test('a star is kept in the settings and shows in the starred view', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await aileSatiri(sayfa, 'Glifora Kod').hover();
+    await aileSatiri(sayfa, 'Glifora Kod').locator('.yildiz').click();
+    await sayfa.waitForFunction(() => window.taklit.ayar().yildiz.length === 1);
+    assert.deepEqual(await sonIstek(s, 'ayarYaz'), { yol: 'ayarYaz', ayar: { yildiz: ['Glifora Kod'] } });
+    assert.equal(await gezinti(sayfa, 'Yıldızlılar').locator('.gez-sayi').textContent(), '1');
+    await aileSatiri(sayfa, 'Glifora Kod').locator('.yildiz').click();
+    await sayfa.waitForFunction(() => window.taklit.ayar().yildiz.length === 0);
+  }));
+
+  test('create, fill, rename, recolour, empty and delete a collection', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    const koleksiyonlar = () => sayfa.evaluate(() => window.taklit.ayar().koleksiyonlar);
+    // Create from the sidebar.
+    await sayfa.click('#koleksiyon-ekle');
+    await sayfa.fill('dialog input[type=text]', 'Dergi');
+    await sayfa.click('dialog .renk-secim:nth-child(5)');
+    await sayfa.click('dialog .dugme.birincil');
+    await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar.length === 1);
+    assert.deepEqual(await koleksiyonlar(), [{ ad: 'Dergi', renk: '#e76f51', aileler: [] }]);
+    // A second one with the same name gets a number.
+    await sayfa.click('#koleksiyon-ekle');
+    await sayfa.fill('dialog input[type=text]', 'Dergi');
+    await sayfa.keyboard.press('Enter');
+    await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar.length === 2);
+    assert.equal((await koleksiyonlar())[1].ad, 'Dergi 2');
+    // Add two families through their menus.
+    for (const ad of ['Glifora Yazı', 'Glifora Kod']) {
+      await aileSatiri(sayfa, ad).hover();
+      await aileSatiri(sayfa, ad).locator('.daha').click();
+      await sayfa.click('.menu .menu-oge:has(.menu-metin:text-is("Dergi"))');
+    }
+    await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar[0].aileler.length === 2);
+    assert.deepEqual((await koleksiyonlar())[0].aileler, ['Glifora Yazı', 'Glifora Kod']);
+    await gezinti(sayfa, 'Dergi').click();
+    assert.deepEqual(await aileler(sayfa), ['Glifora Yazı', 'Glifora Kod']);
+    assert.equal(await sayfa.textContent('#baslik'), 'Dergi');
+    // Rename and recolour through the sidebar menu.
+    await sayfa.click('.gez-oge:has(.gez-metin:text-is("Dergi")) .gez-menu');
+    await sayfa.click('.menu .menu-oge:has-text("Yeniden adlandır")');
+    await sayfa.fill('dialog input[type=text]', 'Afiş');
+    await sayfa.click('dialog .dugme.birincil');
+    await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar[0].ad === 'Afiş');
+    assert.equal(await sayfa.textContent('#baslik'), 'Afiş', 'the renamed collection stays selected');
+    await sayfa.click('.gez-oge:has(.gez-metin:text-is("Afiş")) .gez-menu');
+    await sayfa.click('.menu .menu-oge:has-text("#4c8bf5")');
+    await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar[0].renk === '#4c8bf5');
+    // Remove a family from inside the collection.
+    await aileSatiri(sayfa, 'Glifora Yazı').hover();
+    await aileSatiri(sayfa, 'Glifora Yazı').locator('.daha').click();
+    await sayfa.click('.menu .menu-oge:has-text("Bu koleksiyondan çıkar")');
+    await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar[0].aileler.length === 1);
+    assert.deepEqual(await aileler(sayfa), ['Glifora Kod']);
+    // Delete it: the view falls back to the whole library.
+    await sayfa.click('.gez-oge:has(.gez-metin:text-is("Afiş")) .gez-menu');
+    await sayfa.click('.menu .menu-oge.tehlike');
+    await sayfa.click('dialog .dugme.birincil');
+    await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar.length === 1);
+    assert.deepEqual(await koleksiyonlar(), [{ ad: 'Dergi 2', renk: '#4c8bf5', aileler: [] }]);
+    assert.equal(await sayfa.textContent('#baslik'), 'Tüm fontlar');
+  }));
+});
+
+describe('folders', () => {
+  test('cancelled panel changes nothing; an added folder brings its fonts and the nesting warning', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await sayfa.click('#klasor-ekle');
+    await sayfa.waitForFunction(() => window.taklit.istekler.some((m) => m.yol === 'klasorEkle'));
+    assert.equal((await aileler(sayfa)).length, 7);
+    await sayfa.evaluate(() => {
+      window.taklit.kapilar.klasor = {
+        yol: '/yazi/Yeni',
+        uyari: 'İç zaten eklenmiş Ana klasörüyle iç içe; eklenmedi.\nDış zaten eklenmiş Kod klasörüyle iç içe; eklenmedi.',
+        fontlar: [[0, '/yazi/Yeni', '', 'Glifora Yeni', 'Regular', 'GliforaYeni-Regular', 'tam', '', 'serif', 0]],
+      };
+    });
+    await sayfa.click('#klasor-ekle');
+    await gezinti(sayfa, 'Yeni').waitFor();
+    assert.ok((await aileler(sayfa)).includes('Glifora Yeni'));
+    const uyari = await sayfa.locator('.bildirim.uyari').innerText();
+    assert.match(uyari, /Eklenmedi/);
+    assert.match(uyari, /İç zaten eklenmiş Ana klasörüyle iç içe; eklenmedi\.\nDış zaten/);
+  }));
+
+  test('removing a folder asks first, then the index after the rescan replaces its faces', () => ile(kucukKutuphane({ dizin: { etkin: [5] } }), {}, async (s, sayfa) => {
+    await gezinti(sayfa, 'Kod').click();
+    await sayfa.click('.gez-oge:has(.gez-metin:text-is("Kod")) .gez-menu');
+    await sayfa.click('.menu .menu-oge.tehlike');
+    await sayfa.click('dialog .dugme:not(.birincil)');
+    assert.equal(await sonIstek(s, 'klasorKaldir'), undefined, 'cancelled: nothing sent');
+    await sayfa.click('.gez-oge:has(.gez-metin:text-is("Kod")) .gez-menu');
+    await sayfa.click('.menu .menu-oge.tehlike');
+    await sayfa.click('dialog .dugme.birincil');
+    await sayfa.waitForFunction(() => !document.querySelector('.gez-metin') || ![...document.querySelectorAll('.gez-metin')].some((e) => e.textContent === 'Kod'));
+    assert.deepEqual(await sonIstek(s, 'klasorKaldir'), { yol: 'klasorKaldir', klasor: '/yazi/Kod' });
+    assert.equal(await sayfa.textContent('#baslik'), 'Tüm fontlar');
+    assert.deepEqual(await aileler(sayfa), ['Glifora Serif', 'Glifora Tam', 'Glifora Yazı']);
+    assert.equal(await sayfa.textContent('#acik-sayisi'), '0 açık');
+  }));
+
+  test('unreachable folders are marked; unreadable files are counted and listed', () => ile(kucukKutuphane({ dizin: { ulasilamayan: ['/yazi/Kod'], okunamayan: 2 } }), {
+    taklit: { okunamayan: ['/yazi/Kod/bozuk.ttf', '/yazi/Ana/yarım.otf'] },
+  }, async (s, sayfa) => {
+    assert.ok(await sayfa.isVisible('.gez-oge.ulasilamaz:has(.gez-metin:text-is("Kod")) .gez-uyari'));
+    assert.ok(await sayfa.isHidden('.gez-oge:has(.gez-metin:text-is("Ana")) .gez-uyari'));
+    // Folders count families, each once.
+    assert.equal(await gezinti(sayfa, 'Ana').locator('.gez-sayi').textContent(), '3');
+    assert.equal(await gezinti(sayfa, 'Kod').locator('.gez-sayi').textContent(), '4');
+    assert.equal(await sayfa.textContent('#okunamayan'), '2 dosya okunamadı');
+    await sayfa.click('#okunamayan');
+    assert.equal(await sayfa.textContent('dialog .yol-listesi'), '/yazi/Kod/bozuk.ttf\n/yazi/Ana/yarım.otf');
+  }));
+
+  test('rescan shows the scan progress and takes the new index', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await sayfa.click('.gez-baslik button[title="Yeniden tara"]');
+    await sayfa.waitForFunction(() => window.taklit.istekler.some((m) => m.yol === 'tara'));
+    await sayfa.waitForSelector('#ilerleme-tarama', { state: 'hidden' });
+    assert.deepEqual(await sonIstek(s, 'tara'), { yol: 'tara' });
+  }));
+});
+
+describe('events', () => {
+  test('"tarama" progress never goes back within a scan, and "yenile" ends it', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await s.olay('tarama', { bitti: 50, toplam: 120 });
+    assert.equal(await sayfa.textContent('#ilerleme-tarama .ilerleme-sayi'), '50 / 120 dosya');
+    await s.olay('tarama', { bitti: 120, toplam: 120 });
+    await s.olay('tarama', { bitti: 100, toplam: 120 });
+    assert.equal(await sayfa.textContent('#ilerleme-tarama .ilerleme-sayi'), '120 / 120 dosya');
+    assert.equal(await sayfa.$eval('#ilerleme-tarama .ilerleme-cubuk span', (e) => parseFloat(e.style.width)), 100);
+    await sayfa.evaluate(() => {
+      const d = window.taklit.dizin();
+      d.fontlar.push([10, '/yazi/Ana', '', 'Glifora Sonradan', 'Regular', 'GliforaSonradan', 'tam', '', 'sans', 0]);
+      window.taklit.yenile(d);
+    });
+    assert.ok(await sayfa.isHidden('#ilerleme-tarama'));
+    assert.ok((await aileler(sayfa)).includes('Glifora Sonradan'));
+  }));
+
+  test('"agHazirlik" shows the embedding progress until it is done', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await s.olay('agHazirlik', { bitti: 3, toplam: 9 });
+    assert.equal(await sayfa.textContent('#ilerleme-ag .ilerleme-sayi'), '3 / 9');
+    await s.olay('agHazirlik', { bitti: 9, toplam: 9 });
+    await sayfa.waitForSelector('#ilerleme-ag', { state: 'hidden' });
+  }));
+
+  test('"birak" highlights the window while a file is dragged over it', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    assert.ok(await sayfa.isHidden('#birak'));
+    await sayfa.evaluate(() => window.olay('birak', true));
+    assert.ok(await sayfa.isVisible('#birak'));
+    await sayfa.evaluate(() => window.olay('birak', false));
+    assert.ok(await sayfa.isHidden('#birak'));
+  }));
+
+  test('"uyari" shows each warning line', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await s.olay('uyari', 'a zaten eklenmiş b klasörüyle iç içe; eklenmedi.\n"c" zaten eklenmiş d klasörüyle iç içe; eklenmedi.');
+    assert.deepEqual(await sayfa.$$eval('.bildirim.uyari .bildirim-satir', (e) => e.map((x) => x.textContent)),
+      ['a zaten eklenmiş b klasörüyle iç içe; eklenmedi.', '"c" zaten eklenmiş d klasörüyle iç içe; eklenmedi.']);
+  }));
+
+  test('menu events open the settings, focus the search and start the document panel', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await s.olay('ara', 1);
+    assert.equal(await sayfa.evaluate(() => document.activeElement.id), 'ara');
+    await s.olay('dosyaSec', 1);
+    await sayfa.waitForFunction(() => window.taklit.istekler.some((m) => m.yol === 'dosyaSec'));
+    await sayfa.click('#belgeden-ac');
+    await sayfa.waitForFunction(() => window.taklit.istekler.filter((m) => m.yol === 'dosyaSec').length === 2);
+    await s.olay('ayarlar', 1);
+    await sayfa.waitForSelector('dialog.ayarlar[open]');
+  }));
+
+  test('"dosya" reports each document and takes the new active set', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await sayfa.evaluate(() => window.taklit.etkinAyarla([0]));
+    await s.olay('dosya', {
+      sonuclar: [
+        { dosya: 'afis.psd', bulunan: { 'GliforaTam-Regular': 0 }, sistemde: ['DejaVuSans'], eksik: ['Helvetica-Black'], acilan: 1, cakisan: [] },
+        { dosya: 'bozuk.pdf', hata: 'Dosya okunamadı.' },
+      ],
+      etkin: [0],
+      office: [],
+    });
+    const metin = (await bildirimler(sayfa)).join('\n');
+    assert.match(metin, /afis\.psd/);
+    assert.match(metin, /Helvetica-Black/);
+    assert.match(metin, /bozuk\.pdf[\s\S]*Dosya okunamadı\./);
+    assert.equal(await sayfa.textContent('#acik-sayisi'), '1 açık');
+    // The index is read again for the recent list.
+    await sayfa.waitForFunction(() => window.taklit.istekler.filter((m) => m.yol === 'dizin').length === 2);
+  }));
+
+  test('unknown events and malformed payloads are ignored', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await s.olay('yokBoyle', { a: 1 });
+    await s.olay('tarama', 'metin');
+    await s.olay('yenile', { fontlar: 'değil' });
+    await s.olay('dosya', null);
+    await s.olay('toString', 1);
+    assert.equal((await aileler(sayfa)).length, 7);
+  }));
+});
+
+describe('settings and language', () => {
+  test('the index\'s language decides the interface', () => ile(kucukKutuphane({ dizin: { dil: 'en' } }), {}, async (s, sayfa) => {
+    assert.equal(await sayfa.textContent('#baslik'), 'All fonts');
+    assert.equal(await sayfa.textContent('#ozet'), '7 families · 9 styles');
+    assert.equal(await sayfa.getAttribute('html', 'lang'), 'en');
+    assert.equal(await sayfa.getAttribute('#onizleme', 'placeholder'), 'The quick brown fox jumps over the lazy dog');
+  }));
+
+  test('switching the language in the settings re-reads the index and switches the page', () => ile(kucukKutuphane(), { taklit: { sistemDili: 'tr' } }, async (s, sayfa) => {
+    assert.equal(await sayfa.textContent('#baslik'), 'Tüm fontlar');
+    await sayfa.click('#ayarlar-ac');
+    await sayfa.selectOption('#ayar-dil', 'en');
+    await sayfa.waitForFunction(() => document.querySelector('#baslik').textContent === 'All fonts');
+    assert.deepEqual((await s.istekler()).filter((m) => m.yol === 'ayarYaz').at(-1), { yol: 'ayarYaz', ayar: { dil: 'en' } });
+    assert.equal(await sayfa.textContent('dialog.ayarlar h2'), 'Settings');
+    assert.equal(await sayfa.textContent('.gez-bolum .gez-baslik'), 'Library');
+    // Back to the system's language.
+    await sayfa.selectOption('#ayar-dil', '');
+    await sayfa.waitForFunction(() => document.querySelector('#baslik').textContent === 'Tüm fontlar');
+    assert.equal(await sayfa.textContent('dialog.ayarlar h2'), 'Ayarlar');
+  }));
+
+  test('method, deactivate on quit and start at login are sent as changed', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await sayfa.click('#ayarlar-ac');
+    await sayfa.check('dialog input[name=yontem][value=kopya]');
+    await sayfa.check('#ayar-cikis');
+    await sayfa.check('#ayar-giris');
+    await sayfa.waitForFunction(() => window.taklit.dizin().girisBaslat === true);
+    const a = await sayfa.evaluate(() => window.taklit.ayar());
+    assert.equal(a.yontem, 'kopya');
+    assert.equal(a.cikistaKapat, true);
+    const yazilan = (await s.istekler()).filter((m) => m.yol === 'ayarYaz').map((m) => m.ayar);
+    assert.deepEqual(yazilan, [{ yontem: 'kopya' }, { cikistaKapat: true }, { girisBaslat: true }]);
+  }));
+
+  test('start at login is unavailable when the system has no login items', () => ile(kucukKutuphane({ dizin: { girisBaslat: null } }), {}, async (s, sayfa) => {
+    await sayfa.click('#ayarlar-ac');
+    assert.ok(await sayfa.isDisabled('#ayar-giris'));
+  }));
+});
+
+describe('request failures', () => {
+  test('a reply with "hata" and a refused request are both shown plainly', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await sayfa.evaluate(() => {
+      const api = window.webkit.messageHandlers.api;
+      const asil = api.postMessage.bind(api);
+      api.postMessage = async (m) => {
+        if (m.yol === 'ac') return JSON.stringify({ hata: 'Kütüphane klasörüne ulaşılamıyor.' });
+        if (m.yol === 'kopyala') throw new Error('bilinmeyen istek: kopyala');
+        return asil(m);
+      };
+    });
+    await aileSatiri(sayfa, 'Glifora Kod').locator('.anahtar').click();
+    await sayfa.waitForSelector('.bildirim.hata');
+    assert.match(await sayfa.locator('.bildirim.hata').innerText(), /Kütüphane klasörüne ulaşılamıyor\./);
+    assert.equal(await aileSatiri(sayfa, 'Glifora Kod').locator('.anahtar').getAttribute('aria-checked'), 'false');
+    await aileSatiri(sayfa, 'Glifora Kod').hover();
+    await aileSatiri(sayfa, 'Glifora Kod').locator('.daha').click();
+    await sayfa.click('.menu .menu-oge:has-text("Adı kopyala")');
+    await sayfa.waitForFunction(() => [...document.querySelectorAll('.bildirim.hata')].some((b) => b.innerText.includes('bilinmeyen istek: kopyala')));
+  }));
+});

@@ -1,0 +1,149 @@
+// Stand-in for the program's side of the "api" message channel, run in the
+// page before its own scripts. It keeps a small library in memory and
+// answers the library requests the way the program does (JSON text replies,
+// rejections for malformed or unknown requests), records every request in
+// window.taklit.istekler, and sends scan progress through window.olay.
+//
+// Installed with page.addInitScript(taklitKur, ayar); `ayar` holds the
+// starting index (`dizin`), the faces that clash (`cakisanPs`), the faces
+// whose files are missing (`eksikPs`), running office programs (`office`),
+// the unreadable list (`okunamayan`) and the system language (`sistemDili`).
+export function taklitKur(ayar) {
+  const d = JSON.parse(JSON.stringify(ayar.dizin));
+  const sistemDili = ayar.sistemDili || ayar.dizin.dil || 'tr';
+  const cakisanPs = new Set(ayar.cakisanPs || []);
+  const eksikPs = new Set(ayar.eksikPs || []);
+  const istekler = [];
+  const kapilar = { klasor: null };
+  let etkin = new Set(d.etkin);
+
+  window.gliforaFontKoku = '/f/';
+
+  const olay = (ad, veri) => { if (window.olay) window.olay(ad, veri); };
+  const dizin = () => ({ ...d, etkin: [...etkin], dil: d.ayar.dil || sistemDili });
+  const bekle = (ms) => new Promise((r) => setTimeout(r, ms));
+
+  async function taraVeBildir() {
+    const toplam = Math.max(1, d.fontlar.length);
+    // Out of order on purpose, as parallel scans report.
+    const adimlar = [Math.min(50, toplam), toplam, Math.min(100, toplam)];
+    for (const bitti of adimlar) {
+      await bekle(5);
+      olay('tarama', { bitti, toplam });
+    }
+  }
+
+  const gecerliRenk = (r) => typeof r === 'string' && /^#[0-9a-fA-F]{6}$/.test(r);
+
+  const istekler_ = {
+    dizin: () => dizin(),
+    ac(m) {
+      const idler = Array.isArray(m.idler) ? m.idler : [];
+      const sonuc = { acilan: [], cakisan: [], hata: [] };
+      const aileler = [];
+      for (const id of idler) {
+        const r = d.fontlar[id];
+        if (!Number.isInteger(id) || !r || r[9] === 1 || etkin.has(id)) continue;
+        if (cakisanPs.has(r[5])) { sonuc.cakisan.push(r[5]); continue; }
+        if (eksikPs.has(r[5])) { sonuc.hata.push(r[5]); continue; }
+        etkin.add(id);
+        sonuc.acilan.push(id);
+        if (!aileler.includes(r[3])) aileler.push(r[3]);
+      }
+      if (aileler.length) d.ayar.son = [...aileler, ...d.ayar.son.filter((a) => !aileler.includes(a))].slice(0, 30);
+      return {
+        etkin: [...etkin], cakisan: sonuc.cakisan, hata: sonuc.hata, son: d.ayar.son,
+        office: sonuc.acilan.length ? (ayar.office || []) : [],
+      };
+    },
+    kapat(m) {
+      if (Array.isArray(m.idler) && m.idler.every(Number.isInteger)) for (const id of m.idler) etkin.delete(id);
+      else etkin = new Set();
+      return { etkin: [...etkin] };
+    },
+    ayarYaz(m) {
+      const a = m.ayar;
+      if (a && typeof a === 'object' && !Array.isArray(a)) {
+        if (a.yontem === 'kopya' || a.yontem === 'kayit') d.ayar.yontem = a.yontem;
+        if (typeof a.cikistaKapat === 'boolean') d.ayar.cikistaKapat = a.cikistaKapat;
+        if (['', 'tr', 'en'].includes(a.dil)) d.ayar.dil = a.dil;
+        if (Array.isArray(a.yildiz)) d.ayar.yildiz = a.yildiz.filter((s) => typeof s === 'string');
+        if (a.arayuz && typeof a.arayuz === 'object') d.ayar.arayuz = a.arayuz;
+        if (Array.isArray(a.koleksiyonlar)) {
+          d.ayar.koleksiyonlar = a.koleksiyonlar
+            .filter((c) => c && typeof c.ad === 'string')
+            .map((c) => ({ ad: c.ad, renk: gecerliRenk(c.renk) ? c.renk : '#2ec4b6', aileler: Array.isArray(c.aileler) ? c.aileler : [] }));
+        }
+        if (typeof a.girisBaslat === 'boolean' && d.girisBaslat !== null) d.girisBaslat = a.girisBaslat;
+      }
+      return { ok: true };
+    },
+    async klasorEkle() {
+      const k = kapilar.klasor;
+      kapilar.klasor = null;
+      if (!k) return { iptal: true };
+      if (k.uyari) olay('uyari', k.uyari);
+      if (k.yol && !d.ayar.klasorler.includes(k.yol)) {
+        d.ayar.klasorler.push(k.yol);
+        for (const r of k.fontlar || []) d.fontlar.push([d.fontlar.length, ...r.slice(1)]);
+      }
+      await taraVeBildir();
+      return dizin();
+    },
+    async klasorKaldir(m) {
+      if (typeof m.klasor === 'string') {
+        for (const r of d.fontlar) {
+          if (r[1] === m.klasor) {
+            etkin.delete(r[0]);
+            r[9] = 1;
+          }
+        }
+        d.ayar.klasorler = d.ayar.klasorler.filter((k) => k !== m.klasor);
+      }
+      await taraVeBildir();
+      return dizin();
+    },
+    async tara() {
+      await taraVeBildir();
+      return dizin();
+    },
+    okunamayan: () => ({ liste: ayar.okunamayan || [] }),
+    goster: () => ({ ok: true }),
+    klasorGoster: () => ({ ok: true }),
+    kopyala: () => ({ ok: true }),
+    dosyaSec: () => ({ ok: true }),
+  };
+
+  window.taklit = {
+    istekler,
+    kapilar,
+    etkin: () => [...etkin],
+    ayar: () => JSON.parse(JSON.stringify(d.ayar)),
+    dizin,
+    // Activation that happened elsewhere (documents opened by the program).
+    etkinAyarla(idler) {
+      etkin = new Set(idler);
+    },
+    // Replace the library as a rescan would, and tell the page.
+    yenile(yeni) {
+      Object.assign(d, JSON.parse(JSON.stringify(yeni)));
+      etkin = new Set(d.etkin);
+      olay('yenile', dizin());
+    },
+  };
+
+  window.webkit = {
+    messageHandlers: {
+      api: {
+        async postMessage(m) {
+          if (!m || typeof m !== 'object' || Array.isArray(m) || typeof m.yol !== 'string') throw new Error('istek yok');
+          istekler.push(JSON.parse(JSON.stringify(m)));
+          const f = Object.prototype.hasOwnProperty.call(istekler_, m.yol) ? istekler_[m.yol] : null;
+          if (!f) throw new Error('bilinmeyen istek: ' + m.yol);
+          const y = await f(m);
+          return JSON.stringify(y);
+        },
+      },
+    },
+  };
+}
