@@ -225,6 +225,27 @@ struct PngReader {
 void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngWarning(png_structp, png_const_charp) {}
 
+// One output row of RGBA from the sums of a block of `rows` input rows.
+// Kept out of the function that calls setjmp, whose locals longjmp may clobber.
+void writeReducedRow(const std::vector<std::uint32_t>& sums, std::uint32_t ch, std::uint32_t f,
+                     std::uint32_t w, std::uint32_t rows, std::uint8_t* dst, std::uint32_t ow) {
+  for (std::uint32_t ox = 0; ox < ow; ++ox) {
+    const std::uint32_t n = std::min(f, w - ox * f) * rows;
+    std::uint8_t v[4] = {0, 0, 0, 0};
+    for (std::uint32_t c = 0; c < ch; ++c) v[c] = std::uint8_t((sums[ox * ch + c] + n / 2) / n);
+    std::uint8_t* p = dst + ox * 4;
+    if (ch <= 2) {
+      p[0] = p[1] = p[2] = v[0];
+      if (ch == 2) p[3] = v[1];
+    } else {
+      p[0] = v[0];
+      p[1] = v[1];
+      p[2] = v[2];
+      if (ch == 4) p[3] = v[3];
+    }
+  }
+}
+
 // `interlaced` is set when the file is interlaced, which this reader leaves
 // to OpenCV.
 bool readReducedPng(PngReader& r, int maxSide, Image& out, std::vector<std::uint8_t>& row,
@@ -271,22 +292,7 @@ bool readReducedPng(PngReader& r, int maxSide, Image& out, std::vector<std::uint
     }
     ++rowsInBlock;
     if (rowsInBlock == f || y + 1 == h) {
-      std::uint8_t* dst = out.rgba.data() + std::size_t(y / f) * ow * 4;
-      for (std::uint32_t ox = 0; ox < ow; ++ox) {
-        const std::uint32_t n = std::min(f, w - ox * f) * rowsInBlock;
-        std::uint8_t v[4];
-        for (std::uint32_t c = 0; c < ch; ++c) v[c] = std::uint8_t((sums[ox * ch + c] + n / 2) / n);
-        std::uint8_t* p = dst + ox * 4;
-        if (ch <= 2) {
-          p[0] = p[1] = p[2] = v[0];
-          if (ch == 2) p[3] = v[1];
-        } else {
-          p[0] = v[0];
-          p[1] = v[1];
-          p[2] = v[2];
-          if (ch == 4) p[3] = v[3];
-        }
-      }
+      writeReducedRow(sums, ch, f, w, rowsInBlock, out.rgba.data() + std::size_t(y / f) * ow * 4, ow);
       std::fill(sums.begin(), sums.end(), 0);
       rowsInBlock = 0;
     }
