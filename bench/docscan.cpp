@@ -7,14 +7,12 @@
 // Each scan runs in a child process so that its memory figures are its own:
 // peak resident memory, and how much of it was pages of the mapped document
 // (the kernel can drop those at any time; the rest is the scanner's own).
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -34,21 +32,6 @@ namespace fs = std::filesystem;
 constexpr int SCAN_RUNS = 5;
 constexpr int PDFFONTS_RUNS = 3;
 
-// Processor time as well as wall time: on a shared machine the wall clock
-// also counts the time other programs held the processors.
-double threadCpuSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-double childrenCpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-         usage.ru_stime.tv_usec / 1e6;
-}
-
 struct ScanFigures {
   double seconds = 0;
   double cpuSeconds = 0;
@@ -56,14 +39,6 @@ struct ScanFigures {
   double peakMiB = 0;
   double filePagesMiB = 0;
 };
-
-std::int64_t statusField(const char* field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size())) * 1024;
-  }
-  return 0;
-}
 
 // Scans in a child process; the child writes its figures and names to a pipe.
 ScanFigures scanInChild(const fs::path& file) {
@@ -83,8 +58,8 @@ ScanFigures scanInChild(const fs::path& file) {
         times.push_back(watch.seconds());
         cpuTimes.push_back(threadCpuSeconds() - cpu);
         if (run == SCAN_RUNS - 1) {
-          out << median(times) << ' ' << median(cpuTimes) << ' ' << statusField("VmHWM:") << ' '
-              << statusField("RssFile:") << '\n';
+          out << median(times) << ' ' << median(cpuTimes) << ' ' << peakResidentBytes() << ' '
+              << residentFileBytes() << '\n';
         }
       }
     }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -127,13 +126,6 @@ struct Outcome {
   double cpuRead = 0, cpuSearch = 0;  // processor seconds of this process, all threads
 };
 
-// Processor time of this process so far: on a machine shared with other work
-// the wall-clock figures grow, these do not.
-double processorSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 }  // namespace
 
@@ -221,10 +213,10 @@ int main(int argc, char** argv) {
     const Query& q = queries[qi];
     const std::optional<BuFont::Gorsel> picture = BuFont::gorselOku(q.picture.string());
     Stopwatch reading;
-    const double cpuBefore = processorSeconds();
+    const double cpuBefore = processCpuSeconds();
     const std::optional<BuFont::Sorgu> s = picture ? BuFont::sorgu(*picture) : std::nullopt;
     const double readSeconds = reading.seconds();
-    const double cpuRead = processorSeconds() - cpuBefore;
+    const double cpuRead = processCpuSeconds() - cpuBefore;
     for (std::size_t li = 0; li < libraries.size(); ++li) {
       Outcome& o = outcomes[li][qi];
       o.times.okuma = readSeconds;
@@ -232,10 +224,10 @@ int main(int argc, char** argv) {
       if (!s) continue;
       o.found = true;
       o.read = s->metin == q.text;
-      const double cpuStart = processorSeconds();
+      const double cpuStart = processCpuSeconds();
       const std::optional<BuFont::Sonuc> result =
           bufont.ara(*s, std::nullopt, *libraries[li], kTop, 0, &o.times);
-      o.cpuSearch = processorSeconds() - cpuStart;
+      o.cpuSearch = processCpuSeconds() - cpuStart;
       o.times.okuma = readSeconds;
       if (!result) continue;
       for (std::size_t r = 0; r < result->adaylar.size(); ++r) {

@@ -29,7 +29,16 @@ double minimum(const std::vector<double>& values);
 // 0 when /proc does not tell.
 std::int64_t residentBytes();
 std::int64_t peakResidentBytes();
+// Resident pages of mapped files (RssFile): the kernel may drop them at any time.
+std::int64_t residentFileBytes();
 double mebibytes(std::int64_t bytes);
+
+// Processor seconds of this process (all threads), of the calling thread and
+// of the children waited for: on a machine shared with other work the wall
+// clock grows, these do not.
+double processCpuSeconds();
+double threadCpuSeconds();
+double childrenCpuSeconds();
 
 // A fresh folder under the temporary folder, removed with everything in it
 // when the object goes.
