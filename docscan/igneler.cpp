@@ -22,7 +22,8 @@ IgneArayici::IgneArayici(std::string_view bytes, std::vector<std::string_view> i
 }
 
 void IgneArayici::atla(std::size_t konum) {
-  if (konum <= okunacak_ && !adayVar_ && maske_ == 0) return;
+  // Reading again from `konum` drops what is pending before it; every hit
+  // already handed out lies before it.
   okunacak_ = konum;
   maske_ = 0;
   adayVar_ = false;

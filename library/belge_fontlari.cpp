@@ -37,6 +37,8 @@ std::optional<Kutuphane::BelgeFontlari> Kutuphane::dosyadakiFontlar(const std::s
   std::vector<std::pair<std::string, std::string>> adlar;  // (composed, as found)
   for (const std::string& ad : DosyaTarayici::adlar(belge->bytes())) adlar.emplace_back(bilesik(ad), ad);
   std::sort(adlar.begin(), adlar.end());
+  BelgeFontlari sonuc;
+  if (adlar.empty()) return sonuc;
 
   // Candidates of each name, looked up under the lock; the face list is
   // shared storage, so the snapshot costs nothing.
@@ -53,8 +55,6 @@ std::optional<Kutuphane::BelgeFontlari> Kutuphane::dosyadakiFontlar(const std::s
     }
   }
 
-  BelgeFontlari sonuc;
-  if (adlar.empty()) return sonuc;
   std::set<std::string> sistem;
   for (const std::string& ps : platform::availablePostScriptNames()) sistem.insert(kucukHarf(ps));
   const std::set<std::string> adobe = AdobeFonts::etkinler();
