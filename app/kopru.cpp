@@ -116,6 +116,9 @@ const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
       {"kopyala", &Kopru::kopyala},
       {"okunamayan", &Kopru::okunamayan},
       {"webAc", &Kopru::webAc},
+      {"dosyaSec", &Kopru::dosyaSec},
+      {"acicilar", &Kopru::acicilar},
+      {"aciciYaz", &Kopru::aciciYaz},
   };
   return tablo;
 }
@@ -275,6 +278,19 @@ void Kopru::okunamayan(const Json&, const Yanit& y) {
 void Kopru::webAc(const Json& g, const Yanit& y) {
   if (auto adres = dize(g, "adres"); adres && httpsAdresi(*adres)) kabuk_.adresiAc(*adres);
   tamamYanit(y);
+}
+
+void Kopru::dosyaSec(const Json&, const Yanit& y) {
+  kabuk_.dosyaSec([y] { tamamYanit(y); });
+}
+
+void Kopru::acicilar(const Json&, const Yanit& y) {
+  y(json(Json{{"liste", kabuk_.aciciDurumu()}}), std::nullopt);
+}
+
+void Kopru::aciciYaz(const Json& g, const Yanit& y) {
+  kabuk_.aciciYaz(dize(g, "tur").value_or(""), mantiksal(g, "acik").value_or(false),
+                  [this, y] { acicilar(Json::object(), y); });
 }
 
 }  // namespace glifora

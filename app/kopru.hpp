@@ -42,6 +42,14 @@ class Kabuk {
   virtual void girisBaslatYaz(bool acik) = 0;
   // Names of the running office applications.
   virtual std::vector<std::string> acikOffice() = 0;
+  // The document panel: the chosen files go to document opening; `kapandi`
+  // runs once the panel has closed, confirmed or not.
+  virtual void dosyaSec(std::function<void()> kapandi) = 0;
+  // The default opener of each document group, as an array of status objects.
+  virtual nlohmann::json aciciDurumu() = 0;
+  // Makes the program (or the group's own application) the default opener of
+  // the group `tur`; `bitince` runs on the main thread afterwards.
+  virtual void aciciYaz(const std::string& tur, bool acik, std::function<void()> bitince) = 0;
 };
 
 // The reply to one request: a JSON text, or else an error text.
@@ -76,6 +84,9 @@ class Kopru {
   void kopyala(const nlohmann::json& g, const Yanit& y);
   void okunamayan(const nlohmann::json& g, const Yanit& y);
   void webAc(const nlohmann::json& g, const Yanit& y);
+  void dosyaSec(const nlohmann::json& g, const Yanit& y);
+  void acicilar(const nlohmann::json& g, const Yanit& y);
+  void aciciYaz(const nlohmann::json& g, const Yanit& y);
 
   // Rescans, then answers with the index.
   void taraVeDizinle(const Yanit& y);

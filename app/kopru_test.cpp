@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "app/dil.hpp"
 #include "library/test_ev.hpp"
@@ -42,10 +43,30 @@ class KayitKabuk : public Kabuk {
   std::optional<bool> girisBaslat() override { return giris; }
   void girisBaslatYaz(bool acik) override { giris = acik; }
   std::vector<std::string> acikOffice() override { return {"Word"}; }
+  void dosyaSec(std::function<void()> kapandi) override {
+    ++paneller;
+    kapandi();
+  }
+  Json aciciDurumu() override {
+    Json liste = Json::array();
+    for (const char* tur : {"ps", "ai", "id"}) {
+      liste.push_back({{"tur", tur}, {"acik", acikGruplar.count(tur) > 0}});
+    }
+    return liste;
+  }
+  void aciciYaz(const std::string& tur, bool ac, std::function<void()> bitince) override {
+    yazilan.emplace_back(tur, ac);
+    if (ac && (tur == "ps" || tur == "ai" || tur == "id")) acikGruplar.insert(tur);
+    if (!ac) acikGruplar.erase(tur);
+    bitince();
+  }
 
   std::optional<std::vector<std::string>> secilecek;
   int taramalar = 0;
   int menuler = 0;
+  int paneller = 0;
+  std::set<std::string> acikGruplar;
+  std::vector<std::pair<std::string, bool>> yazilan;
   std::vector<std::pair<std::string, std::string>> olaylar;
   std::vector<std::string> gosterilen, acilanKlasor, adresler;
   std::optional<std::string> pano;
@@ -337,6 +358,24 @@ TEST_F(KopruTest, DesktopRequestsAlwaysAcknowledge) {
   EXPECT_EQ(kabuk_->acilanKlasor, std::vector<std::string>{"/bir/yer"});
   EXPECT_EQ(kabuk_->pano, "") << "a wrongly typed text copies the empty text";
   EXPECT_EQ(kabuk_->adresler, std::vector<std::string>{"https://fonts.example/aile?x=1"});
+}
+
+TEST_F(KopruTest, DocumentPanelAndOpeners) {
+  EXPECT_EQ(gonder(Json{{"yol", "dosyaSec"}}).deger, TAMAM);
+  EXPECT_EQ(kabuk_->paneller, 1);
+
+  EXPECT_EQ(gonder(Json{{"yol", "acicilar"}}).j()["liste"][2]["acik"], false);
+  // The reply to a change is the status read after it.
+  Json sonra = gonder(Json{{"yol", "aciciYaz"}, {"tur", "id"}, {"acik", true}}).j();
+  EXPECT_EQ(sonra["liste"][2]["tur"], "id");
+  EXPECT_EQ(sonra["liste"][2]["acik"], true);
+  // Missing or wrongly typed arguments take their defaults: "" and false.
+  gonder(Json{{"yol", "aciciYaz"}});
+  gonder(Json{{"yol", "aciciYaz"}, {"tur", 3}, {"acik", "evet"}});
+  gonder(Json{{"yol", "aciciYaz"}, {"tur", "id"}, {"acik", 1}});
+  using Yazim = std::pair<std::string, bool>;
+  EXPECT_EQ(kabuk_->yazilan, (std::vector<Yazim>{{"id", true}, {"", false}, {"", false}, {"id", false}}));
+  EXPECT_EQ(gonder(Json{{"yol", "acicilar"}}).j()["liste"][2]["acik"], false);
 }
 
 TEST_F(KopruTest, HugeMessagesAreAnswered) {

@@ -1,12 +1,18 @@
 #include "app/uygulama.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
+#include "app/acicilar.hpp"
 #include "app/dil.hpp"
 #include "app/dizin.hpp"
 #include "app/json_metni.hpp"
+#include "app/office.hpp"
+#include "finder/bufont.hpp"
+#include "library/belge_sonucu.hpp"
 #include "platform/desktop.hpp"
+#include "platform/processes.hpp"
 #include "platform/resources.hpp"
 
 namespace glifora {
@@ -73,14 +79,19 @@ void Uygulama::applicationDidFinishLaunching() {
   ARAYUZ_EN = etkinDil(k.ayarAnlik().dil) == "en";
   menuKur();
   if (!sessiz && tasimaUyarisi()) return;  // the user chose to quit
-  if (sessiz) {
-    // No file counts as an image until the image finder exists.
-    if (!bekleyen.empty()) {
-      std::vector<std::string> liste = std::move(bekleyen);
-      bekleyen.clear();
-      dosyalariIsle(std::move(liste), false, true);
+  if (sessiz && !bekleyen.empty()) {
+    if (std::all_of(bekleyen.begin(), bekleyen.end(),
+                    [](const std::string& d) { return BuFont::gorselMi(d); })) {
+      // Only images: they are for the finder, which lives in the window.
+      // They wait in `bekleyen` until the page is ready.
+      sessiz = false;
+      pencereKur();
       return;
     }
+    std::vector<std::string> liste = std::move(bekleyen);
+    bekleyen.clear();
+    dosyalariIsle(std::move(liste), false, true);
+    return;
   }
   pencereKur();
 }
@@ -223,10 +234,55 @@ void Uygulama::agHazirla() {
   // exist yet; nothing to prepare.
 }
 
-void Uygulama::dosyalariIsle(std::vector<std::string>, bool pencereden, bool) {
-  // Document opening is not built yet: the files are accepted and left
-  // alone. A silent run still ends by itself.
-  if (!pencereden && !pencere) sessizKapat();
+void Uygulama::dosyalariIsle(std::vector<std::string> dosyalar, bool pencereden, bool adobede) {
+  std::vector<std::string> gorseller, belgeler;
+  for (std::string& d : dosyalar) (BuFont::gorselMi(d) ? gorseller : belgeler).push_back(std::move(d));
+
+  // The finder takes one picture at a time: the first.
+  if (!gorseller.empty()) {
+    if (pencere) {
+      pencere->present();
+      olay("bufontGorsel", json({{"yol", gorseller.front()}}));
+    } else {
+      platform::cancelRun(kapanisZamani);
+      kapanisZamani = 0;
+      sessiz = false;
+      pencereKur();
+      bekleyen.push_back(gorseller.front());
+    }
+  }
+  if (belgeler.empty()) return;
+
+  // One background task per batch, one document after another; the
+  // library's locks keep it apart from scans and other batches.
+  std::thread([this, belgeler = std::move(belgeler), pencereden, adobede] {
+    nlohmann::json sonuclar = nlohmann::json::array();
+    for (const std::string& belge : belgeler) sonuclar.push_back(belgeSonucu(k, belge, true));
+    platform::runOnMain([this, belgeler, sonuclar = std::move(sonuclar), pencereden, adobede] {
+      belgelerIslendi(belgeler, sonuclar, pencereden, adobede);
+    });
+  }).detach();
+}
+
+void Uygulama::belgelerIslendi(const std::vector<std::string>& belgeler,
+                               const nlohmann::json& sonuclar, bool pencereden, bool adobede) {
+  // Unreadable documents are handed on too: their application may still
+  // open them.
+  if (adobede) adobedeAc(belgeler);
+
+  bool acilanVar = false;
+  for (const nlohmann::json& s : sonuclar) acilanVar |= s.value("acilan", 0) > 0;
+  olay("dosya", json({{"sonuclar", sonuclar},
+                      {"etkin", k.etkinIdler()},
+                      {"office", acilanVar ? acikOffice() : std::vector<std::string>{}}}));
+
+  // Documents the system handed over get a toast; those dropped on the
+  // window or chosen in its panel are reported by the page.
+  const bool etkin = pencere && pencere->isActive();
+  if (!pencere || (pencereden && adobede) || (!pencereden && (!etkin || adobede))) {
+    tost.goster(sonuclar);
+  }
+  if (!pencere) sessizKapat();
 }
 
 void Uygulama::olay(std::string_view ad, const std::string& yukJson) {
@@ -322,9 +378,24 @@ void Uygulama::girisBaslatYaz(bool acik) {
 }
 
 std::vector<std::string> Uygulama::acikOffice() {
-  // Running office applications are looked up by document opening, which
-  // is not built yet.
-  return {};
+  return glifora::acikOffice(platform::runningProgramNames());
+}
+
+void Uygulama::dosyaSec(std::function<void()> kapandi) {
+  platform::chooseFiles(
+      pencere.get(), L("Fontlarını aç"),
+      L(".ai, .psd, .indd, .pdf ya da .eps dosyası seç: kullandığı fontlar açılır."),
+      [this, kapandi = std::move(kapandi)](std::optional<std::vector<std::string>> secilen) {
+        if (secilen && !secilen->empty()) dosyalariIsle(std::move(*secilen), true, false);
+        kapandi();
+      });
+}
+
+nlohmann::json Uygulama::aciciDurumu() { return glifora::aciciDurumu(); }
+
+void Uygulama::aciciYaz(const std::string& tur, bool acik, std::function<void()> bitince) {
+  glifora::aciciYaz(tur, acik);
+  platform::runOnMain(std::move(bitince));
 }
 
 }  // namespace glifora

@@ -13,6 +13,7 @@
 
 #include "app/kopru.hpp"
 #include "app/sema.hpp"
+#include "app/tost.hpp"
 #include "platform/desktop_app.hpp"
 #include "platform/web_window.hpp"
 
@@ -43,6 +44,9 @@ class Uygulama final : public Kabuk {
   std::optional<bool> girisBaslat() override;
   void girisBaslatYaz(bool acik) override;
   std::vector<std::string> acikOffice() override;
+  void dosyaSec(std::function<void()> kapandi) override;
+  nlohmann::json aciciDurumu() override;
+  void aciciYaz(const std::string& tur, bool acik, std::function<void()> bitince) override;
 
   // Runs a page command that needs the window, making the window first when
   // there is none.
@@ -58,7 +62,12 @@ class Uygulama final : public Kabuk {
   // The move warning; true when the user chose to quit.
   bool tasimaUyarisi();
   void agHazirla();
+  // Images go to the similar-font finder; every other file is a document
+  // whose fonts are activated in the background (and, with `adobede`, that is
+  // then handed on to the application that normally opens it).
   void dosyalariIsle(std::vector<std::string> dosyalar, bool pencereden, bool adobede);
+  void belgelerIslendi(const std::vector<std::string>& belgeler, const nlohmann::json& sonuclar,
+                       bool pencereden, bool adobede);
   void eylemleriKur();
 
   platform::DesktopApp& app_;
@@ -73,6 +82,7 @@ class Uygulama final : public Kabuk {
   bool sessiz = false;
   unsigned kapanisZamani = 0;
   bool hacimIzleniyor = false;
+  Tost tost;
 };
 
 }  // namespace glifora

@@ -42,6 +42,9 @@ class Shell : public Kabuk {
   std::optional<bool> girisBaslat() override { return false; }
   void girisBaslatYaz(bool) override {}
   std::vector<std::string> acikOffice() override { return {}; }
+  void dosyaSec(std::function<void()> kapandi) override { kapandi(); }
+  nlohmann::json aciciDurumu() override { return nlohmann::json::array(); }
+  void aciciYaz(const std::string&, bool, std::function<void()> bitince) override { bitince(); }
 };
 
 struct World {

@@ -581,9 +581,36 @@ function ayarIcerigi() {
       el('span', { class: 'secenek-metin' },
         el('span', { text: t('girisBaslat') }),
         el('span', { class: 'secenek-aciklama', text: giris === null ? t('girisYok') : t('girisBaslatAciklama') }))),
+    aciciAlani(),
     el('label', { class: 'alan satir-alan' }, el('span', { text: t('dil') }), dil),
     el('div', { class: 'surum', text: t('surum', S.dizin && typeof S.dizin.uygSurum === 'string' ? S.dizin.uygSurum : '') }),
   ];
+}
+
+// The default opener of each document group, as the system last reported it.
+function aciciAlani() {
+  const liste = diziMi(S.acicilar) ? S.acicilar.filter((g) => g && typeof g.tur === 'string') : [];
+  const satir = (g) => el('label', { class: 'onay' },
+    el('input', {
+      type: 'checkbox', id: 'acici-' + g.tur, checked: g.acik === true,
+      onchange: async (e) => {
+        e.target.disabled = true;
+        const y = await cagir('aciciYaz', { tur: g.tur, acik: e.target.checked });
+        // The system's answer, not the click, decides what the box shows.
+        if (y && diziMi(y.liste)) S.acicilar = y.liste;
+        ayarlarYenile('acici-' + g.tur);
+      },
+    }),
+    el('span', { class: 'secenek-metin' },
+      el('span', { text: typeof g.ad === 'string' ? g.ad : g.tur }),
+      el('span', {
+        class: 'secenek-aciklama',
+        text: typeof g.simdiki === 'string' && g.simdiki ? t('aciciSimdiki', g.simdiki) : t('aciciYok'),
+      })));
+  return el('fieldset', { class: 'grup', id: 'acicilar' },
+    el('legend', { text: t('acicilar') }),
+    el('p', { class: 'secenek-aciklama', text: t('acicilarAciklama') }),
+    ...liste.map(satir));
 }
 
 // Redraw an open settings dialog (after the language or the index changed).
@@ -599,6 +626,8 @@ function ayarlarYenile(odak) {
 async function ayarlarAc() {
   menuKapat();
   if (document.querySelector('dialog.ayarlar')) return;
+  const y = await cagir('acicilar', {});
+  S.acicilar = y && diziMi(y.liste) ? y.liste : [];
   await pencere({ baslik: t('ayarlar'), icerik: ayarIcerigi(), sinif: 'ayarlar', dugmeler: [{ text: t('tamam'), birincil: true }] });
 }
 

@@ -26,6 +26,10 @@ void cancelRun(unsigned id);
 // there is one; the answer comes later, nothing when cancelled.
 void chooseFolders(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
                    std::function<void(std::optional<std::vector<std::string>>)> done);
+// File panel (several files, any type), modal over the window when there
+// is one; the chosen paths come later, nothing when cancelled.
+void chooseFiles(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+                 std::function<void(std::optional<std::vector<std::string>>)> done);
 // A modal alert with two buttons; 0 for the first, 1 for the second (also
 // when it was closed otherwise).
 int askTwoWay(const std::string& message, const std::string& detail, const std::string& first,

@@ -8,10 +8,10 @@ namespace glifora::platform {
 
 namespace {
 
-using FoldersDone = std::function<void(std::optional<std::vector<std::string>>)>;
+using ChoiceDone = std::function<void(std::optional<std::vector<std::string>>)>;
 
-void folderResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<FoldersDone> done(static_cast<FoldersDone*>(data));
+void choiceResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
+  std::unique_ptr<ChoiceDone> done(static_cast<ChoiceDone*>(data));
   std::optional<std::vector<std::string>> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
     chosen.emplace();
@@ -26,17 +26,27 @@ void folderResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
   (*done)(std::move(chosen));
 }
 
+void choose(WebWindow* parent, GtkFileChooserAction action, const std::string& acceptLabel,
+            const std::string& title, ChoiceDone done) {
+  GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent->gtkWindow()) : nullptr;
+  GtkFileChooserNative* panel =
+      gtk_file_chooser_native_new(title.c_str(), owner, action, acceptLabel.c_str(), nullptr);
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(panel), TRUE);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(panel), TRUE);
+  g_signal_connect(panel, "response", G_CALLBACK(choiceResponse), new ChoiceDone(std::move(done)));
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(panel));
+}
+
 }  // namespace
 
 void chooseFolders(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
                    std::function<void(std::optional<std::vector<std::string>>)> done) {
-  GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent->gtkWindow()) : nullptr;
-  GtkFileChooserNative* panel = gtk_file_chooser_native_new(
-      title.c_str(), owner, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, acceptLabel.c_str(), nullptr);
-  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(panel), TRUE);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(panel), TRUE);
-  g_signal_connect(panel, "response", G_CALLBACK(folderResponse), new FoldersDone(std::move(done)));
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(panel));
+  choose(parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, acceptLabel, title, std::move(done));
+}
+
+void chooseFiles(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+                 std::function<void(std::optional<std::vector<std::string>>)> done) {
+  choose(parent, GTK_FILE_CHOOSER_ACTION_OPEN, acceptLabel, title, std::move(done));
 }
 
 int askTwoWay(const std::string& message, const std::string& detail, const std::string& first,

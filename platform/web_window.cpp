@@ -370,6 +370,10 @@ void WebWindow::present() {
   if (!impl_->gone) gtk_window_present(GTK_WINDOW(impl_->window));
 }
 
+bool WebWindow::isActive() const {
+  return !impl_->gone && gtk_window_is_active(GTK_WINDOW(impl_->window));
+}
+
 void WebWindow::close() {
   if (!impl_->gone) gtk_window_close(GTK_WINDOW(impl_->window));
 }

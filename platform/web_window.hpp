@@ -74,6 +74,8 @@ class WebWindow {
   void evaluate(const std::string& script);
   // Raises and focuses the window.
   void present();
+  // Whether the window has the keyboard focus of the desktop.
+  bool isActive() const;
   // Closes as the user would.
   void close();
   void iconify();

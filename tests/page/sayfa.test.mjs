@@ -425,6 +425,22 @@ describe('settings and language', () => {
     assert.deepEqual(yazilan, [{ yontem: 'kopya' }, { cikistaKapat: true }, { girisBaslat: true }]);
   }));
 
+  test('the default opener of each document group is shown and changed as the system answers', () => ile(kucukKutuphane(), { taklit: { aciciDegismez: ['ai'] } }, async (s, sayfa) => {
+    await sayfa.click('#ayarlar-ac');
+    await sayfa.waitForSelector('#acici-ps');
+    assert.match(await sayfa.textContent('#acicilar'), /Photoshop · \.psd \.psb.*Şimdi açan: GIMP/);
+    assert.equal(await sayfa.isChecked('#acici-ps'), false);
+    await sayfa.click('#acici-ps');
+    await sayfa.waitForFunction(() => document.querySelector('#acici-ps').checked && !document.querySelector('#acici-ps').disabled);
+    assert.match(await sayfa.textContent('#acicilar'), /Şimdi açan: Glifora/);
+    // A change the system did not take leaves the box as the system says.
+    await sayfa.click('#acici-ai');
+    await sayfa.waitForFunction(() => !document.querySelector('#acici-ai').disabled);
+    assert.equal(await sayfa.isChecked('#acici-ai'), false);
+    const yazilan = (await s.istekler()).filter((m) => m.yol === 'aciciYaz').map(({ tur, acik }) => ({ tur, acik }));
+    assert.deepEqual(yazilan, [{ tur: 'ps', acik: true }, { tur: 'ai', acik: true }]);
+  }));
+
   test('start at login is unavailable when the system has no login items', () => ile(kucukKutuphane({ dizin: { girisBaslat: null } }), {}, async (s, sayfa) => {
     await sayfa.click('#ayarlar-ac');
     assert.ok(await sayfa.isDisabled('#ayar-giris'));

@@ -7,7 +7,9 @@
 // Installed with page.addInitScript(taklitKur, ayar); `ayar` holds the
 // starting index (`dizin`), the faces that clash (`cakisanPs`), the faces
 // whose files are missing (`eksikPs`), running office programs (`office`),
-// the unreadable list (`okunamayan`) and the system language (`sistemDili`).
+// the unreadable list (`okunamayan`), the system language (`sistemDili`) and
+// the document groups whose default opener the system refuses to change
+// (`aciciDegismez`).
 export function taklitKur(ayar) {
   const d = JSON.parse(JSON.stringify(ayar.dizin));
   const sistemDili = ayar.sistemDili || ayar.dizin.dil || 'tr';
@@ -34,6 +36,14 @@ export function taklitKur(ayar) {
   }
 
   const gecerliRenk = (r) => typeof r === 'string' && /^#[0-9a-fA-F]{6}$/.test(r);
+
+  // The system's default openers: Glifora opens no group at first.
+  const acicilar = [
+    { tur: 'ps', ad: 'Photoshop · .psd .psb', acik: false, simdiki: 'GIMP', adobeVar: false },
+    { tur: 'ai', ad: 'Illustrator · .ai .eps', acik: false, simdiki: 'Inkscape', adobeVar: false },
+    { tur: 'id', ad: 'InDesign · .indd', acik: false, simdiki: '', adobeVar: false },
+  ];
+  const aciciDegismez = new Set(ayar.aciciDegismez || []);
 
   const istekler_ = {
     dizin: () => dizin(),
@@ -112,6 +122,15 @@ export function taklitKur(ayar) {
     klasorGoster: () => ({ ok: true }),
     kopyala: () => ({ ok: true }),
     dosyaSec: () => ({ ok: true }),
+    acicilar: () => ({ liste: acicilar }),
+    aciciYaz(m) {
+      const g = acicilar.find((x) => x.tur === m.tur);
+      if (g && !aciciDegismez.has(g.tur)) {
+        g.acik = m.acik === true;
+        g.simdiki = g.acik ? 'Glifora' : '';
+      }
+      return { liste: acicilar };
+    },
   };
 
   window.taklit = {

@@ -1,0 +1,22 @@
+// What the toast says about a batch of opened documents: how many faces were
+// activated, for which document or how many, and which fonts were found
+// nowhere.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace glifora {
+
+struct TostIcerigi {
+  std::string baslik;
+  std::string altBaslik;
+  std::string eksik;  // the missing-fonts line; empty when nothing is missing
+  double sure = 0;    // seconds on screen
+};
+
+// From the per-document results of document opening, in the interface
+// language of the moment.
+TostIcerigi tostIcerigi(const nlohmann::json& sonuclar);
+
+}  // namespace glifora
