@@ -25,7 +25,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import masaustu  # noqa: E402
 from masaustu import bekle  # noqa: E402
 
-ATLA = 77
 SAYFA = "glifora://app/index.html"
 
 
@@ -324,34 +323,14 @@ def main():
 
     ev = masaustu.Ev()
     ev.kutuphane(fontlar(a.testdata), {"cikistaKapat": True, "dil": "tr"})
-    m = None
-    try:
-        try:
-            m = masaustu.Masaustu(ev)
-        except masaustu.Atla as neden:
-            print("skipped:", neden)
-            return ATLA
+
+    def sina(m):
         m.baslat(a.glifora)
         denetle(m, ev, a.glifora, a.screenshot or os.path.join(ev.kok, "ekran.png"), a.drag_source)
         sonlandirma_ve_giris(m, ev, a.glifora)
         tek_ornek_ve_sessiz(m, ev, a.glifora)
-        # GTK and GLib report misuse on stderr; the program must give none.
-        gunluk = m.gunluk_metni()
-        assert "CRITICAL" not in gunluk, gunluk
-        print("1 passed, 0 failed")
-        return 0
-    except AssertionError as hata:
-        print("FAILED:", hata)
-        if m:
-            print(m.gunluk_metni()[-4000:])
-        return 1
-    finally:
-        if m:
-            m.kapat()
-        for pid in masaustu.surec_bul(a.glifora, ev):
-            os.kill(pid, 9)
-        ev.sil()
 
+    return masaustu.calistir(ev, a.glifora, sina)
 
 if __name__ == "__main__":
     sys.exit(main())

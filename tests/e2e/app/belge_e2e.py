@@ -36,7 +36,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import masaustu  # noqa: E402
 from masaustu import bekle  # noqa: E402
 
-ATLA = 77
 KIMLIK = "com.ardenmoor.glifora.desktop"
 PSD = "image/vnd.adobe.photoshop"
 
@@ -278,44 +277,26 @@ def main():
     for arac in ("dbus-monitor", "gdbus", "xwininfo", "update-desktop-database", "dunst"):
         if not shutil.which(arac):
             print("skipped:", arac, "yok")
-            return ATLA
+            return 77
 
     ev = masaustu.Ev()
     ev.kutuphane([os.path.join(a.testdata, "fonts", "tam.ttf")], {"dil": "tr"})
-    m = bildirimler = None
-    try:
-        try:
-            m = masaustu.Masaustu(ev)
-        except masaustu.Atla as neden:
-            print("skipped:", neden)
-            return ATLA
+
+    def sina(m):
         ortam = oturum_ortami(m, ev)
         # The library indexed beforehand, as any earlier run would have done.
         subprocess.run([a.cli, "scan"], env=ortam, check=True, stdout=subprocess.DEVNULL,
                        timeout=120)
         masaustune_kur(ev, ortam, a.glifora, a.source)
         bildirimler = Bildirimler(ortam, ev.kok)
-        sessiz_acilis(ev, ortam, a.glifora, a.testdata, bildirimler)
-        gorsel_ve_belge(ev, ortam, a.glifora, a.testdata, bildirimler)
-        pencereye_teslim_ve_acicilar(m, ev, ortam, a.glifora, a.testdata)
-        gunluk = m.gunluk_metni()
-        assert "CRITICAL" not in gunluk, gunluk
-        print("1 passed, 0 failed")
-        return 0
-    except AssertionError as hata:
-        print("FAILED:", hata)
-        if m:
-            print(m.gunluk_metni()[-4000:])
-        return 1
-    finally:
-        if bildirimler:
+        try:
+            sessiz_acilis(ev, ortam, a.glifora, a.testdata, bildirimler)
+            gorsel_ve_belge(ev, ortam, a.glifora, a.testdata, bildirimler)
+            pencereye_teslim_ve_acicilar(m, ev, ortam, a.glifora, a.testdata)
+        finally:
             bildirimler.kapat()
-        if m:
-            m.kapat()
-        for pid in masaustu.surec_bul(a.glifora, ev):
-            os.kill(pid, 9)
-        ev.sil()
 
+    return masaustu.calistir(ev, a.glifora, sina)
 
 if __name__ == "__main__":
     sys.exit(main())

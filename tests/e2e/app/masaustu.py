@@ -91,6 +91,29 @@ class Ev:
         shutil.rmtree(self.kok, ignore_errors=True)
 
 
+def xvfb_baslat(genislik, yukseklik):
+    """An Xvfb server and its display name; Atla when it does not start."""
+    okuma, yazma = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(yazma), "-screen", "0", f"{genislik}x{yukseklik}x24",
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=(yazma,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(yazma)
+    numara = b""
+    son = time.monotonic() + 30
+    while not numara.endswith(b"\n") and time.monotonic() < son:
+        parca = os.read(okuma, 16)
+        if not parca:
+            break
+        numara += parca
+    os.close(okuma)
+    if not numara.strip():
+        xvfb.kill()
+        xvfb.wait()
+        raise Atla("Xvfb başlamadı")
+    return xvfb, ":" + numara.decode().strip()
+
+
 class Masaustu:
     """Xvfb, a session bus and WebKitWebDriver for one home."""
 
@@ -100,24 +123,7 @@ class Masaustu:
                 raise Atla(f"{program} yok")
         self.ev = ev
         self.surecler = []
-        okuma, yazma = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(yazma), "-screen", "0", f"{genislik}x{yukseklik}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(yazma,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(yazma)
-        numara = b""
-        son = time.monotonic() + 30
-        while not numara.endswith(b"\n") and time.monotonic() < son:
-            parca = os.read(okuma, 16)
-            if not parca:
-                break
-            numara += parca
-        os.close(okuma)
-        if not numara.strip():
-            self.kapat()
-            raise Atla("Xvfb başlamadı")
-        self.ekran = ":" + numara.decode().strip()
+        self.xvfb, self.ekran = xvfb_baslat(genislik, yukseklik)
         self.port = bos_port()
         ortam = ev.ortam()
         ortam["DISPLAY"] = self.ekran
@@ -214,6 +220,36 @@ class Masaustu:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait()
+
+
+def calistir(ev, program, sina):
+    """Runs `sina(m)` on a desktop for `ev` and gives the test's exit status:
+    0 passed, 1 failed (with the driver's log), 77 when no desktop can run
+    here. GTK and GLib report misuse on stderr; the program must give none.
+    Whatever it started is stopped and the home removed."""
+    m = None
+    try:
+        try:
+            m = Masaustu(ev)
+        except Atla as neden:
+            print("skipped:", neden)
+            return 77
+        sina(m)
+        gunluk = m.gunluk_metni()
+        assert "CRITICAL" not in gunluk, gunluk
+        print("1 passed, 0 failed")
+        return 0
+    except AssertionError as hata:
+        print("FAILED:", hata)
+        if m:
+            print(m.gunluk_metni()[-4000:])
+        return 1
+    finally:
+        if m:
+            m.kapat()
+        for pid in surec_bul(program, ev):
+            os.kill(pid, signal.SIGKILL)
+        ev.sil()
 
 
 def surec_bul(program, ev):

@@ -14,8 +14,9 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
+import masaustu  # noqa: E402
 
 SKIP = 77
 
@@ -37,29 +38,6 @@ BUS_WITHOUT_SERVICES = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus 
 SUITES = {"dunst": "ToastNotification.*", "none": "ToastPopup.*"}
 
 
-def start_xvfb():
-    """An Xvfb server and its display name, or None where it does not start."""
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-         "-noreset"],
-        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    end = time.monotonic() + 30
-    while not number.endswith(b"\n") and time.monotonic() < end:
-        part = os.read(read, 16)
-        if not part:
-            break
-        number += part
-    os.close(read)
-    if not number.strip():
-        xvfb.kill()
-        xvfb.wait()
-        return None, None
-    return xvfb, ":" + number.decode().strip()
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--server", choices=sorted(SUITES), required=True)
@@ -72,30 +50,19 @@ def main():
             print(f"skipped: {program} is missing")
             return SKIP
 
-    root = tempfile.mkdtemp(prefix="glifora-toast-")
-    xvfb, display = start_xvfb()
-    if not xvfb:
-        shutil.rmtree(root, ignore_errors=True)
+    home = masaustu.Ev()
+    root = home.kok
+    try:
+        xvfb, display = masaustu.xvfb_baslat(1280, 800)
+    except masaustu.Atla:
+        home.sil()
         print("skipped: Xvfb did not start")
         return SKIP
     try:
-        env = dict(os.environ)
-        for name in ("home", "config", "data", "cache", "runtime"):
-            os.makedirs(os.path.join(root, name), mode=0o700)
-        env.update({
-            "DISPLAY": display,
-            "HOME": os.path.join(root, "home"),
-            # dunst reads its configuration from here first: none, so the
-            # system's default.
-            "XDG_CONFIG_HOME": os.path.join(root, "config"),
-            "XDG_DATA_HOME": os.path.join(root, "data"),
-            "XDG_CACHE_HOME": os.path.join(root, "cache"),
-            "XDG_RUNTIME_DIR": os.path.join(root, "runtime"),
-            "GDK_BACKEND": "x11",
-            "NO_AT_BRIDGE": "1",
-        })
-        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
-            env.pop(name, None)
+        # dunst reads its configuration from XDG_CONFIG_HOME first: none
+        # there, so the system's default.
+        env = home.ortam()
+        env["DISPLAY"] = display
 
         command = ["dbus-run-session"]
         if args.server == "none":
@@ -120,7 +87,7 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
-        shutil.rmtree(root, ignore_errors=True)
+        home.sil()
 
 
 if __name__ == "__main__":
