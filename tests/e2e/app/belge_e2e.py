@@ -51,14 +51,19 @@ class Bildirimler:
             ["dbus-monitor", "--session",
              "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
             env=ortam, stdout=self.gunluk, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        # It loses its own name when it has become a monitor; from then on
+        # it sees every call.
+        bekle(lambda: "member=NameLost" in self.metin(), 30, aciklama="dbus-monitor listening")
+
+    def metin(self):
+        self.gunluk.flush()
+        with open(self.dosya, encoding="utf-8", errors="replace") as f:
+            return f.read()
 
     def liste(self):
         """[(app name, icon, summary, body, timeout ms)] in arrival order."""
-        with open(self.dosya, encoding="utf-8", errors="replace") as f:
-            metin = f.read()
         cagrilar = []
-        for parca in metin.split("method call")[1:]:
+        for parca in self.metin().split("method call")[1:]:
             if "member=Notify" not in parca.split("\n", 1)[0]:
                 continue
             dizeler = re.findall(r'^\s*string "((?:[^"\\]|\\.)*)"', parca, re.M)
