@@ -84,13 +84,10 @@ void Uygulama::applicationDidFinishLaunching() {
                     [](const std::string& d) { return BuFont::gorselMi(d); })) {
       // Only images: they are for the finder, which lives in the window.
       // They wait in `bekleyen` until the page is ready.
-      sessiz = false;
-      pencereKur();
+      pencereyeGec();
       return;
     }
-    std::vector<std::string> liste = std::move(bekleyen);
-    bekleyen.clear();
-    dosyalariIsle(std::move(liste), false, true);
+    bekleyeniIsle();
     return;
   }
   pencereKur();
@@ -101,10 +98,7 @@ void Uygulama::applicationShouldHandleReopen() {
     pencere->present();
     return;
   }
-  platform::cancelRun(kapanisZamani);
-  kapanisZamani = 0;
-  sessiz = false;
-  pencereKur();
+  pencereyeGec();
 }
 
 void Uygulama::applicationWillTerminate() {
@@ -115,11 +109,20 @@ void Uygulama::applicationWillTerminate() {
 
 void Uygulama::webViewDidFinish() {
   hazir = true;
-  if (!bekleyen.empty()) {
-    std::vector<std::string> liste = std::move(bekleyen);
-    bekleyen.clear();
-    dosyalariIsle(std::move(liste), false, true);
-  }
+  if (!bekleyen.empty()) bekleyeniIsle();
+}
+
+void Uygulama::bekleyeniIsle() {
+  std::vector<std::string> liste = std::move(bekleyen);
+  bekleyen.clear();
+  dosyalariIsle(std::move(liste), false, true);
+}
+
+void Uygulama::pencereyeGec() {
+  platform::cancelRun(kapanisZamani);
+  kapanisZamani = 0;
+  sessiz = false;
+  pencereKur();
 }
 
 void Uygulama::sessizKapat() {
@@ -244,10 +247,7 @@ void Uygulama::dosyalariIsle(std::vector<std::string> dosyalar, bool pencereden,
       pencere->present();
       olay("bufontGorsel", json({{"yol", gorseller.front()}}));
     } else {
-      platform::cancelRun(kapanisZamani);
-      kapanisZamani = 0;
-      sessiz = false;
-      pencereKur();
+      pencereyeGec();
       bekleyen.push_back(gorseller.front());
     }
   }
@@ -295,10 +295,7 @@ void Uygulama::sayfaKomutu(const std::string& betik) {
     pencere->evaluate(betik);
     return;
   }
-  platform::cancelRun(kapanisZamani);
-  kapanisZamani = 0;
-  sessiz = false;
-  pencereKur();
+  pencereyeGec();
   platform::runAfter(SAYFA_KOMUTU_GECIKMESI, [this, betik] {
     if (pencere) pencere->evaluate(betik);
   });

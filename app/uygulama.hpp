@@ -58,6 +58,11 @@ class Uygulama final : public Kabuk {
   void applicationShouldHandleReopen();
   void webViewDidFinish();
   void pencereKur();
+  // Leaves a silent run for a normal one: no self-quit, and the window.
+  void pencereyeGec();
+  // The files handed in while the program could not take them yet, as the
+  // system hands files over.
+  void bekleyeniIsle();
   void pencereKapandi();
   // The move warning; true when the user chose to quit.
   bool tasimaUyarisi();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bos_kabuk.hpp"
 #include "app/dizin.hpp"
 #include "app/json_metni.hpp"
 #include "app/kopru.hpp"
@@ -57,28 +58,6 @@ std::vector<Yuz> faces(const std::string& root) {
   return list;
 }
 
-class NoShell : public Kabuk {
- public:
-  void arkaTara(std::function<void()> bitti) override {
-    if (bitti) bitti();
-  }
-  void olay(std::string_view, const std::string&) override {}
-  void menuKur() override {}
-  void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> f) override {
-    f(std::nullopt);
-  }
-  void dosyayiGoster(const std::string&) override {}
-  void klasoruAc(const std::string&) override {}
-  void adresiAc(const std::string&) override {}
-  void panoyaYaz(const std::string&) override {}
-  std::optional<bool> girisBaslat() override { return false; }
-  void girisBaslatYaz(bool) override {}
-  std::vector<std::string> acikOffice() override { return {}; }
-  void dosyaSec(std::function<void()> kapandi) override { kapandi(); }
-  nlohmann::json aciciDurumu() override { return nlohmann::json::array(); }
-  void aciciYaz(const std::string&, bool, std::function<void()> bitince) override { bitince(); }
-};
-
 nlohmann::json treeIndex(const Kutuphane& k) {
   Kutuphane::Anlik a = k.anlik();
   nlohmann::json rows = nlohmann::json::array();
@@ -126,7 +105,7 @@ int main() {
   std::ofstream(support / "ayarlar.json", std::ios::binary) << ayarlarMetni(settings);
 
   Kutuphane k({support, temp.path() / "eski", temp.path() / "fonts"});
-  NoShell shell;
+  BosKabuk shell;
   Kopru bridge(k, shell, "0.1.0");
   std::printf("faces %zu, active %zu\n", k.anlik().yuzler->size(), k.etkinIdler().size());
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/bos_kabuk.hpp"
 #include "app/json_metni.hpp"
 #include "app/kopru.hpp"
 #include "app/sema.hpp"
@@ -21,30 +22,15 @@ namespace {
 using namespace glifora;
 namespace fs = std::filesystem;
 
-class Shell : public Kabuk {
+// Every event payload must be JSON; only https addresses may reach the browser.
+class Shell : public BosKabuk {
  public:
-  void arkaTara(std::function<void()> bitti) override {
-    if (bitti) bitti();
-  }
   void olay(std::string_view, const std::string& yuk) override {
     if (nlohmann::json::parse(yuk, nullptr, false).is_discarded()) std::abort();
   }
-  void menuKur() override {}
-  void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> f) override {
-    f(std::nullopt);
-  }
-  void dosyayiGoster(const std::string&) override {}
-  void klasoruAc(const std::string&) override {}
   void adresiAc(const std::string& adres) override {
     if (!adres.starts_with("https://")) std::abort();
   }
-  void panoyaYaz(const std::string&) override {}
-  std::optional<bool> girisBaslat() override { return false; }
-  void girisBaslatYaz(bool) override {}
-  std::vector<std::string> acikOffice() override { return {}; }
-  void dosyaSec(std::function<void()> kapandi) override { kapandi(); }
-  nlohmann::json aciciDurumu() override { return nlohmann::json::array(); }
-  void aciciYaz(const std::string&, bool, std::function<void()> bitince) override { bitince(); }
 };
 
 struct World {
