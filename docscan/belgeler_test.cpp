@@ -36,7 +36,7 @@ TEST(Belgeler, HerBelgeninAdlari) {
     EXPECT_EQ(adlar(klasor() / satir.substr(0, iki)), beklenen) << satir.substr(0, iki);
     ++sayi;
   }
-  EXPECT_EQ(sayi, 11);
+  EXPECT_EQ(sayi, 13);
 }
 
 // Every font that poppler's pdffonts lists must be found, its subset prefix

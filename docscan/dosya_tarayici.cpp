@@ -14,17 +14,20 @@ namespace {
 struct Desen {
   std::string_view igne;
   platform::Latin1Regex rx;
+  // Lists of names are split at the separators; a PDF name is one token and
+  // is kept whole ("Arial,Bold" is one font).
+  bool liste;
 };
 
 // Compiled once, on first use; shared read-only between threads.
 const std::vector<Desen>& desenler() {
   static const std::vector<Desen> tablo = [] {
     std::vector<Desen> t;
-    const auto ekle = [&](std::string_view igne, std::string_view rx) {
-      t.push_back({igne, platform::Latin1Regex(rx)});
+    const auto ekle = [&](std::string_view igne, std::string_view rx, bool liste = true) {
+      t.push_back({igne, platform::Latin1Regex(rx), liste});
     };
-    ekle("/BaseFont", R"(^/BaseFont\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>(){}%]+))");
-    ekle("/FontName", R"(^/FontName\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>(){}%]+))");
+    ekle("/BaseFont", R"(^/BaseFont\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>(){}%]+))", false);
+    ekle("/FontName", R"(^/FontName\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>(){}%]+))", false);
     ekle("stFnt:fontName", R"(^stFnt:fontName>([^<]+)<)");
     ekle("stFnt:fontName", R"rx(^stFnt:fontName="([^"]+)")rx");
     ekle("%%Document",
@@ -38,13 +41,12 @@ const std::vector<Desen>& desenler() {
   return tablo;
 }
 
-// Photoshop's text engine names a font "/Name (" + FE FF + UTF-16BE text;
-// only names in plain ASCII are read.
-constexpr std::string_view PSD_IGNE = "/Name (";
-const platform::Latin1Regex& psd() {
-  static const platform::Latin1Regex rx(R"(^/Name \(\u00FE\u00FF((?:\x00[ -~])+)\))");
-  return rx;
-}
+// Photoshop's text engine data lists the fonts of a text layer in the font
+// set of its resource dictionary, "/FontSet [ << /Name (FE FF + UTF-16BE
+// name) /Script 0 ... >> ... ]". The dictionary's other sets (line-breaking
+// rules, composition tables, sheets, list styles) name their entries the same
+// way, so names are read from the entries of this array only.
+constexpr std::string_view FONTSET_IGNE = "/FontSet";
 
 // Every needle of the scan, distinct, searched in one pass.
 const std::vector<std::string_view>& igneler() {
@@ -53,7 +55,7 @@ const std::vector<std::string_view>& igneler() {
     for (const Desen& d : desenler()) {
       if (std::find(l.begin(), l.end(), d.igne) == l.end()) l.push_back(d.igne);
     }
-    l.push_back(PSD_IGNE);
+    l.push_back(FONTSET_IGNE);
     return l;
   }();
   return liste;
@@ -92,6 +94,76 @@ void parcala(std::string_view metin, std::set<std::string>& adlar) {
   }
 }
 
+bool bosluk(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool sinir(char c) { return bosluk(c) || std::string_view("()[]<>/").find(c) != std::string_view::npos; }
+
+// A name string of the text engine: its bytes unescaped ("\\" stands before
+// "(", ")" and "\\"), FE FF, then UTF-16BE. PostScript names are printable
+// ASCII; anything else is not a font name.
+std::optional<std::string> psdAdi(std::string_view kacisli) {
+  std::string bytes;
+  for (std::size_t i = 0; i < kacisli.size(); ++i) {
+    if (kacisli[i] == '\\' && i + 1 < kacisli.size()) ++i;
+    bytes += kacisli[i];
+  }
+  if (bytes.size() < 4 || bytes.size() % 2 != 0 || bytes.compare(0, 2, "\xFE\xFF") != 0) return std::nullopt;
+  std::string ad;
+  for (std::size_t i = 2; i < bytes.size(); i += 2) {
+    if (bytes[i] != '\0' || bytes[i + 1] < ' ' || bytes[i + 1] > '~') return std::nullopt;
+    ad += bytes[i + 1];
+  }
+  return ad;
+}
+
+// Reads the names of the font set whose "/FontSet" stands at the start of
+// `metin`: the "/Name" strings of the dictionaries right inside the array,
+// up to its end. Strings are stepped over whole, since their UTF-16 bytes
+// may look like any delimiter. Returns how far it read.
+std::size_t fontSetiOku(std::string_view metin, std::set<std::string>& adlar) {
+  std::size_t i = FONTSET_IGNE.size();
+  while (i < metin.size() && bosluk(metin[i])) ++i;
+  if (i >= metin.size() || metin[i] != '[') return i;
+  ++i;
+  int sozluk = 0, dizi = 0;  // depths inside the font set
+  bool adSirada = false;     // the key /Name of an entry came last
+  while (i < metin.size()) {
+    const char c = metin[i];
+    if (bosluk(c)) {
+      ++i;
+      continue;
+    }
+    const bool adOlabilir = adSirada;
+    adSirada = false;
+    if (c == '(') {
+      const std::size_t bas = ++i;
+      while (i < metin.size() && metin[i] != ')') i += metin[i] == '\\' ? 2 : 1;
+      if (i >= metin.size()) return metin.size();
+      if (adOlabilir) {
+        if (auto ad = psdAdi(metin.substr(bas, i - bas))) adlar.insert(std::move(*ad));
+      }
+      ++i;
+    } else if (c == '[') {
+      ++dizi;
+      ++i;
+    } else if (c == ']') {
+      if (dizi-- == 0) return i + 1;  // the end of the font set
+      ++i;
+    } else if (metin.substr(i, 2) == "<<") {
+      ++sozluk;
+      i += 2;
+    } else if (metin.substr(i, 2) == ">>") {
+      if (sozluk-- == 0) return i;
+      i += 2;
+    } else {
+      // A key, number or other word, up to the next space or delimiter.
+      const std::size_t bas = i++;
+      while (i < metin.size() && !sinir(metin[i])) ++i;
+      adSirada = sozluk == 1 && dizi == 0 && metin.substr(bas, i - bas) == "/Name";
+    }
+  }
+  return metin.size();
+}
+
 bool baslar(std::string_view metin, std::string_view bas) { return metin.substr(0, bas.size()) == bas; }
 
 // Inflates into `sonuc` (emptied first, its room kept); false when nothing came out.
@@ -111,23 +183,43 @@ bool acIcine(std::string_view sikistirilmis, std::size_t sinir, std::string& son
   }
 }
 
+// What one pass over some bytes has found so far.
+struct Okuma {
+  std::set<std::string>& adlar;
+  // Where the last font set read ended: a "/FontSet" before it lies inside
+  // that set and is not read again, so no byte is read by more than one set.
+  std::size_t fontSetSonu = 0;
+};
+
 // Reads the window at a marker with every pattern of its needle.
-void isaretiOku(std::string_view bytes, const IgneArayici::Isabet& isabet, std::set<std::string>& adlar) {
+void isaretiOku(std::string_view bytes, const IgneArayici::Isabet& isabet, Okuma& okuma) {
+  std::set<std::string>& adlar = okuma.adlar;
   const std::string_view igne = igneler()[isabet.igne];
-  if (igne == PSD_IGNE) {
-    const auto yakalanan = psd().firstGroup(pencere(bytes, isabet.konum, PSD_PENCERE));
-    if (!yakalanan) return;
-    // Pairs of (NUL, ASCII letter): keep the letters.
-    std::string ad;
-    for (std::size_t i = 1; i < yakalanan->size(); i += 2) ad += (*yakalanan)[i];
-    adlar.insert(std::move(ad));
+  if (igne == FONTSET_IGNE) {
+    if (isabet.konum >= okuma.fontSetSonu) {
+      okuma.fontSetSonu = isabet.konum + fontSetiOku(pencere(bytes, isabet.konum, FONTSET_PENCERE), adlar);
+    }
     return;
   }
   for (const Desen& d : desenler()) {
     if (d.igne != igne) continue;
+    const auto yakalanan = d.rx.firstGroup(pencere(bytes, isabet.konum, PENCERE));
+    if (!yakalanan) continue;
     // Split at the separators; spaces and tabs at the ends go with them.
-    if (auto yakalanan = d.rx.firstGroup(pencere(bytes, isabet.konum, PENCERE))) parcala(*yakalanan, adlar);
+    if (d.liste) {
+      parcala(*yakalanan, adlar);
+    } else if (!adDegil(*yakalanan)) {
+      adlar.insert(utf8(*yakalanan));
+    }
   }
+}
+
+// A zlib header (RFC 1950): deflate with a window of at most 32 KiB, no preset
+// dictionary, and a check value that makes the two bytes a multiple of 31.
+// zlib's default window gives 0x78; Acrobat writes 0x68 (16 KiB) and other
+// writers other sizes.
+bool zlibBasligi(unsigned char cmf, unsigned char flg) {
+  return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (flg & 0x20) == 0 && (cmf * 256 + flg) % 31 == 0;
 }
 
 // A direct "/Length N" of a stream dictionary; nothing when it is missing or
@@ -176,8 +268,10 @@ class AkisOkuyucu {
         return resminSonu(sozluk, s);
       }
     }
-    // zlib data begins with 0x78.
-    if (s >= bytes_.size() || bytes_[s] != 'x') return 0;
+    if (s + 1 >= bytes_.size() ||
+        !zlibBasligi(static_cast<unsigned char>(bytes_[s]), static_cast<unsigned char>(bytes_[s + 1]))) {
+      return 0;
+    }
 
     // The first "endstream" at or after the last place searched from. Stream
     // starts only move forward, so one search serves every start before it
@@ -242,8 +336,9 @@ std::string_view pencere(std::string_view bytes, std::size_t bas, std::size_t uz
 }
 
 void tara(std::string_view bytes, std::set<std::string>& adlar) {
+  Okuma okuma{adlar};
   IgneArayici arayici(bytes, igneler());
-  for (IgneArayici::Isabet isabet; arayici.sonraki(isabet);) isaretiOku(bytes, isabet, adlar);
+  for (IgneArayici::Isabet isabet; arayici.sonraki(isabet);) isaretiOku(bytes, isabet, okuma);
 }
 
 void akislar(std::string_view bytes, const std::function<void(std::string_view)>& islev) {
@@ -267,10 +362,11 @@ std::set<std::string> adlar(std::string_view bytes) {
   const std::size_t akis = hepsi.size();
   hepsi.push_back("stream");
   AkisOkuyucu okuyucu(bytes);
+  Okuma okuma{bulunan};
   IgneArayici arayici(bytes, std::move(hepsi));
   for (IgneArayici::Isabet isabet; arayici.sonraki(isabet);) {
     if (isabet.igne != akis) {
-      isaretiOku(bytes, isabet, bulunan);
+      isaretiOku(bytes, isabet, okuma);
     } else if (const std::size_t son = okuyucu.isle(isabet.konum, tara)) {
       arayici.atla(son);
     }

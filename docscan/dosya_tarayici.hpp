@@ -1,8 +1,8 @@
 // Reads the names of the fonts a design document uses straight from its
 // bytes, without parsing the document's format: PDF font dictionaries
 // ("/BaseFont", "/FontName"), XMP font lists ("stFnt:fontName"), PostScript
-// structuring comments ("%%DocumentFonts" and kin) and Photoshop text engine
-// data ("/Name (" and a UTF-16 name). A byte search finds the few places where
+// structuring comments ("%%DocumentFonts" and kin) and the font sets of
+// Photoshop's text engine data ("/FontSet [" and entries with UTF-16 names). A byte search finds the few places where
 // such a marker stands; a regular expression anchored at the marker reads a
 // short window there. PDF-based files may keep their font dictionaries in
 // compressed streams, so the zlib streams that are not images are inflated,
@@ -32,7 +32,7 @@ inline constexpr std::size_t ACILIM_PARCASI = 65'536;          // output chunk, 
 
 // Window lengths read at a marker.
 inline constexpr std::size_t PENCERE = 400;
-inline constexpr std::size_t PSD_PENCERE = 300;
+inline constexpr std::size_t FONTSET_PENCERE = 1'000'000;  // read up to the end of the set
 inline constexpr std::size_t AKIS_BASLIGI = 600;
 
 // The font names of a document (UTF-8; bytes above ASCII read as ISO 8859-1).

@@ -25,10 +25,22 @@ std::string akis(const std::string& sozluk, const std::string& govde) {
   return "1 0 obj\n" + sozluk + "\nstream\n" + govde + "\nendstream\nendobj\n";
 }
 
-std::string psdAdi(const std::string& ad) {
-  std::string s = "/Name (\xFE\xFF";
-  for (char c : ad) s += "\0"s + c;
+// A string of Photoshop's text engine: UTF-16BE after FE FF, "(", ")" and
+// "\\" escaped.
+std::string psdMetni(const std::string& ad) {
+  std::string s = "(\xFE\xFF";
+  for (char c : ad) s += (c == '(' || c == ')' || c == '\\') ? "\0\\"s + c : "\0"s + c;
   return s + ")";
+}
+
+// The font set of a text layer's resource dictionary, laid out as Photoshop
+// writes it.
+std::string fontSet(const std::vector<std::string>& adlar) {
+  std::string s = "\t\t/FontSet [";
+  for (const std::string& ad : adlar) {
+    s += "\n\t\t<<\n\t\t\t/Name " + psdMetni(ad) + "\n\t\t\t/Script 0\n\t\t\t/FontType 1\n\t\t\t/Synthetic 0\n\t\t>>";
+  }
+  return s + "\n\t\t]\n";
 }
 
 struct Durum {
@@ -59,12 +71,67 @@ INSTANTIATE_TEST_SUITE_P(
         Durum{"XmpNitelik", "<rdf:li stFnt:fontName=\"Garamond-Bold\" stFnt:fontFamily=\"G\"/>",
               {"Garamond-Bold"}},
         Durum{"XmpLatin1", "<stFnt:fontName>Caf\xE9</stFnt:fontName>", {"Caf\xC3\xA9"}},
-        Durum{"PsdAdi", "x" + psdAdi("Arial-BoldMT") + " /Name (\xFE\xFF" + "\0A"s + ")", {"Arial-BoldMT", "A"}},
-        Durum{"AdobeInvisAtilir", psdAdi("AdobeInvisFont") + psdAdi("PhotoshopKinsokuHard"), {}},
+        Durum{"VirgulluPdfAdiButun", "/BaseFont /Arial,Bold /FontName /ABCDEF+Arial,BoldItalic",
+              {"Arial,Bold", "Arial,BoldItalic"}},
+        Durum{"YorumdaVirgulAyirir", "%%DocumentFonts: Times-Roman,Helvetica\n%%+ font Courier,Symbol\n",
+              {"Times-Roman", "Helvetica", "Courier", "Symbol"}},
+        Durum{"PsdFontSet", "x" + fontSet({"Arial-BoldMT", "A", "AdobeInvisFont"}), {"Arial-BoldMT", "A"}},
+        // Other sets of the resource dictionary name rules and styles, not fonts.
+        Durum{"PsdFontSetDisindakiAdlar",
+              "/KinsokuSet [ << /Name " + psdMetni("Hard") + " /NoStart " + psdMetni(")]}>>") + " >> ]" +
+                  " /MojiKumiTableSet [ << /Name " + psdMetni("YakumonoHankaku") + " >> ]" +
+                  fontSet({"MinionPro-Regular"}) +
+                  "/ListStyleSet [ << /Name " + psdMetni("kPredefinedNumericListStyleTag") + " >> ]",
+              {"MinionPro-Regular"}},
+        // Nested values and escaped strings are stepped over, not read as names.
+        Durum{"PsdFontSetIcYapilar",
+              "/FontSet [ << /Ek << /Name " + psdMetni("Ic") + " >> /Dizi [ " + psdMetni("x]") +
+                  " ] /Name " + psdMetni("Dis") + " >> ] /Name " + psdMetni("Sonra"),
+              {"Dis"}},
+        Durum{"PsdFontSetBitmeyen", "/FontSet [ << /Name " + psdMetni("Yarim") + " /Script 0", {"Yarim"}},
+        Durum{"PsdAsciiOlmayan", "/FontSet [ << /Name (\xFE\xFF\x01\x30\0A) >> << /Name (Tek) >> ]", {}},
         Durum{"ArtiAtilir", "/BaseFont /+Helvetica", {"Helvetica"}},
         Durum{"YalnizIsarettenOkunur", "x/BaseFont\n/Foo /XBaseFont/Bar BaseFont/Baz", {"Foo"}},
         Durum{"Bos", "", {}}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// zlib data under another window size than zlib's default, as Acrobat writes
+// it (0x68 0xDE: 16 KiB window, highest level).
+std::string zlibliPencere(const std::string& veri, int pencereBiti) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, pencereBiti, 8, Z_DEFAULT_STRATEGY);
+  std::string sonuc(deflateBound(&z, veri.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(veri.data()));
+  z.avail_in = static_cast<uInt>(veri.size());
+  z.next_out = reinterpret_cast<Bytef*>(sonuc.data());
+  z.avail_out = static_cast<uInt>(sonuc.size());
+  deflate(&z, Z_FINISH);
+  sonuc.resize(z.total_out);
+  deflateEnd(&z);
+  return sonuc;
+}
+
+// Every valid zlib header opens a stream: deflate (CM 8), a window of at most
+// 32 KiB (CINFO 7), no preset dictionary, a check that makes the pair a
+// multiple of 31.
+TEST(DosyaTarayici, GecerliHerZlibBasligi) {
+  const std::string veri = "<< /Type /Font /BaseFont /Gizli-Bold >>";
+  for (int pencereBiti : {9, 12, 14, 15}) {
+    const std::string govde = zlibliPencere(veri, pencereBiti);
+    EXPECT_EQ(DosyaTarayici::adlar(akis("<< /Filter /FlateDecode >>", govde)), (Adlar{"Gizli-Bold"}))
+        << pencereBiti << ": " << std::hex << (int)(unsigned char)govde[0] << (int)(unsigned char)govde[1];
+  }
+  EXPECT_EQ(zlibliPencere(veri, 14).substr(0, 2), "\x68\xDE");
+
+  // The DEFLATE data after each header is sound; only the header is wrong.
+  const std::string deflate = zlibliPencere(veri, 15).substr(2);
+  for (const char* baslik : {"\x88\x1C",    // CINFO 8: a 64 KiB window does not exist
+                             "\x78\x9D",    // check value off by one
+                             "\x78\xBB",    // preset dictionary (FDICT)
+                             "\x79\x18"}) {  // CM 9 is not deflate
+    EXPECT_EQ(DosyaTarayici::adlar(akis("<< >>", baslik + deflate)), Adlar{}) << baslik;
+  }
+}
 
 TEST(DosyaTarayici, SikistirilmisAkislarAcilirResimlerAcilmaz) {
   const std::string fontlar = zlibli("<< /Type /Font /BaseFont /ABCDEF+Gizli-Bold >>");
@@ -72,7 +139,7 @@ TEST(DosyaTarayici, SikistirilmisAkislarAcilirResimlerAcilmaz) {
   std::string belge = "%PDF-1.5\n";
   belge += akis("<< /Length 9 /Filter /FlateDecode >>", fontlar);
   belge += akis("<< /Subtype /Image /Filter /FlateDecode >>", resim);
-  belge += akis("<< /Filter /FlateDecode >>", "q" + fontlar);  // does not start with 0x78
+  belge += akis("<< /Filter /FlateDecode >>", "q" + fontlar);  // no zlib header
   EXPECT_EQ(DosyaTarayici::adlar(belge), (Adlar{"Gizli-Bold"}));
 
   // CR LF after the keyword is allowed too.

@@ -1,8 +1,11 @@
 // Matching the font names of a design document against the library: the
 // exact name index first (PostScript and full names, lower-cased), the loose
 // index only for names the exact one does not know, then the system's fonts
-// and Adobe Fonts.
+// and Adobe Fonts. A name "Family,Style" (how office programs name a style of
+// a TrueType font they do not embed) is first looked for as the face of that
+// family and style.
 #include <algorithm>
+#include <cctype>
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -28,6 +31,38 @@ std::string bilesik(const std::string& ad) {
   return sonuc;
 }
 
+// The family and style of a name "Family,Style"; nothing for other names.
+std::optional<std::pair<std::string_view, std::string_view>> aileVeStil(std::string_view ad) {
+  const std::size_t virgul = ad.find(',');
+  if (virgul == std::string_view::npos || virgul == 0 || virgul + 1 == ad.size()) return std::nullopt;
+  return std::pair{ad.substr(0, virgul), ad.substr(virgul + 1)};
+}
+
+// Equal loose keys, compared without making them.
+bool gevsekEsit(std::string_view a, std::string_view b) {
+  const auto anlamli = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  std::size_t i = 0, j = 0;
+  while (true) {
+    while (i < a.size() && !anlamli(a[i])) ++i;
+    while (j < b.size() && !anlamli(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (std::tolower(static_cast<unsigned char>(a[i++])) != std::tolower(static_cast<unsigned char>(b[j++]))) {
+      return false;
+    }
+  }
+}
+
+// Live faces of that family and style (loosely: "TimesNewRoman,BoldItalic"
+// is Times New Roman in Bold Italic), in index order.
+std::vector<std::int64_t> aileStilAdaylari(const std::vector<Yuz>& yuzler, std::string_view aile,
+                                           std::string_view stil) {
+  std::vector<std::int64_t> idler;
+  for (const Yuz& y : yuzler) {
+    if (!y.olu() && gevsekEsit(y.aile, aile) && gevsekEsit(y.stil, stil)) idler.push_back(y.id);
+  }
+  return idler;
+}
+
 }  // namespace
 
 std::optional<Kutuphane::BelgeFontlari> Kutuphane::dosyadakiFontlar(const std::string& yol) const {
@@ -43,6 +78,7 @@ std::optional<Kutuphane::BelgeFontlari> Kutuphane::dosyadakiFontlar(const std::s
   // Candidates of each name, looked up under the lock; the face list is
   // shared storage, so the snapshot costs nothing.
   std::vector<std::vector<std::int64_t>> adaylar(adlar.size());
+  std::vector<bool> tam(adlar.size());  // found by the exact index
   std::shared_ptr<const std::vector<Yuz>> yuzler;
   {
     std::lock_guard kilit(kilit_);
@@ -50,14 +86,26 @@ std::optional<Kutuphane::BelgeFontlari> Kutuphane::dosyadakiFontlar(const std::s
     for (std::size_t i = 0; i < adlar.size(); ++i) {
       const std::string& ad = adlar[i].second;
       adaylar[i] = ps_.bul(kucukHarf(ad));
+      tam[i] = !adaylar[i].empty();
       // A name the exact index knows never falls back to the loose one.
-      if (adaylar[i].empty()) adaylar[i] = gevsek_.bul(gevsekAnahtar(ad));
+      if (!tam[i]) adaylar[i] = gevsek_.bul(gevsekAnahtar(ad));
     }
+  }
+  // The face list is a snapshot; the family and style search needs no lock.
+  for (std::size_t i = 0; i < adlar.size(); ++i) {
+    const auto as = tam[i] ? std::nullopt : aileVeStil(adlar[i].second);
+    if (!as) continue;
+    auto idler = aileStilAdaylari(*yuzler, as->first, as->second);
+    if (!idler.empty()) adaylar[i] = std::move(idler);
   }
 
   std::set<std::string> sistem;
   for (const std::string& ps : platform::availablePostScriptNames()) sistem.insert(kucukHarf(ps));
   const std::set<std::string> adobe = AdobeFonts::etkinler();
+  const auto sistemdeAileStil = [](const std::string& ad) {
+    const auto as = aileVeStil(ad);
+    return as && !platform::facesOfFamilyAndStyle(std::string(as->first), std::string(as->second)).empty();
+  };
 
   for (std::size_t i = 0; i < adlar.size(); ++i) {
     const std::string& ad = adlar[i].second;
@@ -66,7 +114,7 @@ std::optional<Kutuphane::BelgeFontlari> Kutuphane::dosyadakiFontlar(const std::s
     });
     if (canli != adaylar[i].end()) {
       sonuc.bulunan[ad] = *canli;
-    } else if (sistem.count(kucukHarf(ad)) || adobe.count(gevsekAnahtar(ad))) {
+    } else if (sistem.count(kucukHarf(ad)) || adobe.count(gevsekAnahtar(ad)) || sistemdeAileStil(ad)) {
       sonuc.sistemde.push_back(ad);
     } else {
       sonuc.eksik.push_back(ad);

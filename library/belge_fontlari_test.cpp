@@ -41,6 +41,43 @@ TEST(BelgeFontlari, KutuphaneSistemAdobeVeEksik) {
   EXPECT_EQ(sonuc->eksik, (std::vector<std::string>{"A", "B", "GliforaYazi-Regular", "a"}));
 }
 
+// Office programs name a style of a TrueType font they do not embed
+// "Family,Style": the face of that family and style, from the library, else
+// from the system.
+TEST(BelgeFontlari, AileVeStilAdlari) {
+  const fs::path duz = platform::systemFontFile("Liberation Sans");
+  const fs::path kalin = platform::systemFontFile("Liberation Sans", "Bold");
+  if (duz.empty() || kalin.empty() || platform::systemFontFile("Liberation Serif", "Bold Italic").empty()) {
+    GTEST_SKIP() << "fonts-liberation is not installed";
+  }
+  test::GeciciOturum oturum;
+  const fs::path klasor = oturum.klasor("Kutuphane");
+  for (const fs::path& dosya : {duz, kalin}) fs::copy_file(dosya, klasor / dosya.filename());
+  Kutuphane k(oturum.yerler());
+  k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {klasor.string()}; });
+  k.tara();
+  const std::int64_t duzId = k.adIle("liberationsans").at(0);
+  const std::int64_t kalinId = k.adIle("liberationsans-bold").at(0);
+
+  // Written by the fixture generator as an office program lays it out.
+  const auto belge = k.dosyadakiFontlar((test::testVerisi("docscan") / "office-truetype.pdf").string());
+  ASSERT_TRUE(belge);
+  EXPECT_EQ(belge->bulunan, (std::map<std::string, std::int64_t>{{"LiberationSans", duzId},
+                                                                 {"LiberationSans,Bold", kalinId}}));
+  EXPECT_EQ(belge->sistemde, std::vector<std::string>{"LiberationSerif,BoldItalic"});
+  EXPECT_TRUE(belge->eksik.empty());
+
+  // Family and style compare loosely; neither name index knows the regular
+  // face as "LiberationSans Regular". A style nobody has is missing.
+  const fs::path yol = oturum.kok() / "belge.pdf";
+  test::dosyaYaz(yol, "/BaseFont /Liberation_Sans,Regular /BaseFont /LiberationSans,Black");
+  const auto sonuc = k.dosyadakiFontlar(yol.string());
+  ASSERT_TRUE(sonuc);
+  EXPECT_EQ(sonuc->bulunan, (std::map<std::string, std::int64_t>{{"Liberation_Sans,Regular", duzId}}));
+  EXPECT_TRUE(sonuc->sistemde.empty());
+  EXPECT_EQ(sonuc->eksik, std::vector<std::string>{"LiberationSans,Black"});
+}
+
 TEST(BelgeFontlari, OkunamayanVeBosBelgeler) {
   test::GeciciEv ev;
   Kutuphane k(ev.yerler());

@@ -9,6 +9,7 @@ fonts-dejavu-core, fonts-liberation, fonts-urw-base35.
 Run from anywhere: tools/fixture_documents/make_fixture_documents.py
 """
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -40,6 +41,59 @@ def ghostscript():
         out("ghostscript.pdf"), out("ghostscript-objstm.pdf"))
     run("gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=eps2write",
         "-sOutputFile=" + out("ghostscript.eps"), src)
+    recompress(out("ghostscript-objstm.pdf"), out("ghostscript-objstm-zlib68.pdf"))
+
+
+def recompress(source, target, wbits=14):
+    """The same PDF, its object streams kept, with every stream deflated under
+    another valid zlib header than zlib's usual 0x78: a 16 KiB window at the
+    highest level gives 0x68 0xDE, the header Acrobat writes. qpdf always
+    deflates the object streams it writes itself, so the file is written
+    here from qpdf's QDF form, where every stream stands uncompressed."""
+    with tempfile.TemporaryDirectory() as folder:
+        qdf = os.path.join(folder, "plain.qdf")
+        run("qpdf", "--qdf", "--object-streams=preserve", "--compress-streams=n",
+            "--decode-level=generalized", source, qdf)
+        data = open(qdf, "rb").read()
+    objects = {int(m.group(1)): m.group(2)
+               for m in re.finditer(rb"(?m)^(\d+) 0 obj\n(.*?)\nendobj$", data, re.S)}
+    trailer = next(body for body in objects.values() if b"/Type /XRef" in body)
+    root = re.search(rb"/Root (\d+ 0 R)", trailer).group(1)
+
+    out_data = b"%PDF-1.5\n%\xe2\xe3\xcf\xd3\n"
+    entries = {}  # object number: (type, field 2, field 3) of its cross-reference entry
+    for number, body in sorted(objects.items()):
+        if body is trailer:
+            continue
+        m = re.match(rb"(<<.*?\n>>)\nstream\n", body, re.S)
+        if m:
+            dictionary = m.group(1)
+            length = re.search(rb"/Length (\d+)( 0 R)?", dictionary)
+            size = int(objects[int(length.group(1))]) if length.group(2) else int(length.group(1))
+            content = body[m.end():m.end() + size]
+            if b"/Type /ObjStm" in dictionary:
+                count = int(re.search(rb"/N (\d+)", dictionary).group(1))
+                members = content.split()[0:2 * count:2]
+                for index, member in enumerate(members):
+                    entries[int(member)] = (2, number, index)
+            if b"/Filter" not in dictionary:
+                packer = zlib.compressobj(9, zlib.DEFLATED, wbits)
+                content = packer.compress(content) + packer.flush()
+                dictionary = dictionary[:-2] + b"  /Filter /FlateDecode\n>>"
+            dictionary = dictionary.replace(length.group(0), b"/Length %d" % len(content))
+            body = dictionary + b"\nstream\n" + content + b"\nendstream"
+        entries[number] = (1, len(out_data), 0)
+        out_data += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+
+    # A cross-reference stream: the only kind that can point into object streams.
+    xref = max(entries) + 1
+    entries[xref] = (1, len(out_data), 0)
+    table = b"".join(struct.pack(">BIH", *entries.get(n, (0, 0, 0))) for n in range(xref + 1))
+    out_data += (b"%d 0 obj\n<< /Type /XRef /Size %d /W [1 4 2] /Root %s /Length %d >>\nstream\n"
+                 % (xref, xref + 1, root, len(table)) + table + b"\nendstream\nendobj\n")
+    out_data += b"startxref\n%d\n%%%%EOF\n" % entries[xref][1]
+    with open(target, "wb") as f:
+        f.write(out_data)
 
 
 def cairo_files():
@@ -138,6 +192,34 @@ def stream(dictionary, content, compress=True):
     return b"<< " + dictionary + b" /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"
 
 
+def office_truetype():
+    """A PDF laid out as office programs write TrueType fonts they do not
+    embed: each style of a family is named "Family,Style" in the font
+    dictionary and its descriptor (the plain family name for the regular
+    style), and no font file is attached."""
+    fonts = ["LiberationSans", "LiberationSans,Bold", "LiberationSerif,BoldItalic"]
+    content = b"BT " + b"".join(b"/F%d 14 Tf 72 %d Td (Glifora) Tj " % (i, 720 - 30 * i)
+                                for i in range(len(fonts))) + b"ET"
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << " +
+        b"".join(b"/F%d %d 0 R " % (i, 5 + 2 * i) for i in range(len(fonts))) + b">> >> >>",
+        stream(b"", content),
+    ]
+    for name in fonts:
+        bold = b"Bold" in name.encode()
+        objects.append(b"<< /Type /Font /Subtype /TrueType /Name /F%d /BaseFont /%s /Encoding /WinAnsiEncoding"
+                       b" /FirstChar 32 /LastChar 126 /Widths %d 0 R /FontDescriptor %d 0 R >>"
+                       % (fonts.index(name), name.encode(), 5 + 2 * len(fonts), 6 + 2 * fonts.index(name)))
+        objects.append(b"<< /Type /FontDescriptor /FontName /%s /Flags 32 /FontBBox [-543 -303 1300 979]"
+                       b" /ItalicAngle %d /Ascent 905 /Descent -212 /CapHeight 716 /StemV %d >>"
+                       % (name.encode(), -12 if b"Italic" in name.encode() else 0, 136 if bold else 80))
+    objects.append(b"[" + b" ".join([b"600"] * 95) + b"]")
+    with open(out("office-truetype.pdf"), "wb") as f:
+        f.write(pdf(objects))
+
+
 def illustrator():
     """An Illustrator-style file: a PDF with the .ai extension whose XMP lists
     the document's fonts; its font dictionaries end up in compressed object
@@ -175,18 +257,73 @@ def indesign():
         f.write(header + body + struct.pack(">I", len(packet)) + packet + body[:4000])
 
 
+def engine_data(value, indent=0):
+    """Photoshop's text engine markup as Photoshop lays it out: dictionaries
+    << /Key value >> and arrays [ ] over tab-indented lines, strings in
+    UTF-16BE after FE FF, in parentheses, with "(", ")" and "\\" escaped."""
+    tabs = b"\t" * indent
+    if isinstance(value, dict):
+        return (b"\n" + tabs + b"<<\n" +
+                b"".join(tabs + b"\t/" + k.encode() + (b"" if isinstance(v, dict) else b" ") +
+                         engine_data(v, indent + 1) + b"\n" for k, v in value.items()) +
+                tabs + b">>")
+    if isinstance(value, list):
+        if value and isinstance(value[0], dict):
+            return b"[" + b"".join(engine_data(v, indent) for v in value) + b"\n" + tabs + b"]"
+        return b"[ " + b"".join(engine_data(v) + b" " for v in value) + b"]"
+    if isinstance(value, str):
+        text = value.encode("utf-16-be")
+        for c in b"\\()":
+            text = text.replace(bytes([c]), b"\\" + bytes([c]))
+        return b"(\xfe\xff" + text + b")"
+    if isinstance(value, bool):
+        return b"true" if value else b"false"
+    if isinstance(value, float):
+        text = (b"%.8f" % value).rstrip(b"0")
+        return text + b"0" if text.endswith(b".") else text.replace(b"0.", b".", 0 < abs(value) < 1)
+    return b"%d" % value
+
+
+def text_resources(fonts):
+    """The resource dictionary of Photoshop's text engine: beside the font set,
+    sets of line-breaking rules (kinsoku), composition tables (mojikumi),
+    sheets and list styles, whose entries carry names too."""
+    def kinsoku(name):
+        return {"Name": name, "NoStart": "\u3001\u3002\uff09\u300d)]}", "NoEnd": "\uff08\u300c([{",
+                "Keep": "\u2015\u2025", "Hanging": "\u3001\u3002.,"}
+    return {
+        "KinsokuSet": [kinsoku(n) for n in ["None", "PhotoshopKinsokuHard", "PhotoshopKinsokuSoft", "Hard", "Soft"]],
+        "MojiKumiSet": [{"InternalName": "Photoshop6MojiKumiSet%d" % i} for i in range(1, 5)],
+        "MojiKumiTableSet": [{"Name": n, "Members": {"CodeToClass": 0, "AutoTsume": {"TsumeMappings": []}}}
+                             for n in ["Photoshop6MojiKumiSet1", "YakumonoHankaku", "GyomatsuYakumonoHankaku"]],
+        "TheNormalStyleSheet": 0,
+        "TheNormalParagraphSheet": 0,
+        "ParagraphSheetSet": [{"Name": "Normal RGB", "DefaultStyleSheet": 0,
+                               "Properties": {"Justification": 0, "AutoHyphenate": True}}],
+        "StyleSheetSet": [{"Name": "Normal RGB", "StyleSheetData": {"Font": 2, "FontSize": 12.0}}],
+        "FontSet": [{"Name": n, "Script": 0, "FontType": 1, "Synthetic": 0} for n in fonts],
+        "ListStyleSet": [{"Name": n, "PredefinedTag": t} for t, n in enumerate(
+            ["kPredefinedNumericListStyleTag", "kPredefinedBulletListStyleTag"], 1)],
+        "SuperscriptSize": .583,
+        "SuperscriptPosition": .333,
+    }
+
+
 def photoshop():
     """A Photoshop-style file: an RGB image with one text layer whose engine
-    data names its fonts in UTF-16 ("/Name (" + FE FF + text)."""
-    def utf16(name):
-        return b"\xfe\xff" + name.encode("utf-16-be")
-
-    engine = (b"\n\n<<\n\t/EngineDict\n\t<<\n\t\t/Editor\n\t\t<<\n\t\t\t/Text (" + utf16("Glifora\r") +
-              b")\n\t\t>>\n\t>>\n\t/ResourceDict\n\t<<\n\t\t/FontSet [\n" +
-              b"".join(b"\t\t<<\n\t\t\t/Name (" + utf16(n) + b")\n\t\t\t/Script 0\n\t\t\t/FontType 1\n"
-                       b"\t\t\t/Synthetic 0\n\t\t>>\n"
-                       for n in ["ArialMT", "DejaVuSansMono-Bold", "AdobeInvisFont", "PhotoshopKinsokuHard"]) +
-              b"\t\t]\n\t>>\n>>")
+    data names its fonts in its font set ("/FontSet [ << /Name (" + FE FF +
+    UTF-16 text ...), beside other named resources that are not fonts."""
+    fonts = ["AdobeInvisFont", "ArialMT", "DejaVuSansMono-Bold"]
+    engine = b"\n\n" + engine_data({
+        "EngineDict": {
+            "Editor": {"Text": "Glifora (1)\r"},
+            "StyleRun": {"RunArray": [{"StyleSheet": {"StyleSheetData": {"Font": 1, "FontSize": 24.0}}},
+                                      {"StyleSheet": {"StyleSheetData": {"Font": 2}}}],
+                         "RunLengthArray": [8, 4]},
+        },
+        "ResourceDict": text_resources(fonts),
+        "DocumentResources": text_resources(fonts),
+    })
 
     def unicode_string(text):
         return struct.pack(">I", len(text)) + text.encode("utf-16-be")
@@ -226,6 +363,7 @@ if __name__ == "__main__":
     library_font()
     libreoffice()
     groff()
+    office_truetype()
     illustrator()
     indesign()
     photoshop()
