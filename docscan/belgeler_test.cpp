@@ -32,11 +32,15 @@ TEST(Belgeler, HerBelgeninAdlari) {
     const std::size_t iki = satir.find(':');
     std::istringstream kalan(satir.substr(iki + 1));
     std::set<std::string> beklenen;
-    for (std::string ad; kalan >> ad;) beklenen.insert(ad);
+    for (std::string ad; std::getline(kalan, ad, ';');) {
+      ad.erase(0, ad.find_first_not_of(' '));
+      ad.erase(ad.find_last_not_of(' ') + 1);
+      if (!ad.empty()) beklenen.insert(ad);
+    }
     EXPECT_EQ(adlar(klasor() / satir.substr(0, iki)), beklenen) << satir.substr(0, iki);
     ++sayi;
   }
-  EXPECT_EQ(sayi, 13);
+  EXPECT_EQ(sayi, 14);
 }
 
 // Every font that poppler's pdffonts lists must be found, its subset prefix
@@ -54,10 +58,13 @@ TEST(Belgeler, PdffontsunBulduguHerFont) {
     const std::set<std::string> bulunan = adlar(girdi.path());
     char tampon[1024];
     int satir = 0, font = 0;
+    std::size_t genislik = 0;  // of the name column, which a name may fill with spaces
     while (std::fgets(tampon, sizeof tampon, p)) {
-      if (++satir <= 2) continue;  // the heading and its rule
       std::string ad(tampon);
-      ad = ad.substr(0, ad.find(' '));
+      if (++satir == 2) genislik = ad.find(' ');  // the rule under the heading
+      if (satir <= 2) continue;
+      ad = ad.substr(0, genislik);
+      ad.erase(ad.find_last_not_of(' ') + 1);
       if (ad.size() > 7 && ad[6] == '+') ad = ad.substr(7);
       EXPECT_TRUE(bulunan.count(ad)) << girdi.path().filename() << ": " << ad;
       ++font;

@@ -5,31 +5,38 @@
 #include <cstring>
 
 #include "docscan/igneler.hpp"
+#include "library/utf8.hpp"
 #include "platform/latin1_regex.hpp"
 #include "platform/raw_inflate.hpp"
 
 namespace glifora::DosyaTarayici {
 namespace {
 
+// What a pattern captures.
+enum class Tur {
+  pdfAdi,  // one PDF name token, kept whole ("Arial,Bold" is one font), #xx escapes decoded
+  xmp,     // a list of names, split at the separators, subset prefixes removed
+  yorum,   // a list of names, split at the separators
+};
+
 struct Desen {
   std::string_view igne;
   platform::Latin1Regex rx;
-  // Lists of names are split at the separators; a PDF name is one token and
-  // is kept whole ("Arial,Bold" is one font).
-  bool liste;
+  Tur tur;
 };
 
 // Compiled once, on first use; shared read-only between threads.
 const std::vector<Desen>& desenler() {
   static const std::vector<Desen> tablo = [] {
     std::vector<Desen> t;
-    const auto ekle = [&](std::string_view igne, std::string_view rx, bool liste = true) {
-      t.push_back({igne, platform::Latin1Regex(rx), liste});
+    const auto ekle = [&](std::string_view igne, std::string_view rx, Tur tur = Tur::yorum) {
+      t.push_back({igne, platform::Latin1Regex(rx), tur});
     };
-    ekle("/BaseFont", R"(^/BaseFont\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>(){}%]+))", false);
-    ekle("/FontName", R"(^/FontName\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>(){}%]+))", false);
-    ekle("stFnt:fontName", R"(^stFnt:fontName>([^<]+)<)");
-    ekle("stFnt:fontName", R"rx(^stFnt:fontName="([^"]+)")rx");
+    // The subset prefix of a PDF name is removed after its escapes are decoded.
+    ekle("/BaseFont", R"(^/BaseFont\s*/([^\s/\[\]<>(){}%]+))", Tur::pdfAdi);
+    ekle("/FontName", R"(^/FontName\s*/([^\s/\[\]<>(){}%]+))", Tur::pdfAdi);
+    ekle("stFnt:fontName", R"(^stFnt:fontName>([^<]+)<)", Tur::xmp);
+    ekle("stFnt:fontName", R"rx(^stFnt:fontName="([^"]+)")rx", Tur::xmp);
     ekle("%%Document",
          R"(^%%(?:DocumentFonts|DocumentNeededFonts|DocumentSuppliedFonts):[ \t]*([^\r\n%(]+))");
     ekle("%%Document",
@@ -81,15 +88,48 @@ std::string utf8(std::string_view latin1) {
   return sonuc;
 }
 
+// A subset font's name begins with six capitals and "+" (ABCDEF+MyriadPro-Regular).
+std::string_view altkumesiz(std::string_view ad) {
+  if (ad.size() <= 7 || ad[6] != '+') return ad;
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (ad[i] < 'A' || ad[i] > 'Z') return ad;
+  }
+  return ad.substr(7);
+}
+
+// A PDF name token with its "#xx" escapes decoded, as PDF readers use it; a
+// "#" without two hex digits stays as it is.
+std::string pdfAdi(std::string_view belirtec) {
+  const auto onaltilik = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string ad;
+  ad.reserve(belirtec.size());
+  for (std::size_t i = 0; i < belirtec.size(); ++i) {
+    const int yuksek = belirtec[i] == '#' && i + 2 < belirtec.size() ? onaltilik(belirtec[i + 1]) : -1;
+    const int alcak = yuksek >= 0 ? onaltilik(belirtec[i + 2]) : -1;
+    if (alcak >= 0) {
+      ad += static_cast<char>(yuksek * 16 + alcak);
+      i += 2;
+    } else {
+      ad += belirtec[i];
+    }
+  }
+  return ad;
+}
+
 // Splits captured text at the separators and adds every piece that can be a name.
-void parcala(std::string_view metin, std::set<std::string>& adlar) {
+void parcala(std::string_view metin, std::set<std::string>& adlar, bool altkumeOnEki) {
   std::size_t i = 0;
   while (i < metin.size()) {
     while (i < metin.size() && ayirac(metin[i])) ++i;
     std::size_t son = i;
     while (son < metin.size() && !ayirac(metin[son])) ++son;
     const std::string_view parca = metin.substr(i, son - i);
-    if (!parca.empty() && !adDegil(parca)) adlar.insert(utf8(parca));
+    if (!parca.empty() && !adDegil(parca)) adlar.insert(utf8(altkumeOnEki ? altkumesiz(parca) : parca));
     i = son;
   }
 }
@@ -99,7 +139,7 @@ bool sinir(char c) { return bosluk(c) || std::string_view("()[]<>/").find(c) != 
 
 // A name string of the text engine: its bytes unescaped ("\\" stands before
 // "(", ")" and "\\"), FE FF, then UTF-16BE. PostScript names are printable
-// ASCII; anything else is not a font name.
+// ASCII without spaces; anything else is not a font name.
 std::optional<std::string> psdAdi(std::string_view kacisli) {
   std::string bytes;
   for (std::size_t i = 0; i < kacisli.size(); ++i) {
@@ -109,7 +149,7 @@ std::optional<std::string> psdAdi(std::string_view kacisli) {
   if (bytes.size() < 4 || bytes.size() % 2 != 0 || bytes.compare(0, 2, "\xFE\xFF") != 0) return std::nullopt;
   std::string ad;
   for (std::size_t i = 2; i < bytes.size(); i += 2) {
-    if (bytes[i] != '\0' || bytes[i + 1] < ' ' || bytes[i + 1] > '~') return std::nullopt;
+    if (bytes[i] != '\0' || bytes[i + 1] <= ' ' || bytes[i + 1] > '~') return std::nullopt;
     ad += bytes[i + 1];
   }
   return ad;
@@ -164,6 +204,12 @@ std::size_t fontSetiOku(std::string_view metin, std::set<std::string>& adlar) {
   return metin.size();
 }
 
+// Control characters (as in an XMP packet broken by the file's page
+// boundaries) are never part of a font name.
+bool kontrolVar(std::string_view ad) {
+  return std::any_of(ad.begin(), ad.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 bool baslar(std::string_view metin, std::string_view bas) { return metin.substr(0, bas.size()) == bas; }
 
 // Inflates into `sonuc` (emptied first, its room kept); false when nothing came out.
@@ -205,11 +251,15 @@ void isaretiOku(std::string_view bytes, const IgneArayici::Isabet& isabet, Okuma
     if (d.igne != igne) continue;
     const auto yakalanan = d.rx.firstGroup(pencere(bytes, isabet.konum, PENCERE));
     if (!yakalanan) continue;
-    // Split at the separators; spaces and tabs at the ends go with them.
-    if (d.liste) {
-      parcala(*yakalanan, adlar);
-    } else if (!adDegil(*yakalanan)) {
-      adlar.insert(utf8(*yakalanan));
+    if (d.tur == Tur::pdfAdi) {
+      // Decoded, a name may hold spaces and text in any encoding: UTF-8
+      // when the bytes are UTF-8, else one character a byte.
+      const std::string cozulmus = pdfAdi(*yakalanan);
+      const std::string_view ad = altkumesiz(cozulmus);
+      if (!adDegil(ad)) adlar.insert(gecerliUtf8(ad) ? std::string(ad) : utf8(ad));
+    } else {
+      // Split at the separators; spaces and tabs at the ends go with them.
+      parcala(*yakalanan, adlar, d.tur == Tur::xmp);
     }
   }
 }
@@ -372,14 +422,13 @@ std::set<std::string> adlar(std::string_view bytes) {
     }
   }
 
+  // Only PDF names can hold spaces here: the lists were split at them, and a
+  // Photoshop name with a space is refused where it is read.
   std::set<std::string> sonuc;
   for (const std::string& ad : bulunan) {
     std::string_view a = ad;
     if (baslar(a, "+")) a.remove_prefix(1);
-    if (a.empty() || a.find(' ') != std::string_view::npos || baslar(a, "AdobeInvis") ||
-        baslar(a, "PhotoshopKinsoku")) {
-      continue;
-    }
+    if (a.empty() || kontrolVar(a) || baslar(a, "AdobeInvis") || baslar(a, "PhotoshopKinsoku")) continue;
     sonuc.emplace(a);
   }
   return sonuc;

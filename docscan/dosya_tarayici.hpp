@@ -35,7 +35,9 @@ inline constexpr std::size_t PENCERE = 400;
 inline constexpr std::size_t FONTSET_PENCERE = 1'000'000;  // read up to the end of the set
 inline constexpr std::size_t AKIS_BASLIGI = 600;
 
-// The font names of a document (UTF-8; bytes above ASCII read as ISO 8859-1).
+// The font names of a document, as UTF-8 text: a PDF name decoded from its
+// "#xx" escapes is taken as UTF-8 when its bytes are UTF-8; other bytes above
+// ASCII are read as ISO 8859-1.
 std::set<std::string> adlar(std::string_view bytes);
 
 // Adds the names the markers in `bytes` give, without inflating anything.

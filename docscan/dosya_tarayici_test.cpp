@@ -95,6 +95,33 @@ INSTANTIATE_TEST_SUITE_P(
         Durum{"Bos", "", {}}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
+// PDF names as producers write them: any byte may be escaped as "#" and two
+// hex digits, and readers use the decoded name.
+INSTANTIATE_TEST_SUITE_P(
+    KacisliPdfAdlari, Adlari,
+    testing::Values(
+        Durum{"Bosluk", "/BaseFont /Aptos#20Display", {"Aptos Display"}},  // Word 365
+        Durum{"KacisliArti", "/BaseFont /ABCDEF#2BLinLibertineB", {"LinLibertineB"}},  // Typst, pdfTeX
+        Durum{"HerBaytKacisli", "/FontName /#41#41#41#41#41#41#2B#41#72#69#61#6c", {"Arial"}},
+        Durum{"KacisliVirgul", "/BaseFont /RTTXDA+CGTimes#2CBold", {"CGTimes,Bold"}},  // Corel
+        Durum{"Utf8", "/BaseFont /#E9#BB#91#E4#BD#93", {"\u9ED1\u4F53"}},               // 黑体
+        Durum{"EskiKodlama", "/BaseFont /#BA#DA#CC#E5", {"\u00BA\u00DA\u00CC\u00E5"}},  // 黑体 in GBK
+        Durum{"KacisiOlmayanDiyez", "/BaseFont /C#23 /BaseFont /Foo#4 /BaseFont /Bar#G1", {"C#", "Foo#4", "Bar#G1"}},
+        Durum{"KucukHarfliOnEk", "/BaseFont /abcdef#2BFoo", {"abcdef+Foo"}},
+        Durum{"KontrolKarakteri", "/BaseFont /Foo#00Bar /BaseFont /Foo#0ABar", {}},
+        Durum{"BasindaArti", "/BaseFont /#2B#48elvetica", {"Helvetica"}}),
+    [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// XMP font lists of Illustrator and InDesign files.
+INSTANTIATE_TEST_SUITE_P(
+    XmpAdlari, Adlari,
+    testing::Values(
+        Durum{"AltkumeOnEki", "<stFnt:fontName>GAAAAA+LiberationSans</stFnt:fontName>", {"LiberationSans"}},
+        Durum{"NitelikteAltkumeOnEki", "<rdf:li stFnt:fontName=\"ABCDEF+Foo-Bold\"/>", {"Foo-Bold"}},
+        // A packet cut by the file's page boundaries.
+        Durum{"Kesik", "<stFnt:fontName>Liberation\0\0\0\0Sans</stFnt:fontName>"s, {}}),
+    [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
 // zlib data under another window size than zlib's default, as Acrobat writes
 // it (0x68 0xDE: 16 KiB window, highest level).
 std::string zlibliPencere(const std::string& veri, int pencereBiti) {

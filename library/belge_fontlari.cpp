@@ -3,9 +3,9 @@
 // index only for names the exact one does not know, then the system's fonts
 // and Adobe Fonts. A name "Family,Style" (how office programs name a style of
 // a TrueType font they do not embed) is first looked for as the face of that
-// family and style.
+// family and style; a name that neither index knows may still be a family and
+// style said together.
 #include <algorithm>
-#include <cctype>
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -38,27 +38,34 @@ std::optional<std::pair<std::string_view, std::string_view>> aileVeStil(std::str
   return std::pair{ad.substr(0, virgul), ad.substr(virgul + 1)};
 }
 
-// Equal loose keys, compared without making them.
-bool gevsekEsit(std::string_view a, std::string_view b) {
-  const auto anlamli = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-  std::size_t i = 0, j = 0;
-  while (true) {
-    while (i < a.size() && !anlamli(a[i])) ++i;
-    while (j < b.size() && !anlamli(b[j])) ++j;
-    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
-    if (std::tolower(static_cast<unsigned char>(a[i++])) != std::tolower(static_cast<unsigned char>(b[j++]))) {
-      return false;
-    }
+// What is left of the loose key `anahtar` after the loose key of `metin`,
+// or nothing when it does not begin with it; compared without making the key.
+std::optional<std::string_view> gevsekTuket(std::string_view anahtar, std::string_view metin) {
+  std::size_t i = 0;
+  for (char c : metin) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) continue;
+    if (i == anahtar.size() || anahtar[i] != c) return std::nullopt;
+    ++i;
   }
+  return anahtar.substr(i);
 }
 
-// Live faces of that family and style (loosely: "TimesNewRoman,BoldItalic"
-// is Times New Roman in Bold Italic), in index order.
-std::vector<std::int64_t> aileStilAdaylari(const std::vector<Yuz>& yuzler, std::string_view aile,
-                                           std::string_view stil) {
+// Live faces, in index order, whose family and style the name gives: a
+// "Family,Style" name by its two parts, any other name as family and style
+// said together ("Liberation Sans Regular"); compared loosely, so that
+// "TimesNewRoman,BoldItalic" is Times New Roman in Bold Italic.
+std::vector<std::int64_t> aileStilAdaylari(const std::vector<Yuz>& yuzler, const std::string& ad) {
+  const auto as = aileVeStil(ad);
+  const std::string aile = Kutuphane::gevsekAnahtar(as ? as->first : ad);
+  const std::string stil = as ? Kutuphane::gevsekAnahtar(as->second) : "";
   std::vector<std::int64_t> idler;
   for (const Yuz& y : yuzler) {
-    if (!y.olu() && gevsekEsit(y.aile, aile) && gevsekEsit(y.stil, stil)) idler.push_back(y.id);
+    if (y.olu()) continue;
+    const auto kalan = gevsekTuket(aile, y.aile);
+    if (!kalan || (as && !kalan->empty())) continue;
+    const auto son = gevsekTuket(as ? std::string_view(stil) : *kalan, y.stil);
+    if (son && son->empty()) idler.push_back(y.id);
   }
   return idler;
 }
@@ -91,11 +98,12 @@ std::optional<Kutuphane::BelgeFontlari> Kutuphane::dosyadakiFontlar(const std::s
       if (!tam[i]) adaylar[i] = gevsek_.bul(gevsekAnahtar(ad));
     }
   }
-  // The face list is a snapshot; the family and style search needs no lock.
+  // By family and style: first for a "Family,Style" name, last for others.
+  // The face list is a snapshot, so the search needs no lock.
   for (std::size_t i = 0; i < adlar.size(); ++i) {
-    const auto as = tam[i] ? std::nullopt : aileVeStil(adlar[i].second);
-    if (!as) continue;
-    auto idler = aileStilAdaylari(*yuzler, as->first, as->second);
+    const std::string& ad = adlar[i].second;
+    if (tam[i] || (!aileVeStil(ad) && !adaylar[i].empty())) continue;
+    auto idler = aileStilAdaylari(*yuzler, ad);
     if (!idler.empty()) adaylar[i] = std::move(idler);
   }
 

@@ -78,6 +78,34 @@ TEST(BelgeFontlari, AileVeStilAdlari) {
   EXPECT_EQ(sonuc->eksik, std::vector<std::string>{"LiberationSans,Black"});
 }
 
+// Escaped PDF names are matched as the names they stand for: by the full name,
+// as "Family,Style", and as family and style said together.
+TEST(BelgeFontlari, KacisliAdlar) {
+  const fs::path duz = platform::systemFontFile("Liberation Sans");
+  const fs::path kalin = platform::systemFontFile("Liberation Sans", "Bold");
+  if (duz.empty() || kalin.empty()) GTEST_SKIP() << "fonts-liberation is not installed";
+  test::GeciciOturum oturum;
+  const fs::path klasor = oturum.klasor("Kutuphane");
+  for (const fs::path& dosya : {duz, kalin}) fs::copy_file(dosya, klasor / dosya.filename());
+  Kutuphane k(oturum.yerler());
+  k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {klasor.string()}; });
+  k.tara();
+  const std::int64_t duzId = k.adIle("liberationsans").at(0);
+  const std::int64_t kalinId = k.adIle("liberationsans-bold").at(0);
+
+  const fs::path yol = oturum.kok() / "belge.pdf";
+  test::dosyaYaz(yol,
+                 "/BaseFont /Liberation#20Sans /BaseFont /RTTXDA#2BLiberation#20Sans#2CBold\n"
+                 "/FontName /Liberation#20Sans#20Regular /BaseFont /Liberation#20Sans#20Black");
+  const auto sonuc = k.dosyadakiFontlar(yol.string());
+  ASSERT_TRUE(sonuc);
+  EXPECT_EQ(sonuc->bulunan, (std::map<std::string, std::int64_t>{{"Liberation Sans", duzId},
+                                                                 {"Liberation Sans,Bold", kalinId},
+                                                                 {"Liberation Sans Regular", duzId}}));
+  EXPECT_TRUE(sonuc->sistemde.empty());
+  EXPECT_EQ(sonuc->eksik, std::vector<std::string>{"Liberation Sans Black"});
+}
+
 TEST(BelgeFontlari, OkunamayanVeBosBelgeler) {
   test::GeciciEv ev;
   Kutuphane k(ev.yerler());

@@ -145,6 +145,31 @@ def libreoffice():
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def escaped_names():
+    """LibreOffice's PDF with fonts renamed as other producers name them: a
+    family name with a space and a style after a comma, and a Chinese name.
+    qpdf writes every space and non-ASCII byte of a name as "#" and two hex
+    digits, and puts the font dictionaries into object streams, which are
+    then deflated under Acrobat's zlib header."""
+    renames = {b"LiberationSans-Italic": "Liberation Sans,Italic", b"DejaVuSans": "\u9ed1\u4f53"}
+    with tempfile.TemporaryDirectory() as folder:
+        qdf = os.path.join(folder, "plain.qdf")
+        run("qpdf", "--qdf", "--object-streams=disable", out("libreoffice.pdf"), qdf)
+        data = open(qdf, "rb").read()
+        for old, new in renames.items():
+            escaped = b"".join(b"#%02X" % c if c <= 32 or c > 126 else bytes([c]) for c in new.encode())
+            data = re.sub(rb"(/(?:BaseFont|FontName) /[A-Z]{6}\+)" + re.escape(old) + rb"\b",
+                          lambda m: m.group(1) + escaped, data)
+        with open(os.path.join(folder, "renamed.qdf"), "wb") as f:
+            f.write(data)
+        fixed = os.path.join(folder, "fixed.pdf")
+        with open(fixed, "wb") as f:
+            run("fix-qdf", os.path.join(folder, "renamed.qdf"), stdout=f)
+        packed = os.path.join(folder, "packed.pdf")
+        run("qpdf", "--object-streams=generate", fixed, packed)
+        recompress(packed, out("escaped-names.pdf"))
+
+
 def groff():
     """PostScript whose DSC comments list the fonts it needs."""
     with open(out("groff.ps"), "wb") as f:
@@ -225,7 +250,7 @@ def illustrator():
     the document's fonts; its font dictionaries end up in compressed object
     streams, and its private data is a zlib stream too."""
     fonts = [("MyriadPro-Regular", "Myriad Pro"), ("MinionPro-Bold", "Minion Pro"),
-             ("DejaVuSans-Bold", "DejaVu Sans")]
+             ("DejaVuSans-Bold", "DejaVu Sans"), ("GAAAAA+LiberationSans", "Liberation Sans")]
     content = b"BT /F1 24 Tf 72 720 Td (Glifora) Tj /F2 18 Tf 0 -30 Td (Illustrator) Tj ET"
     objects = [
         b"<< /Type /Catalog /Pages 2 0 R /Metadata 3 0 R >>",
@@ -247,12 +272,14 @@ def illustrator():
 
 def indesign():
     """An InDesign-style file: the database header of .indd files, binary
-    pages, and the XMP packet with the document's fonts (attribute form)."""
+    pages, and the XMP packet with the document's fonts (attribute form),
+    one name of it cut by zero bytes where a page of the file ends."""
     guid = bytes.fromhex("0606EDF5D81D46E5BD31EFE7FE74B71D")
     header = guid + b"DOCUMENT" + bytes([1, 0x70, 0x0F, 0, 0, 0, 5, 0]) + bytes(4096 - 32)
     body = bytes((i * 131 + 7) % 251 for i in range(20000))
     packet = xmp([("MinionPro-Regular", "Minion Pro"), ("DejaVuSerif-Italic", "DejaVu Serif"),
-                  ("AdobeInvisFont", "Adobe Invis")], attribute_form=True)
+                  ("AdobeInvisFont", "Adobe Invis"), ("Liberation\0\0\0\0Serif", "Liberation Serif")],
+                  attribute_form=True)
     with open(out("indesign.indd"), "wb") as f:
         f.write(header + body + struct.pack(">I", len(packet)) + packet + body[:4000])
 
@@ -362,6 +389,7 @@ if __name__ == "__main__":
     cairo_files()
     library_font()
     libreoffice()
+    escaped_names()
     groff()
     office_truetype()
     illustrator()
