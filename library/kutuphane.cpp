@@ -40,7 +40,9 @@ bool altinda(const std::string& yol, const std::string& ust) {
 // what lies beneath the mount point. A plain folder that was emptied keeps
 // its file system and is not taken for this.
 bool dosyaSistemiGitti(const std::string& baglama, const std::string& gercek) {
-  if (!altinda(gercek, baglama)) return false;  // the folder leads elsewhere now
+  // The root file system is always there; a folder that leads elsewhere now
+  // is not on that file system any more.
+  if (baglama == "/" || !altinda(gercek, baglama)) return false;
   const std::string simdiki = platform::mountPointOf(gercek);
   return !simdiki.empty() && !altinda(simdiki, baglama);
 }
