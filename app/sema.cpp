@@ -1,9 +1,9 @@
 #include "app/sema.hpp"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "platform/mapped_file.hpp"
 
 namespace glifora {
 namespace fs = std::filesystem;
@@ -24,15 +24,11 @@ SemaYaniti tamam(std::string tur, std::string govde) {
   return y;
 }
 
-// The whole regular file, or nothing.
+// The whole regular file, or nothing (a named pipe is refused, not waited on).
 std::optional<std::string> dosyaOku(const fs::path& yol) {
-  std::error_code ec;
-  if (!fs::is_regular_file(yol, ec)) return std::nullopt;
-  std::ifstream f(yol, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::string icerik((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return std::nullopt;
-  return icerik;
+  auto dosya = platform::MappedFile::open(yol.string(), /*populate=*/true);
+  if (!dosya) return std::nullopt;
+  return std::string(dosya->bytes());
 }
 
 int onaltilik(char c) {

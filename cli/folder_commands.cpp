@@ -106,7 +106,9 @@ std::vector<Command> folderCommands() {
       {.name = "folders",
        .summary = "List the library folders; unreachable ones are marked.",
        .details = "Folders are listed in the order they were added, one per line.\n"
-                  "A folder that does not exist now is followed by \"(unreachable)\".",
+                  "A folder that does not exist now, or whose file system (a disk, a\n"
+                  "network share) was unmounted since the last scan, is followed by\n"
+                  "\"(unreachable)\"; its faces stay in the library until it is back.",
        .run = listFolders},
       {.name = "folders add",
        .synopsis = "PATH...",

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "library/adobe_fonts.hpp"
+#include "library/belge_sonucu.hpp"
 #include "library/kutuphane.hpp"
 #include "library/test_ev.hpp"
+#include "platform/test_mounts.hpp"
 
 namespace glifora {
 namespace {
@@ -113,6 +115,19 @@ TEST(BelgeFontlari, OkunamayanVeBosBelgeler) {
   EXPECT_FALSE(k.dosyadakiFontlar(ev.klasor("klasor.pdf").string()));
   test::dosyaYaz(ev.kok() / "bos.pdf", "");
   EXPECT_EQ(k.dosyadakiFontlar((ev.kok() / "bos.pdf").string()), Kutuphane::BelgeFontlari{});
+}
+
+TEST(BelgeFontlari, NamedPipeIsUnreadableAndTheDocumentsAfterItGoOn) {
+  test::GeciciEv ev;
+  Kutuphane k(ev.yerler());
+  platform::TestFifo boru(ev.kok() / "boru.pdf");
+  ASSERT_TRUE(boru.made());
+  EXPECT_EQ(belgeSonucu(k, boru.path().string(), false),
+            (nlohmann::json{{"dosya", "boru.pdf"}, {"hata", BELGE_OKUNAMADI}}));
+  const auto belge = belgeSonucu(k, test::testVerisi("docscan/groff.ps").string(), false);
+  ASSERT_FALSE(belge.contains("hata"));
+  EXPECT_EQ(belge["sistemde"].size() + belge["eksik"].size(), 3u) << belge;
+  EXPECT_FALSE(boru.openedForReading());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "library/adobe_fonts.hpp"
 #include "library/kutuphane.hpp"
+#include "platform/regular_file.hpp"
 #include "platform/session_fonts.hpp"
 
 namespace glifora {
@@ -165,7 +166,7 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
                         ad.extension().string());
     }
     fs::create_directories(hedef_, ec);
-    if (fs::copy_file(y.yol, hedef, fs::copy_options::none, ec) && !ec) {
+    if (platform::copyToNewFile(y.yol, hedef.string())) {
       etkin.emplace(id, Etkin{"kopya", hedef.string(), y.yol});
       basarili(id, y);
       buCagrida.emplace(y.ps, y.yol);

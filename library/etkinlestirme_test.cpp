@@ -9,6 +9,7 @@
 #include "library/kutuphane.hpp"
 #include "library/test_ev.hpp"
 #include "platform/session_fonts.hpp"
+#include "platform/test_mounts.hpp"
 
 namespace glifora {
 namespace {
@@ -110,6 +111,57 @@ TEST_F(Etkinlestirme, CopiesTakeAFreeNameAndGoWhenDeactivated) {
   k->kapat();
   EXPECT_FALSE(fs::exists(kopya));
   EXPECT_EQ(dosyaOku(oturum_.yazilar() / "tam.ttf"), "a file of the user's");
+}
+
+TEST_F(Etkinlestirme, CopyThatFailsHalfWayLeavesNothingBehind) {
+  auto k = kutuphane({"tam.ttf"});
+  k->ayarDegistir([](Ayarlar& a) { a.yontem = "kopya"; });
+  // Padded past what the user font folder can hold, so the copy runs out of
+  // space half-way.
+  fs::resize_file(klasor_ / "tam.ttf", 256 << 10);
+  fs::create_directories(oturum_.yazilar());
+  platform::TestTmpfs yazilar(oturum_.yazilar(), "size=64k");
+  if (!yazilar.mounted()) GTEST_SKIP() << yazilar.error();
+
+  for (int deneme = 0; deneme < 2; ++deneme) {
+    EXPECT_EQ(k->ac({0}), (Kutuphane::Sonuc{{}, {}, {"GliforaTam-Regular"}})) << deneme;
+    EXPECT_TRUE(fs::is_empty(oturum_.yazilar())) << deneme;
+  }
+  ASSERT_TRUE(yazilar.remount("size=1m"));
+  EXPECT_EQ(k->ac({0}).acilan, std::vector<std::int64_t>{0});
+  EXPECT_EQ(k->anlik().etkin->at(0).yol, (oturum_.yazilar() / "tam.ttf").string())
+      << "the failed attempts took no name";
+  EXPECT_EQ(fcList().count("GliforaTam-Regular"), 1u);
+  k->kapat();
+}
+
+// A registered face whose file system was unmounted loses its entry at
+// start-up as one on an ejected disk does, and stays in the index, live.
+TEST(EtkinlerBaslangicta, UnmountedFolderIsTreatedLikeAnEjectedDisk) {
+  for (const bool cikarildi : {true, false}) {
+    SCOPED_TRACE(cikarildi ? "ejected" : "unmounted");
+    test::GeciciOturum oturum;
+    const fs::path disk = oturum.klasor("Disk");
+    platform::TestTmpfs tmpfs(disk);
+    if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.error();
+    fs::copy_file(test::testVerisi("fonts/tam.ttf"), disk / "tam.ttf");
+    {
+      Kutuphane k(oturum.yerler());
+      k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {disk.string()}; });
+      k.tara();
+      ASSERT_EQ(k.ac({0}).acilan, std::vector<std::int64_t>{0});
+    }
+    fs::remove_all(oturum.kok() / "run" / "glifora");  // logout
+    ASSERT_TRUE(tmpfs.unmount());
+    if (cikarildi) fs::remove(disk);
+
+    Kutuphane k(oturum.yerler());
+    k.etkinleriToparla();
+    EXPECT_TRUE(k.etkinIdler().empty());
+    k.tara();
+    EXPECT_EQ(k.anlik().ulasilamayan, std::set<std::string>{disk.string()});
+    EXPECT_FALSE(k.yuz(0)->olu());
+  }
 }
 
 TEST_F(Etkinlestirme, ClashesAreRefusedAndReported) {

@@ -217,4 +217,16 @@ std::optional<Ayarlar> ayarlarMetniOku(std::string_view metin) {
   return ayarlarOku(*j);
 }
 
+std::string baglamaMetni(const BaglamaHaritasi& baglamalar) { return jsonMetni(baglamalar); }
+
+std::optional<BaglamaHaritasi> baglamaHaritasiOku(std::string_view metin) {
+  auto j = cozumle(metin);
+  if (!j || !j->is_object()) return std::nullopt;
+  BaglamaHaritasi baglamalar;
+  for (const auto& [klasor, baglama] : j->items()) {
+    if (baglama.is_string()) baglamalar.emplace(klasor, baglama.get<std::string>());
+  }
+  return baglamalar;
+}
+
 }  // namespace glifora

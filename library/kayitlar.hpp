@@ -49,6 +49,10 @@ struct Etkin {
 
 using EtkinHaritasi = std::map<std::int64_t, Etkin>;
 
+// Library folder as listed in the settings → mount point of the file system
+// that held it at the last scan that reached it.
+using BaglamaHaritasi = std::map<std::string, std::string>;
+
 struct Koleksiyon {
   std::string ad;
   std::string renk;
@@ -86,5 +90,7 @@ std::string etkinMetni(const EtkinHaritasi&);
 std::optional<EtkinHaritasi> etkinHaritasiOku(std::string_view metin);
 std::string ayarlarMetni(const Ayarlar&);
 std::optional<Ayarlar> ayarlarMetniOku(std::string_view metin);
+std::string baglamaMetni(const BaglamaHaritasi&);
+std::optional<BaglamaHaritasi> baglamaHaritasiOku(std::string_view metin);
 
 }  // namespace glifora

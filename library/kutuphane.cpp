@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/mapped_file.hpp"
+#include "platform/mounts.hpp"
 #include "platform/parallel.hpp"
 #include "platform/places.hpp"
 
@@ -20,12 +21,30 @@ namespace {
 const char* const AYARLAR = "ayarlar.json";
 const char* const DIZIN = "dizin.json";
 const char* const ETKIN = "etkin.json";
+const char* const BAGLAMA = "baglama.json";
 
 // The whole file, or nothing when it is missing or unreadable. Our files are
 // only ever replaced by renaming, never shortened in place, so mapping them
 // is safe; the index runs to tens of megabytes and is read whole.
 std::optional<platform::MappedFile> dosyaOku(const fs::path& yol) {
   return platform::MappedFile::open(yol.string(), /*populate=*/true);
+}
+
+// True when `yol` is the folder `ust` or lies inside it.
+bool altinda(const std::string& yol, const std::string& ust) {
+  return ust == "/" || yol == ust || (yol.starts_with(ust) && yol[ust.size()] == '/');
+}
+
+// True when the file system that was mounted at `baglama` and held the
+// folder (real path `gercek`) is mounted there no more: the folder now shows
+// what lies beneath the mount point. A plain folder that was emptied keeps
+// its file system and is not taken for this.
+bool dosyaSistemiGitti(const std::string& baglama, const std::string& gercek) {
+  // The root file system is always there; a folder that leads elsewhere now
+  // is not on that file system any more.
+  if (baglama == "/" || !altinda(gercek, baglama)) return false;
+  const std::string simdiki = platform::mountPointOf(gercek);
+  return !simdiki.empty() && !altinda(simdiki, baglama);
 }
 
 // Local time as yyyyMMdd-HHmmss.
@@ -80,6 +99,10 @@ Kutuphane::Kutuphane(Yerler yerler)
     if (auto etkin = etkinHaritasiOku(metin->bytes())) {
       etkin_ = std::make_shared<const EtkinHaritasi>(std::move(*etkin));
     }
+  }
+  // Derived by every scan; an unreadable file only loses what it knew.
+  if (auto metin = dosyaOku(destek_ / BAGLAMA)) {
+    if (auto baglamalar = baglamaHaritasiOku(metin->bytes())) baglamalar_ = std::move(*baglamalar);
   }
   indeksle();
   ulasilamayanlariBul();
@@ -136,16 +159,24 @@ void Kutuphane::dizinKaydet() {
   yaz(DIZIN, dizinMetni(*yuzler));
 }
 
+void Kutuphane::baglamaKaydet() { yaz(BAGLAMA, baglamaMetni(baglamalar_)); }
+
 void Kutuphane::ulasilamayanlariBul() {
   std::vector<std::string> klasorler;
+  BaglamaHaritasi baglamalar;
   {
     std::lock_guard kilit(kilit_);
     klasorler = ayar_.klasorler;
+    baglamalar = baglamalar_;
   }
   std::set<std::string> yok;
   for (const std::string& k : klasorler) {
     std::error_code ec;
-    if (!fs::exists(k, ec)) yok.insert(k);
+    auto baglama = baglamalar.find(k);
+    if (!fs::exists(k, ec) ||
+        (baglama != baglamalar.end() && dosyaSistemiGitti(baglama->second, gercekYol(k)))) {
+      yok.insert(k);
+    }
   }
   std::lock_guard kilit(kilit_);
   ulasilamayan_ = std::move(yok);

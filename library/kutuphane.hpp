@@ -161,6 +161,7 @@ class Kutuphane {
   void etkinEsle();
   void etkinKaydet();
   void dizinKaydet();
+  void baglamaKaydet();
   void yedekle(const std::string& dosyaAdi);
   bool yaz(const std::string& dosyaAdi, std::string_view icerik);
 
@@ -175,6 +176,11 @@ class Kutuphane {
   std::shared_ptr<const EtkinHaritasi> etkin_;
   std::vector<std::string> okunamayan_;
   std::set<std::string> ulasilamayan_;
+  // Where each folder's file system was mounted when it was last scanned: a
+  // folder whose file system has been unmounted since still exists (as the
+  // empty folder beneath the mount point) but is as unreachable as a folder
+  // on an ejected disk. Stored in "baglama.json".
+  BaglamaHaritasi baglamalar_;
   std::int64_t surum_ = 0;
   AdIndeksi ps_;
   AdIndeksi gevsek_;

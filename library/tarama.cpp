@@ -17,6 +17,7 @@
 
 #include "library/kutuphane.hpp"
 #include "library/utf8.hpp"
+#include "platform/mounts.hpp"
 #include "platform/parallel.hpp"
 
 namespace glifora {
@@ -88,21 +89,33 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
   std::shared_ptr<const std::vector<Yuz>> eskiler;
   std::vector<std::string> klasorler;
   std::set<std::string> ulasilamayan;
+  BaglamaHaritasi eskiBaglamalar;
   {
     std::lock_guard kilit(kilit_);
     eskiler = yuzler_;
     klasorler = ayar_.klasorler;
     ulasilamayan = ulasilamayan_;
+    eskiBaglamalar = baglamalar_;
   }
 
-  // The walk, and the real path of each folder (the first listing counts).
+  // The walk, the real path of each folder (the first listing counts) and
+  // the mount point of its file system; an unreachable folder keeps the
+  // mount point its faces were read from.
   std::vector<Aday> dosyalar;
   std::map<std::string, std::string> gercekKoklar;
+  BaglamaHaritasi baglamalar;
   for (const std::string& k : klasorler) {
-    if (ulasilamayan.count(k)) continue;
-    std::string gercek = gercekYol(k);
-    gercekKoklar.emplace(k, gercek);
-    yuru(gercek, k, dosyalar);
+    std::string baglama;
+    if (!ulasilamayan.count(k)) {
+      std::string gercek = gercekYol(k);
+      baglama = platform::mountPointOf(gercek);
+      gercekKoklar.emplace(k, gercek);
+      yuru(gercek, k, dosyalar);
+    }
+    if (baglama.empty()) {
+      if (auto eski = eskiBaglamalar.find(k); eski != eskiBaglamalar.end()) baglama = eski->second;
+    }
+    if (!baglama.empty()) baglamalar.emplace(k, std::move(baglama));
   }
 
   // Stored records may be reused only when they were written in this format.
@@ -213,6 +226,10 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
     indeksle();
     etkinEsle();
     etkinKaydet();
+    if (baglamalar != baglamalar_) {
+      baglamalar_ = std::move(baglamalar);
+      baglamaKaydet();
+    }
   }
   dizinKaydet();
   yaz(DIZIN_SURUM_DOSYASI, std::to_string(DIZIN_SURUM));

@@ -6,6 +6,7 @@
 
 #include "library/kutuphane.hpp"
 #include "library/test_ev.hpp"
+#include "platform/test_mounts.hpp"
 
 namespace glifora {
 namespace {
@@ -151,6 +152,78 @@ TEST_F(Tarama, UnreachableFolderKeepsItsFacesAndRemovedFolderLosesThem) {
   EXPECT_TRUE(k->yuz(0)->olu());
   EXPECT_TRUE(k->etkinIdler().empty()) << "an entry whose file has no live face goes";
   EXPECT_EQ(dosyaOku(ev_.destek() / "etkin.json"), "{}");
+}
+
+// A network share or a disk of /etc/fstab that is unmounted leaves its mount
+// point behind as an empty folder; the library folder may be the mount point
+// itself or a folder on the share that also exists, hidden, beneath it.
+TEST_F(Tarama, FolderOfAnUnmountedFileSystemIsUnreachableLikeAnEjectedDisk) {
+  for (const char* altKlasor : {"", "Fontlar"}) {
+    SCOPED_TRACE(altKlasor);
+    GeciciEv ev;
+    const fs::path disk = ev.klasor("Ag Diski");
+    const fs::path klasor = disk / altKlasor;
+    fs::create_directories(klasor);
+    platform::TestTmpfs tmpfs(disk);
+    if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.error();
+    fs::create_directories(klasor);
+    fs::copy_file(sans_, klasor / "A.ttf");
+    const std::string a = (klasor / "A.ttf").string();
+    auto kur = [&] {
+      auto k = std::make_unique<Kutuphane>(ev.yerler());
+      k->ayarDegistir([&](Ayarlar& ayar) { ayar.klasorler = {klasor.string()}; });
+      return k;
+    };
+    kur()->tara();
+    dosyaYaz(ev.destek() / "etkin.json",
+             R"({"0":{"yontem":"kayit","yol":")" + a + R"(","kaynak":")" + a + R"("}})");
+
+    ASSERT_TRUE(tmpfs.unmount());
+    ASSERT_TRUE(fs::exists(klasor)) << "the folder beneath the mount point";
+    auto k = kur();  // as after a restart
+    EXPECT_EQ(k->anlik().ulasilamayan, std::set<std::string>{klasor.string()});
+    k->tara();
+    EXPECT_FALSE(k->yuz(0)->olu());
+    EXPECT_EQ(k->etkinIdler(), std::vector<std::int64_t>{0});
+
+    // The file system comes back with its files.
+    ASSERT_TRUE(tmpfs.mount());
+    fs::create_directories(klasor);
+    fs::copy_file(sans_, klasor / "A.ttf");
+    k->tara();
+    EXPECT_TRUE(k->anlik().ulasilamayan.empty());
+    ASSERT_EQ(k->anlik().yuzler->size(), 1u);
+    EXPECT_FALSE(k->yuz(0)->olu());
+    EXPECT_EQ(k->etkinIdler(), std::vector<std::int64_t>{0});
+
+    // Emptied while mounted: the faces are gone for real.
+    fs::remove(klasor / "A.ttf");
+    k->tara();
+    EXPECT_TRUE(k->yuz(0)->olu());
+    EXPECT_TRUE(k->etkinIdler().empty());
+  }
+}
+
+TEST_F(Tarama, EmptiedPlainFolderLosesItsFaces) {
+  fs::copy_file(sans_, fontlar_ / "A.ttf");
+  auto k = kutuphane();
+  k->tara();
+  fs::remove(fontlar_ / "A.ttf");
+  k = kutuphane();
+  k->tara();
+  EXPECT_TRUE(k->anlik().ulasilamayan.empty());
+  EXPECT_TRUE(k->yuz(0)->olu());
+}
+
+TEST_F(Tarama, NamedPipeIsUnreadableAndHoldsNoScan) {
+  fs::copy_file(sans_, fontlar_ / "A.ttf");
+  platform::TestFifo boru(fontlar_ / "boru.ttf");
+  ASSERT_TRUE(boru.made());
+  auto k = kutuphane();
+  k->tara();
+  EXPECT_EQ(canlilar(*k).size(), 1u);
+  EXPECT_EQ(k->okunamayanlar(), std::vector<std::string>{boru.path().string()});
+  EXPECT_FALSE(boru.openedForReading());
 }
 
 TEST_F(Tarama, ActiveEntriesFollowTheirFiles) {

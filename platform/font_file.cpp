@@ -19,10 +19,17 @@
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <mutex>
+#include <optional>
+
+#include "platform/mapped_file.hpp"
+#include "platform/regular_file.hpp"
 
 namespace glifora::platform {
 namespace {
@@ -41,8 +48,8 @@ constexpr double kFlatness = 0.05;
 constexpr FT_Fixed kOutlineFactor = 64;
 constexpr FT_UShort kVariationsPrefixNameId = 25;
 // Files up to this size are read into memory whole; larger ones (big CJK
-// collections) are left to FreeType's own file access.
-constexpr std::streamoff kMaxReadWhole = 64 << 20;
+// collections) are mapped.
+constexpr off_t kMaxReadWhole = 64 << 20;
 // Where an OS/2 table keeps what we read from it, and the length FreeType
 // assumes it has (it reads past the end of a shorter table).
 constexpr std::size_t kOs2XHeight = 86;
@@ -68,30 +75,48 @@ std::shared_ptr<Library> threadLibrary() {
   return library->ft ? library : nullptr;
 }
 
-// The bytes of a font file, read whole. FreeType would otherwise map each
-// file and unmap it on close, and on a machine with many files the unmapping
-// (a TLB flush on every core) costs more than reading the file.
-using FileBytes = std::shared_ptr<const std::vector<FT_Byte>>;
+// The bytes of a font file; every face is made from them, so FreeType never
+// opens a path itself (which may be a named pipe that would never answer).
+// Small files are read whole: mapping each file and unmapping it on close,
+// as FreeType would, costs more on a machine with many files (a TLB flush on
+// every core per unmapping) than reading it.
+struct FontBytes {
+  std::vector<FT_Byte> read;         // a small file
+  std::optional<MappedFile> mapped;  // a large one
 
-FileBytes readSmallFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > kMaxReadWhole) return nullptr;
-  auto bytes = std::make_shared<std::vector<FT_Byte>>(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+  const FT_Byte* data() const {
+    return mapped ? reinterpret_cast<const FT_Byte*>(mapped->bytes().data()) : read.data();
+  }
+  std::size_t size() const { return mapped ? mapped->bytes().size() : read.size(); }
+};
+using FileBytes = std::shared_ptr<const FontBytes>;
+
+// Nothing when the path is not a regular file or cannot be read.
+FileBytes readFontFile(const std::string& path) {
+  const FileDescriptor fd = openRegularFile(path);
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0 || st.st_size <= 0) return nullptr;
+  auto bytes = std::make_shared<FontBytes>();
+  if (st.st_size > kMaxReadWhole) {
+    bytes->mapped = MappedFile::open(path, /*populate=*/false);
+    return bytes->mapped ? bytes : nullptr;
+  }
+  bytes->read.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < bytes->read.size()) {
+    const ssize_t n = ::read(fd.get(), bytes->read.data() + done, bytes->read.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return nullptr;
+    done += static_cast<std::size_t>(n);
+  }
   return bytes;
 }
 
-// From the bytes when the file was read whole, else from the path.
-FT_Face openFace(Library& library, const std::string& path, const FileBytes& bytes,
-                 FT_Long index) {
+FT_Face openFace(Library& library, const FileBytes& bytes, FT_Long index) {
   std::lock_guard lock(library.faces);
   FT_Face face = nullptr;
-  FT_Error error = bytes ? FT_New_Memory_Face(library.ft, bytes->data(),
-                                              static_cast<FT_Long>(bytes->size()), index, &face)
-                         : FT_New_Face(library.ft, path.c_str(), index, &face);
+  FT_Error error = FT_New_Memory_Face(library.ft, bytes->data(),
+                                      static_cast<FT_Long>(bytes->size()), index, &face);
   return error == 0 ? face : nullptr;
 }
 
@@ -409,7 +434,7 @@ int cubicToCallback(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* t
 
 struct FontFace::Impl {
   std::shared_ptr<Library> library;
-  FileBytes bytes;  // what a face opened from memory reads; outlives the face
+  FileBytes bytes;  // what the face reads; outlives the face
   FT_Face face = nullptr;
   double size = 0;
   // Named instance of a variable font: its style and PostScript names.
@@ -430,12 +455,13 @@ std::vector<FontFace> FontFace::openAll(const std::string& path, double size) {
   std::vector<FontFace> faces;
   auto library = threadLibrary();
   if (!library || !(size > 0)) return faces;
-  const FileBytes bytes = readSmallFile(path);
-  FT_Face first = openFace(*library, path, bytes, 0);
+  const FileBytes bytes = readFontFile(path);
+  if (!bytes) return faces;
+  FT_Face first = openFace(*library, bytes, 0);
   if (!first) return faces;
   const FT_Long count = std::max<FT_Long>(first->num_faces, 1);
   for (FT_Long index = 0; index < count && faces.size() < kMaxFacesPerFile; ++index) {
-    FT_Face face = index == 0 ? first : openFace(*library, path, bytes, index);
+    FT_Face face = index == 0 ? first : openFace(*library, bytes, index);
     if (!face) continue;
     auto base = std::make_shared<Impl>(library, bytes, face, size);
     FT_Long instances = face->style_flags >> 16;
@@ -445,7 +471,7 @@ std::vector<FontFace> FontFace::openAll(const std::string& path, double size) {
     }
     for (FT_Long instance = 1; instance <= instances && faces.size() < kMaxFacesPerFile;
          ++instance) {
-      FT_Face named = openFace(*library, path, bytes, (instance << 16) | index);
+      FT_Face named = openFace(*library, bytes, (instance << 16) | index);
       if (!named) continue;
       auto impl = std::make_shared<Impl>(library, bytes, named, size);
       InstanceNames names = instanceNames(*library, face, instance);

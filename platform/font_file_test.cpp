@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/test_fonts.hpp"
+#include "platform/test_mounts.hpp"
 
 namespace glifora::platform {
 namespace {
@@ -49,6 +50,23 @@ TEST(FontFile, UnreadableFilesHaveNoFaces) {
                                   fixture("yok-boyle-bir-dosya.ttf"), fixture(""), std::string()}) {
     EXPECT_TRUE(FontFace::openAll(path, 1000).empty()) << path;
   }
+}
+
+TEST(FontFile, LargeFilesAreReadAndPipesNeverOpened) {
+  std::string pattern = (fs::temp_directory_path() / "glifora-font-file-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  // Past the size read whole; sparse, so it costs no disk.
+  const fs::path large = folder / "large.ttf";
+  fs::copy_file(fixture("tam.ttf"), large);
+  fs::resize_file(large, 65 << 20);
+  {
+    TestFifo pipe(folder / "pipe.ttf");
+    ASSERT_TRUE(pipe.made());
+    EXPECT_TRUE(FontFace::openAll(pipe.path().string(), 1000).empty());
+    EXPECT_FALSE(pipe.openedForReading());
+    EXPECT_EQ(openOne(large.string()).postScriptName(), "GliforaTam-Regular");
+  }
+  fs::remove_all(folder);
 }
 
 TEST(FontFile, CollectionFacesComeInFileOrder) {

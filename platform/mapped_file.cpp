@@ -1,6 +1,5 @@
 #include "platform/mapped_file.hpp"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -11,6 +10,8 @@
 #include <cstdint>
 #include <mutex>
 #include <utility>
+
+#include "platform/regular_file.hpp"
 
 namespace glifora::platform {
 namespace {
@@ -95,20 +96,13 @@ void unguard(void* data) {
 }  // namespace
 
 std::optional<MappedFile> MappedFile::open(const std::string& path, bool populate) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  const FileDescriptor fd = openRegularFile(path);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  if (!fd || ::fstat(fd.get(), &st) != 0) return std::nullopt;
   const auto size = static_cast<std::size_t>(st.st_size);
-  if (size == 0) {
-    ::close(fd);
-    return MappedFile(nullptr, 0);
-  }
-  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
-  ::close(fd);
+  if (size == 0) return MappedFile(nullptr, 0);
+  void* data =
+      ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd.get(), 0);
   if (data == MAP_FAILED) return std::nullopt;
   guard(data, size);
   return MappedFile(data, size);

@@ -14,9 +14,10 @@ namespace glifora::platform {
 
 class MappedFile {
  public:
-  // Nothing when the path is not a regular file or cannot be opened or
-  // mapped. An empty file maps to no bytes. `populate` maps every page at
-  // once, which is cheaper than one fault per page for a file read whole.
+  // Nothing when the path is not a regular file (a named pipe is refused,
+  // never waited for) or cannot be opened or mapped. An empty file maps to
+  // no bytes. `populate` maps every page at once, which is cheaper than one
+  // fault per page for a file read whole.
   static std::optional<MappedFile> open(const std::string& path, bool populate);
 
   MappedFile(MappedFile&& other) noexcept;

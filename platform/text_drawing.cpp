@@ -12,6 +12,9 @@
 #include FT_OUTLINE_H
 
 #include <cmath>
+#include <optional>
+
+#include "platform/mapped_file.hpp"
 
 namespace glifora::platform {
 
@@ -43,11 +46,18 @@ FT_Library threadLibrary() {
   return library.ft;
 }
 
+// Made from the mapped file rather than by path, so that a path that is no
+// longer a regular file (a named pipe) is refused instead of waited on.
 struct Face {
+  std::optional<MappedFile> file;  // what the face reads; outlives it
   FT_Face face = nullptr;
-  Face(const std::string& path, long index) {
+  Face(const std::string& path, long index) : file(MappedFile::open(path, /*populate=*/false)) {
     FT_Library library = threadLibrary();
-    if (!library || FT_New_Face(library, path.c_str(), index, &face) != 0) face = nullptr;
+    if (!library || !file ||
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(file->bytes().data()),
+                           static_cast<FT_Long>(file->bytes().size()), index, &face) != 0) {
+      face = nullptr;
+    }
   }
   ~Face() {
     if (face) FT_Done_Face(face);
