@@ -547,25 +547,27 @@ double letterTop(const FontFace& font, char32_t c) {
   return outline && !outline->empty() ? outline->bounds.maxY : 0;
 }
 
-// A signed 16-bit OS/2 field of version 2 and later; 0 when the table is
-// older, shorter or absent. Read from the raw bytes because FreeType fills
+// A signed 16-bit OS/2 field of version 2 and later; nothing when the table
+// is older, shorter or absent. Read from the raw bytes because FreeType fills
 // its copy of a truncated table with whatever follows it in the file.
-int os2Field(const FontFace& font, std::size_t offset) {
+std::optional<int> os2Field(const FontFace& font, std::size_t offset) {
   std::vector<std::uint8_t> os2 = font.table(kOs2Tag);
-  if (os2.size() < offset + 2 || (os2[0] << 8 | os2[1]) < 2) return 0;
+  if (os2.size() < offset + 2 || (os2[0] << 8 | os2[1]) < 2) return std::nullopt;
   return std::int16_t(os2[offset] << 8 | os2[offset + 1]);
 }
 
 }  // namespace
 
+// A table that has the field states the height, 0 included; only without it
+// is the letter measured.
 double FontFace::xHeight() const {
-  int units = os2Field(*this, kOs2XHeight);
-  return units > 0 ? units * impl_->unitScale() : letterTop(*this, U'x');
+  std::optional<int> units = os2Field(*this, kOs2XHeight);
+  return units ? *units * impl_->unitScale() : letterTop(*this, U'x');
 }
 
 double FontFace::capHeight() const {
-  int units = os2Field(*this, kOs2CapHeight);
-  return units > 0 ? units * impl_->unitScale() : letterTop(*this, U'H');
+  std::optional<int> units = os2Field(*this, kOs2CapHeight);
+  return units ? *units * impl_->unitScale() : letterTop(*this, U'H');
 }
 
 double FontFace::slantAngle() const {

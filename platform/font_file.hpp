@@ -48,8 +48,9 @@ class FontFace {
   // an outline glyph.
   std::optional<Outline> glyphOutline(std::uint32_t glyph) const;
 
-  // At the face's size: OS/2 values when the table has them, else measured
-  // from "x" and "H"; 0 when neither is possible.
+  // At the face's size: the OS/2 values when the table's version has the
+  // fields, whatever they state (0 too); else measured from "x" and "H"; 0
+  // when neither is possible.
   double xHeight() const;
   double capHeight() const;
   // The post table's italic angle in degrees (negative leans right).

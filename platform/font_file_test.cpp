@@ -115,8 +115,9 @@ TEST(FontFile, TraitsAndMetrics) {
       // Without a usable OS/2 the tops of x and H stand in.
       {"ozellik-os2-yok.ttf", false, false, 500, 700, 0},
       {"os2-41.ttf", false, false, 500, 700, 0},
-      // Cap height 0 in OS/2 and no H to measure.
-      {"ozellik-cap-0.ttf", false, false, 500, 0, 0},
+      // A version-4 OS/2 stating 0 for both: that is the value, though "x"
+      // and "H" are there to measure.
+      {"ozellik-cap-0.ttf", false, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
