@@ -426,37 +426,72 @@ struct FontFace::Impl {
   double unitScale() const { return face->units_per_EM > 0 ? size / face->units_per_EM : 0; }
 };
 
+namespace {
+
+// Opens every face of the file in the order the file lists them (each face
+// of a collection, and each named instance of a variable face in place of
+// the face itself) and hands it to `take(index, face, instance)`, which
+// owns the face from then on. `index` is FreeType's face index (a named
+// instance's number in its upper 16 bits); `instance` holds the names of a
+// named instance and is null for other faces.
+template <typename Take>
+void forEachFace(Library& library, const std::string& path, const FileBytes& bytes, Take take) {
+  FT_Face first = openFace(library, path, bytes, 0);
+  if (!first) return;
+  const FT_Long count = std::min<FT_Long>(std::max<FT_Long>(first->num_faces, 1), kMaxFacesPerFile);
+  std::size_t taken = 0;
+  for (FT_Long index = 0; index < count && taken < kMaxFacesPerFile; ++index) {
+    FT_Face face = index == 0 ? first : openFace(library, path, bytes, index);
+    if (!face) continue;
+    const FT_Long instances = face->style_flags >> 16;
+    if (instances == 0) {
+      take(index, face, static_cast<const InstanceNames*>(nullptr));
+      ++taken;
+      continue;
+    }
+    for (FT_Long instance = 1; instance <= instances && taken < kMaxFacesPerFile; ++instance) {
+      const FT_Long instanceIndex = (instance << 16) | index;
+      FT_Face named = openFace(library, path, bytes, instanceIndex);
+      if (!named) continue;
+      InstanceNames names = instanceNames(library, face, instance);
+      if (names.style.empty() && named->style_name) names.style = fromLatin1(named->style_name);
+      if (names.postScript.empty()) names.postScript = derivedPostScriptName(face, names.style);
+      take(instanceIndex, named, &names);
+      ++taken;
+    }
+    closeFace(library, face);
+  }
+}
+
+}  // namespace
+
 std::vector<FontFace> FontFace::openAll(const std::string& path, double size) {
   std::vector<FontFace> faces;
   auto library = threadLibrary();
   if (!library || !(size > 0)) return faces;
   const FileBytes bytes = readSmallFile(path);
-  FT_Face first = openFace(*library, path, bytes, 0);
-  if (!first) return faces;
-  const FT_Long count = std::max<FT_Long>(first->num_faces, 1);
-  for (FT_Long index = 0; index < count && faces.size() < kMaxFacesPerFile; ++index) {
-    FT_Face face = index == 0 ? first : openFace(*library, path, bytes, index);
-    if (!face) continue;
-    auto base = std::make_shared<Impl>(library, bytes, face, size);
-    FT_Long instances = face->style_flags >> 16;
-    if (instances == 0) {
-      faces.push_back(FontFace(std::move(base)));
-      continue;
+  forEachFace(*library, path, bytes, [&](FT_Long, FT_Face face, const InstanceNames* instance) {
+    auto impl = std::make_shared<Impl>(library, bytes, face, size);
+    if (instance) {
+      impl->instanceStyle = instance->style;
+      impl->instancePostScript = instance->postScript;
     }
-    for (FT_Long instance = 1; instance <= instances && faces.size() < kMaxFacesPerFile;
-         ++instance) {
-      FT_Face named = openFace(*library, path, bytes, (instance << 16) | index);
-      if (!named) continue;
-      auto impl = std::make_shared<Impl>(library, bytes, named, size);
-      InstanceNames names = instanceNames(*library, face, instance);
-      if (names.style.empty() && named->style_name) names.style = fromLatin1(named->style_name);
-      if (names.postScript.empty()) names.postScript = derivedPostScriptName(face, names.style);
-      impl->instanceStyle = names.style;
-      impl->instancePostScript = names.postScript;
-      faces.push_back(FontFace(std::move(impl)));
-    }
-  }
+    faces.push_back(FontFace(std::move(impl)));
+  });
   return faces;
+}
+
+std::vector<FaceName> facePostScriptNames(const std::string& path) {
+  std::vector<FaceName> names;
+  auto library = threadLibrary();
+  if (!library) return names;
+  forEachFace(*library, path, readSmallFile(path),
+              [&](FT_Long index, FT_Face face, const InstanceNames* instance) {
+                const char* own = instance ? nullptr : FT_Get_Postscript_Name(face);
+                names.push_back({index, instance ? instance->postScript : fromLatin1(own)});
+                closeFace(*library, face);
+              });
+  return names;
 }
 
 std::string FontFace::familyName() const {

@@ -66,6 +66,16 @@ class FontFace {
   std::shared_ptr<Impl> impl_;
 };
 
+// A face of a file by FreeType's face index (a named instance's number in
+// the upper 16 bits) and its PostScript name as FontFace gives it: the faces
+// of openAll in its order. This name is the face's one identity, also where
+// FreeType or fontconfig would name a named instance otherwise.
+struct FaceName {
+  long index = 0;
+  std::string postScriptName;
+};
+std::vector<FaceName> facePostScriptNames(const std::string& path);
+
 constexpr std::uint32_t tableTag(char a, char b, char c, char d) {
   return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16) |
          (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
