@@ -354,24 +354,30 @@ void reloadFontConfiguration() {
 
 std::set<std::string> availablePostScriptNames() {
   std::set<std::string> names;
-  std::set<std::pair<std::string, int>> variableFaces;  // (file, face index without instance)
+  std::set<std::pair<std::string, int>> variableFaces;  // (file, face index)
   {
     std::lock_guard guard(fontconfigLock());
     Pattern pattern(FcPatternCreate());
-    ObjectSet objects(
-        FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, FC_VARIABLE, nullptr));
+    ObjectSet objects(FcObjectSetBuild(FC_POSTSCRIPT_NAME, nullptr));
     if (!pattern || !objects) return names;
     FontSet fonts(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!fonts) return names;
     for (int i = 0; i < fonts->nfont; ++i) {
-      FcPattern* p = fonts->fonts[i];
-      if (auto name = stringOf(p, FC_POSTSCRIPT_NAME)) names.insert(*name);
+      if (auto name = stringOf(fonts->fonts[i], FC_POSTSCRIPT_NAME)) names.insert(*name);
+    }
+    // fontconfig lists each variable face once more as a whole, with the
+    // face's own index; asking for those alone keeps this listing cheap.
+    Pattern variable(FcPatternCreate());
+    ObjectSet where(FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr));
+    if (!variable || !where || !FcPatternAddBool(variable.get(), FC_VARIABLE, FcTrue)) return names;
+    FontSet variables(FcFontList(nullptr, variable.get(), where.get()));
+    for (int i = 0; variables && i < variables->nfont; ++i) {
+      FcPattern* p = variables->fonts[i];
       int index = 0;
-      FcBool variable = FcFalse;
       auto file = stringOf(p, FC_FILE);
-      if (!file || FcPatternGetInteger(p, FC_INDEX, 0, &index) != FcResultMatch) continue;
-      FcPatternGetBool(p, FC_VARIABLE, 0, &variable);
-      if (variable || (index >> 16) != 0) variableFaces.emplace(*file, index & 0xFFFF);
+      if (file && FcPatternGetInteger(p, FC_INDEX, 0, &index) == FcResultMatch) {
+        variableFaces.emplace(*file, index & 0xFFFF);
+      }
     }
   }
   // fontconfig names a named instance the way FreeType does, which differs
