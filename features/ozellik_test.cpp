@@ -283,7 +283,7 @@ TEST(OzellikHesapla, MissingPiecesCostOnlyTheirEntries) {
       {"ozellik-I-glif0.ttf", {0, 1, 2, 3}},  // "I" maps to glyph 0
       {"ozellik-l-bos.ttf", {4}},             // "l" has gaps at 1/4 and 3/4 height
       {"ozellik-o-orta-bos.ttf", {6}},        // "o" is two bars, nothing at mid-x
-      {"ozellik-cap-0.ttf", {10}},            // cap height 0 and no "H" to measure
+      {"ozellik-cap-0.ttf", {10}},            // OS/2 states cap height 0; "H" is not measured
       {"ozellik-no-a.ttf", {17}},
       {"ozellik-os2-yok.ttf", {13, 14, 15, 16}},
       {"os2-41.ttf", {13, 14, 15, 16}},

@@ -49,6 +49,23 @@ TEST(AdayCiz, MissingGlyphsAndSpaces) {
   EXPECT_NEAR(double(aralikli->g.w - bitisik->g.w), 0.3 * 64, 1.0);
 }
 
+TEST(AdayCiz, NamedInstancesDrawTheirOwnOutlines) {
+  // The weight axis of the fixture widens the stem of "I" from 60 units
+  // (Light) over 100 to 160 (Bold); found by the library's names.
+  std::vector<std::int64_t> genislik;
+  for (const char* ps : {"GliforaDegisken-Light", "GliforaDegisken-Regular",
+                         "GliforaDegisken-Bold"}) {
+    const BuFont::Font f = platform::DrawingFont::open(fixture("fonts/degisken.ttf"), ps, 100);
+    ASSERT_TRUE(f) << ps;
+    const std::optional<BuFont::Cizim> c = BuFont::adayCiz(*f, "I");
+    ASSERT_TRUE(c) << ps;
+    const std::optional<BuFont::Kutu> k = BuFont::kutu(c->g);
+    ASSERT_TRUE(k) << ps;
+    genislik.push_back(k->w);
+  }
+  EXPECT_EQ(genislik, (std::vector<std::int64_t>{6, 10, 16}));
+}
+
 TEST(Puanla, ComparesDrawingWithQueryGrid) {
   const BuFont::Font f = font(fixture("fonts/tam.ttf"));
   ASSERT_TRUE(f);

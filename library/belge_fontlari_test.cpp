@@ -108,6 +108,36 @@ TEST(BelgeFontlari, KacisliAdlar) {
   EXPECT_EQ(sonuc->eksik, std::vector<std::string>{"Liberation Sans Black"});
 }
 
+// Named instances of variable fonts on the system count by the names the
+// documents use, not by the ones fontconfig gives them ("Glifora-Degisken",
+// "Inter_300wght"), and the instance at the default coordinates, which
+// fontconfig leaves out, counts too.
+TEST(BelgeFontlari, SistemdekiDegiskenFontOrnekleri) {
+  test::GeciciOturum oturum;
+  fs::create_directories(oturum.yazilar());
+  fs::copy_file(test::testVerisi("fonts/degisken.ttf"), oturum.yazilar() / "degisken.ttf");
+  platform::reloadFontConfiguration();
+  Kutuphane k(oturum.yerler());
+  const fs::path belge = oturum.kok() / "belge.pdf";
+  test::dosyaYaz(belge, "/BaseFont /GliforaDegisken-Light /BaseFont /GliforaDegisken-Bold\n"
+                        "/BaseFont /GliforaDegisken-Black");
+  auto sonuc = k.dosyadakiFontlar(belge.string());
+  ASSERT_TRUE(sonuc);
+  EXPECT_EQ(sonuc->sistemde,
+            (std::vector<std::string>{"GliforaDegisken-Bold", "GliforaDegisken-Light"}));
+  EXPECT_EQ(sonuc->eksik, std::vector<std::string>{"GliforaDegisken-Black"});
+
+  // A variable font of a Debian package (fonts-inter-variable).
+  if (test::sistemFontu("Inter").filename() != "Inter-roman.var.ttf") {
+    GTEST_SKIP() << "fonts-inter-variable is not installed";
+  }
+  test::dosyaYaz(belge, "/BaseFont /ABCDEF+Inter-SemiBold /BaseFont /Inter-Regular");
+  sonuc = k.dosyadakiFontlar(belge.string());
+  ASSERT_TRUE(sonuc);
+  EXPECT_EQ(sonuc->sistemde, (std::vector<std::string>{"Inter-Regular", "Inter-SemiBold"}));
+  EXPECT_TRUE(sonuc->eksik.empty());
+}
+
 TEST(BelgeFontlari, OkunamayanVeBosBelgeler) {
   test::GeciciEv ev;
   Kutuphane k(ev.yerler());

@@ -235,6 +235,65 @@ TEST_F(Etkinlestirme, StartUpRestoresRegistrationsAfterALogout) {
   EXPECT_EQ(ucuncu.anlik().etkin->size(), 3u);
 }
 
+// fontconfig names the fixture's Light and Bold "Glifora-Degisken" and lists
+// no Regular instance (it sits at the default coordinates); start-up must
+// still see the file's instances as registered under the library's names.
+TEST_F(Etkinlestirme, NamedInstancesStayActiveAtEveryStart) {
+  auto k = kutuphane({"degisken.ttf"});
+  const std::int64_t light = idOf(*k, "GliforaDegisken-Light");
+  const std::int64_t regular = idOf(*k, "GliforaDegisken-Regular");
+  ASSERT_EQ(k->ac({light}).acilan, std::vector<std::int64_t>{light});
+  ASSERT_EQ(k->ac({regular}).acilan, std::vector<std::int64_t>{regular});
+  const std::string dosya = Kutuphane::gercekYol((klasor_ / "degisken.ttf").string());
+
+  for (const bool cikis : {false, true}) {
+    SCOPED_TRACE(cikis ? "after a logout" : "same session");
+    if (cikis) {
+      fs::remove_all(oturum_.kok() / "run" / "glifora");
+      platform::reloadFontConfiguration();
+    }
+    Kutuphane yeniden(oturum_.yerler());
+    yeniden.etkinleriToparla();
+    EXPECT_EQ(yeniden.etkinIdler(), (std::vector<std::int64_t>{light, regular}));
+    EXPECT_EQ(platform::registeredSessionFonts(), std::vector<std::string>{dosya});
+    EXPECT_EQ(fcList().count("Glifora-Degisken"), 2u) << "Light and Bold, as fontconfig names them";
+  }
+}
+
+// The same with a variable font of a Debian package (fonts-inter-variable),
+// whose instances have no PostScript name entry: the library calls them
+// Inter-Light and so on, fontconfig Inter_300wght. The package's own files
+// are hidden from fontconfig, so that the library's copy is the only one.
+TEST_F(Etkinlestirme, InstancesOfAPackagedVariableFontSurviveRestore) {
+  const fs::path paket = platform::systemFontFile("Inter", "Light");
+  if (paket.filename() != "Inter-roman.var.ttf") {
+    GTEST_SKIP() << "fonts-inter-variable is not installed";
+  }
+  dosyaYaz(oturum_.kok() / "config" / "fontconfig" / "conf.d" / "10-paket-gizli.conf",
+           "<?xml version=\"1.0\"?>\n<fontconfig><selectfont><rejectfont><glob>" +
+               paket.parent_path().string() +
+               "/*</glob></rejectfont></selectfont></fontconfig>\n");
+  platform::reloadFontConfiguration();
+  ASSERT_EQ(fcList().count("Inter_300wght"), 0u);
+
+  klasor_ = oturum_.klasor("Kutuphane");
+  fs::copy_file(paket, klasor_ / paket.filename());
+  Kutuphane k(oturum_.yerler());
+  k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {klasor_.string()}; });
+  k.tara();
+  const std::int64_t light = idOf(k, "Inter-Light");
+  const std::int64_t regular = idOf(k, "Inter-Regular");
+  ASSERT_GE(light, 0);
+  ASSERT_GE(regular, 0);
+  EXPECT_EQ(k.ac({light, regular}), (Kutuphane::Sonuc{{light, regular}, {}, {}}));
+  EXPECT_EQ(fcList().count("Inter_300wght"), 1u);
+
+  Kutuphane yeniden(oturum_.yerler());
+  yeniden.etkinleriToparla();
+  EXPECT_EQ(yeniden.etkinIdler(), (std::vector<std::int64_t>{light, regular}));
+  EXPECT_EQ(fcList().count("Inter_300wght"), 1u);
+}
+
 TEST_F(Etkinlestirme, StartUpEndsRegistrationsThatNoEntryHolds) {
   auto k = kutuphane({"eksik-gi.ttf", "tam.ttf", "turkcesiz.ttf"});
   k->ac({0, 1});

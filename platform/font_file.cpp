@@ -451,38 +451,74 @@ struct FontFace::Impl {
   double unitScale() const { return face->units_per_EM > 0 ? size / face->units_per_EM : 0; }
 };
 
+namespace {
+
+// Opens every face of the file in the order the file lists them (each face
+// of a collection, and each named instance of a variable face in place of
+// the face itself) and hands it to `take(index, face, instance)`, which
+// owns the face from then on. `index` is FreeType's face index (a named
+// instance's number in its upper 16 bits); `instance` holds the names of a
+// named instance and is null for other faces.
+template <typename Take>
+void forEachFace(Library& library, const FileBytes& bytes, Take take) {
+  if (!bytes) return;
+  FT_Face first = openFace(library, bytes, 0);
+  if (!first) return;
+  const FT_Long count = std::min<FT_Long>(std::max<FT_Long>(first->num_faces, 1), kMaxFacesPerFile);
+  std::size_t taken = 0;
+  for (FT_Long index = 0; index < count && taken < kMaxFacesPerFile; ++index) {
+    FT_Face face = index == 0 ? first : openFace(library, bytes, index);
+    if (!face) continue;
+    const FT_Long instances = face->style_flags >> 16;
+    if (instances == 0) {
+      take(index, face, static_cast<const InstanceNames*>(nullptr));
+      ++taken;
+      continue;
+    }
+    for (FT_Long instance = 1; instance <= instances && taken < kMaxFacesPerFile; ++instance) {
+      const FT_Long instanceIndex = (instance << 16) | index;
+      FT_Face named = openFace(library, bytes, instanceIndex);
+      if (!named) continue;
+      InstanceNames names = instanceNames(library, face, instance);
+      if (names.style.empty() && named->style_name) names.style = fromLatin1(named->style_name);
+      if (names.postScript.empty()) names.postScript = derivedPostScriptName(face, names.style);
+      take(instanceIndex, named, &names);
+      ++taken;
+    }
+    closeFace(library, face);
+  }
+}
+
+}  // namespace
+
 std::vector<FontFace> FontFace::openAll(const std::string& path, double size) {
   std::vector<FontFace> faces;
   auto library = threadLibrary();
   if (!library || !(size > 0)) return faces;
   const FileBytes bytes = readFontFile(path);
   if (!bytes) return faces;
-  FT_Face first = openFace(*library, bytes, 0);
-  if (!first) return faces;
-  const FT_Long count = std::max<FT_Long>(first->num_faces, 1);
-  for (FT_Long index = 0; index < count && faces.size() < kMaxFacesPerFile; ++index) {
-    FT_Face face = index == 0 ? first : openFace(*library, bytes, index);
-    if (!face) continue;
-    auto base = std::make_shared<Impl>(library, bytes, face, size);
-    FT_Long instances = face->style_flags >> 16;
-    if (instances == 0) {
-      faces.push_back(FontFace(std::move(base)));
-      continue;
+  forEachFace(*library, bytes, [&](FT_Long, FT_Face face, const InstanceNames* instance) {
+    auto impl = std::make_shared<Impl>(library, bytes, face, size);
+    if (instance) {
+      impl->instanceStyle = instance->style;
+      impl->instancePostScript = instance->postScript;
     }
-    for (FT_Long instance = 1; instance <= instances && faces.size() < kMaxFacesPerFile;
-         ++instance) {
-      FT_Face named = openFace(*library, bytes, (instance << 16) | index);
-      if (!named) continue;
-      auto impl = std::make_shared<Impl>(library, bytes, named, size);
-      InstanceNames names = instanceNames(*library, face, instance);
-      if (names.style.empty() && named->style_name) names.style = fromLatin1(named->style_name);
-      if (names.postScript.empty()) names.postScript = derivedPostScriptName(face, names.style);
-      impl->instanceStyle = names.style;
-      impl->instancePostScript = names.postScript;
-      faces.push_back(FontFace(std::move(impl)));
-    }
-  }
+    faces.push_back(FontFace(std::move(impl)));
+  });
   return faces;
+}
+
+std::vector<FaceName> facePostScriptNames(const std::string& path) {
+  std::vector<FaceName> names;
+  auto library = threadLibrary();
+  if (!library) return names;
+  forEachFace(*library, readFontFile(path),
+              [&](FT_Long index, FT_Face face, const InstanceNames* instance) {
+                const char* own = instance ? nullptr : FT_Get_Postscript_Name(face);
+                names.push_back({index, instance ? instance->postScript : fromLatin1(own)});
+                closeFace(*library, face);
+              });
+  return names;
 }
 
 std::string FontFace::familyName() const {
@@ -573,25 +609,27 @@ double letterTop(const FontFace& font, char32_t c) {
   return outline && !outline->empty() ? outline->bounds.maxY : 0;
 }
 
-// A signed 16-bit OS/2 field of version 2 and later; 0 when the table is
-// older, shorter or absent. Read from the raw bytes because FreeType fills
+// A signed 16-bit OS/2 field of version 2 and later; nothing when the table
+// is older, shorter or absent. Read from the raw bytes because FreeType fills
 // its copy of a truncated table with whatever follows it in the file.
-int os2Field(const FontFace& font, std::size_t offset) {
+std::optional<int> os2Field(const FontFace& font, std::size_t offset) {
   std::vector<std::uint8_t> os2 = font.table(kOs2Tag);
-  if (os2.size() < offset + 2 || (os2[0] << 8 | os2[1]) < 2) return 0;
+  if (os2.size() < offset + 2 || (os2[0] << 8 | os2[1]) < 2) return std::nullopt;
   return std::int16_t(os2[offset] << 8 | os2[offset + 1]);
 }
 
 }  // namespace
 
+// A table that has the field states the height, 0 included; only without it
+// is the letter measured.
 double FontFace::xHeight() const {
-  int units = os2Field(*this, kOs2XHeight);
-  return units > 0 ? units * impl_->unitScale() : letterTop(*this, U'x');
+  std::optional<int> units = os2Field(*this, kOs2XHeight);
+  return units ? *units * impl_->unitScale() : letterTop(*this, U'x');
 }
 
 double FontFace::capHeight() const {
-  int units = os2Field(*this, kOs2CapHeight);
-  return units > 0 ? units * impl_->unitScale() : letterTop(*this, U'H');
+  std::optional<int> units = os2Field(*this, kOs2CapHeight);
+  return units ? *units * impl_->unitScale() : letterTop(*this, U'H');
 }
 
 double FontFace::slantAngle() const {

@@ -48,8 +48,9 @@ class FontFace {
   // an outline glyph.
   std::optional<Outline> glyphOutline(std::uint32_t glyph) const;
 
-  // At the face's size: OS/2 values when the table has them, else measured
-  // from "x" and "H"; 0 when neither is possible.
+  // At the face's size: the OS/2 values when the table's version has the
+  // fields, whatever they state (0 too); else measured from "x" and "H"; 0
+  // when neither is possible.
   double xHeight() const;
   double capHeight() const;
   // The post table's italic angle in degrees (negative leans right).
@@ -64,6 +65,16 @@ class FontFace {
   explicit FontFace(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
   std::shared_ptr<Impl> impl_;
 };
+
+// A face of a file by FreeType's face index (a named instance's number in
+// the upper 16 bits) and its PostScript name as FontFace gives it: the faces
+// of openAll in its order. This name is the face's one identity, also where
+// FreeType or fontconfig would name a named instance otherwise.
+struct FaceName {
+  long index = 0;
+  std::string postScriptName;
+};
+std::vector<FaceName> facePostScriptNames(const std::string& path);
 
 constexpr std::uint32_t tableTag(char a, char b, char c, char d) {
   return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16) |

@@ -100,6 +100,35 @@ TEST(FontFile, NamedInstancesAreFacesOfTheirOwn) {
   }
 }
 
+TEST(FontFile, FaceNamesGiveEachFaceItsIndex) {
+  struct Case {
+    const char* file;
+    std::vector<FaceName> faces;
+  };
+  const Case cases[] = {
+      // Named instances carry their number in the upper 16 bits.
+      {"degisken.ttf",
+       {{1 << 16, "GliforaDegisken-Light"},
+        {2 << 16, "GliforaDegisken-Regular"},
+        {3 << 16, "GliforaDegisken-Bold"}}},
+      {"koleksiyon.ttc",
+       {{0, "GliforaKoleksiyon-Regular"},
+        {1, "GliforaKoleksiyon-Bold"},
+        {2, "GliforaKoleksiyon-Italic"},
+        {3, "GliforaKoleksiyon-BoldItalic"}}},
+      {"font-degil.ttf", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<FaceName> faces = facePostScriptNames(fixture(c.file));
+    ASSERT_EQ(faces.size(), c.faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      EXPECT_EQ(faces[i].index, c.faces[i].index);
+      EXPECT_EQ(faces[i].postScriptName, c.faces[i].postScriptName);
+    }
+  }
+}
+
 TEST(FontFile, NameRecordsArePickedByPlatformAndLanguage) {
   // Typographic family in US English beside a Turkish one, with a character
   // outside the BMP; the style's only record is Turkish; the full name only
@@ -133,8 +162,9 @@ TEST(FontFile, TraitsAndMetrics) {
       // Without a usable OS/2 the tops of x and H stand in.
       {"ozellik-os2-yok.ttf", false, false, 500, 700, 0},
       {"os2-41.ttf", false, false, 500, 700, 0},
-      // Cap height 0 in OS/2 and no H to measure.
-      {"ozellik-cap-0.ttf", false, false, 500, 0, 0},
+      // A version-4 OS/2 stating 0 for both: that is the value, though "x"
+      // and "H" are there to measure.
+      {"ozellik-cap-0.ttf", false, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

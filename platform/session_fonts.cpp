@@ -22,11 +22,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <utility>
 
+#include "platform/font_file.hpp"
 #include "platform/places.hpp"
 
 namespace glifora::platform {
@@ -255,6 +257,34 @@ SystemFace faceOf(FcPattern* p, const std::string* family = nullptr,
   return face;
 }
 
+// The faces of a font file with our names, kept per file while its size and
+// modification time stay the same: the system's variable fonts are read once
+// per process rather than at every activation.
+std::vector<FaceName> cachedFaceNames(const std::string& file) {
+  struct Entry {
+    std::uintmax_t size = 0;
+    fs::file_time_type time;
+    std::vector<FaceName> faces;
+  };
+  static std::mutex lock;
+  static std::map<std::string, Entry> cache;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec) return {};
+  const fs::file_time_type time = fs::last_write_time(file, ec);
+  if (ec) return {};
+  {
+    std::lock_guard guard(lock);
+    auto it = cache.find(file);
+    if (it != cache.end() && it->second.size == size && it->second.time == time) {
+      return it->second.faces;
+    }
+  }
+  Entry entry{size, time, facePostScriptNames(file)};
+  std::lock_guard guard(lock);
+  return cache.insert_or_assign(file, std::move(entry)).first->second.faces;
+}
+
 }  // namespace
 
 std::string sessionFontFolder() { return (runtimeDir() / "glifora" / "fonts").string(); }
@@ -324,14 +354,42 @@ void reloadFontConfiguration() {
 
 std::set<std::string> availablePostScriptNames() {
   std::set<std::string> names;
-  std::lock_guard guard(fontconfigLock());
-  Pattern pattern(FcPatternCreate());
-  ObjectSet objects(FcObjectSetBuild(FC_POSTSCRIPT_NAME, nullptr));
-  if (!pattern || !objects) return names;
-  FontSet fonts(FcFontList(nullptr, pattern.get(), objects.get()));
-  if (!fonts) return names;
-  for (int i = 0; i < fonts->nfont; ++i) {
-    if (auto name = stringOf(fonts->fonts[i], FC_POSTSCRIPT_NAME)) names.insert(*name);
+  std::set<std::pair<std::string, int>> variableFaces;  // (file, face index)
+  {
+    std::lock_guard guard(fontconfigLock());
+    Pattern pattern(FcPatternCreate());
+    ObjectSet objects(FcObjectSetBuild(FC_POSTSCRIPT_NAME, nullptr));
+    if (!pattern || !objects) return names;
+    FontSet fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    if (!fonts) return names;
+    for (int i = 0; i < fonts->nfont; ++i) {
+      if (auto name = stringOf(fonts->fonts[i], FC_POSTSCRIPT_NAME)) names.insert(*name);
+    }
+    // fontconfig lists each variable face once more as a whole, with the
+    // face's own index; asking for those alone keeps this listing cheap.
+    Pattern variable(FcPatternCreate());
+    ObjectSet where(FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr));
+    if (!variable || !where || !FcPatternAddBool(variable.get(), FC_VARIABLE, FcTrue)) return names;
+    FontSet variables(FcFontList(nullptr, variable.get(), where.get()));
+    for (int i = 0; variables && i < variables->nfont; ++i) {
+      FcPattern* p = variables->fonts[i];
+      int index = 0;
+      auto file = stringOf(p, FC_FILE);
+      if (file && FcPatternGetInteger(p, FC_INDEX, 0, &index) == FcResultMatch) {
+        variableFaces.emplace(*file, index & 0xFFFF);
+      }
+    }
+  }
+  // fontconfig names a named instance the way FreeType does, which differs
+  // from the name the instance has for us and for documents, and it leaves
+  // out the instance at the default coordinates; our names for every named
+  // instance of those faces join its own.
+  for (const auto& [file, index] : variableFaces) {
+    for (const FaceName& face : cachedFaceNames(file)) {
+      if ((face.index & 0xFFFF) == index && (face.index >> 16) != 0) {
+        names.insert(face.postScriptName);
+      }
+    }
   }
   return names;
 }

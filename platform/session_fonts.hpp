@@ -41,7 +41,9 @@ std::string sessionFontFolder();
 // in or vanish from a font folder (the user font folder included).
 void reloadFontConfiguration();
 
-// Every PostScript name fontconfig knows.
+// Every PostScript name fontconfig knows, and the names of the named
+// instances of the variable fonts it knows as FontFace gives them (which
+// fontconfig, following FreeType, may spell otherwise or leave out).
 std::set<std::string> availablePostScriptNames();
 
 struct SystemFace {

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/places.hpp"
 
@@ -115,6 +117,20 @@ TEST_F(SessionFonts, RegistrationIsSeenAtOnceByNewProcessesAndThisOne) {
   EXPECT_FALSE(availablePostScriptNames().count(kTam));
   EXPECT_TRUE(availablePostScriptNames().count(kYazi));
   EXPECT_FALSE(unregisterSessionFont((kFonts / "tam.ttf").string()));
+}
+
+// fontconfig names the named instances of the fixture "Glifora-Degisken"
+// (FreeType has no name for them) and leaves out the one at the default
+// coordinates; the library knows them by their own names.
+TEST_F(SessionFonts, NamedInstancesAreAvailableUnderTheirOwnNames) {
+  const std::vector<std::string> instances = {"GliforaDegisken-Light", "GliforaDegisken-Regular",
+                                              "GliforaDegisken-Bold"};
+  ASSERT_EQ(registerSessionFont((kFonts / "degisken.ttf").string()), RegisterResult::registered);
+  std::set<std::string> names = availablePostScriptNames();
+  for (const std::string& name : instances) EXPECT_TRUE(names.count(name)) << name;
+  EXPECT_TRUE(unregisterSessionFont((kFonts / "degisken.ttf").string()));
+  names = availablePostScriptNames();
+  for (const std::string& name : instances) EXPECT_FALSE(names.count(name)) << name;
 }
 
 TEST_F(SessionFonts, FilesOfOneNameInDifferentFoldersBothRegister) {

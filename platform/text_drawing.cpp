@@ -16,6 +16,8 @@
 
 #include "platform/mapped_file.hpp"
 
+#include "platform/font_file.hpp"
+
 namespace glifora::platform {
 
 struct DrawingFont::GlyphData {
@@ -27,9 +29,6 @@ struct DrawingFont::GlyphData {
 };
 
 namespace {
-
-constexpr long kMaxFacesPerFile = 1024;
-constexpr long kMaxInstancesPerFace = 1024;
 
 struct Library {
   FT_Library ft = nullptr;
@@ -65,11 +64,6 @@ struct Face {
   Face(const Face&) = delete;
   Face& operator=(const Face&) = delete;
 };
-
-std::string postScriptName(FT_Face face) {
-  const char* name = FT_Get_Postscript_Name(face);
-  return name ? name : "";
-}
 
 bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -116,30 +110,16 @@ void paintSpans(int y, int count, const FT_Span* spans, void* user) {
 DrawingFont::~DrawingFont() = default;
 
 std::shared_ptr<const DrawingFont> DrawingFont::open(const std::string& path,
-                                                     const std::string& postScriptName_,
+                                                     const std::string& postScriptName,
                                                      double size) {
-  long chosen = -1;
-  {
-    Face first(path, 0);
-    if (!first.face) return nullptr;
-    const long faces = std::min<long>(first.face->num_faces, kMaxFacesPerFile);
-    for (long i = 0; i < faces && chosen < 0; ++i) {
-      Face face(path, i);
-      if (!face.face) continue;
-      if (postScriptName(face.face) == postScriptName_) {
-        chosen = i;
-        break;
-      }
-      const long instances = std::min<long>(face.face->style_flags >> 16, kMaxInstancesPerFace);
-      for (long j = 1; j <= instances; ++j) {
-        Face instance(path, i | (j << 16));
-        if (instance.face && postScriptName(instance.face) == postScriptName_) {
-          chosen = i | (j << 16);
-          break;
-        }
-      }
+  // Named instances are found by the names the library gave them and opened
+  // by their own index, which puts their coordinates in place.
+  long chosen = 0;
+  for (const FaceName& f : facePostScriptNames(path)) {
+    if (f.postScriptName == postScriptName) {
+      chosen = f.index;
+      break;
     }
-    if (chosen < 0) chosen = 0;
   }
   Face face(path, chosen);
   if (!face.face || !FT_IS_SCALABLE(face.face) || face.face->units_per_EM == 0) return nullptr;

@@ -416,7 +416,8 @@ def fixtures():
     o_open = dict(sans_letters(), o=[rect(50, 0, 250, 500), rect(310, 0, 510, 500)])
     f["ozellik-o-orta-bos.ttf"] = to_bytes(build(BASIC, letters=o_open,
                                                  name_strings=names("Ozellik OBos")))
-    f["ozellik-cap-0.ttf"] = to_bytes(build("AIOalox ", os2=dict(sCapHeight=0),
+    # OS/2 states both heights as 0 while "x" and "H" could be measured.
+    f["ozellik-cap-0.ttf"] = to_bytes(build(BASIC, os2=dict(sxHeight=0, sCapHeight=0),
                                             name_strings=names("Ozellik Cap0")))
     f["ozellik-no-a.ttf"] = to_bytes(build("AHIOlox ", name_strings=names("Ozellik NoA")))
     no_os2 = build(BASIC, name_strings=names("Ozellik OS2 Yok"))
