@@ -6,18 +6,28 @@
 # package's files come and go.
 set(GLIFORA_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
-# The licence and the changelog Debian asks every package to carry; the
-# changelog is compressed without a time stamp, so that equal sources give
-# equal packages.
+# The licence, the changelog and the manual pages Debian asks every package
+# to carry; the compressed files have no time stamp, so that equal sources
+# give equal packages.
 set(GLIFORA_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/glifora)
 install(FILES ${GLIFORA_PACKAGING}/copyright DESTINATION ${GLIFORA_DOCDIR})
 configure_file(${GLIFORA_PACKAGING}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/packaging/changelog
-  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
-  VERBATIM)
-add_custom_target(glifora_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${GLIFORA_DOCDIR})
+set(GLIFORA_COMPRESSED)
+# glifora_install_compressed(FILE DESTINATION): FILE.gz installed in DESTINATION.
+function(glifora_install_compressed file destination)
+  cmake_path(GET file FILENAME name)
+  set(out ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND gzip -9nc ${file} > ${out}
+    DEPENDS ${file}
+    VERBATIM)
+  set(GLIFORA_COMPRESSED ${GLIFORA_COMPRESSED} ${out} PARENT_SCOPE)
+  install(FILES ${out} DESTINATION ${destination})
+endfunction()
+glifora_install_compressed(${CMAKE_BINARY_DIR}/packaging/changelog ${GLIFORA_DOCDIR})
+glifora_install_compressed(${GLIFORA_PACKAGING}/glifora.1 ${CMAKE_INSTALL_MANDIR}/man1)
+glifora_install_compressed(${GLIFORA_PACKAGING}/glifora-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(glifora_package_docs ALL DEPENDS ${GLIFORA_COMPRESSED})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glifora)

@@ -62,10 +62,35 @@ def durum(paket):
     return r.stdout.strip()
 
 
+# A signal that comes while apt-get runs waits for it to end: a package
+# manager stopped halfway leaves the machine half configured.
+apt_suruyor = False
+bekleyen_sinyal = None
+
+
+def dur(numara, _):
+    global bekleyen_sinyal
+    if apt_suruyor:
+        bekleyen_sinyal = numara
+    else:
+        raise SystemExit(f"stopped by signal {numara}")
+
+
 def apt(kok, *argumanlar):
+    global apt_suruyor, bekleyen_sinyal
     ortam = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    r = subprocess.run(kok + ["apt-get", "-y", "-q", *argumanlar], env=ortam,
-                       capture_output=True, text=True)
+    # Another package manager may hold the lock for a while (the machine's own updates).
+    komut = kok + ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=600", *argumanlar]
+    apt_suruyor = True
+    try:
+        # Its own session, so that a Ctrl-C on the terminal reaches it through us only.
+        r = subprocess.run(komut, env=ortam, capture_output=True, text=True,
+                           start_new_session=True)
+    finally:
+        apt_suruyor = False
+    if bekleyen_sinyal is not None:
+        numara, bekleyen_sinyal = bekleyen_sinyal, None
+        raise SystemExit(f"stopped by signal {numara}")
     return r, f"apt-get {argumanlar[0]}: exit {r.returncode}\n{r.stdout[-3000:]}\n{r.stderr[-3000:]}"
 
 
@@ -161,8 +186,6 @@ def main():
     a = p.parse_args()
 
     # A signal from ctest (a timeout) still runs the clean-up.
-    def dur(numara, _):
-        raise SystemExit(f"stopped by signal {numara}")
     for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(s, dur)
 
