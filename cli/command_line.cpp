@@ -70,6 +70,14 @@ CommandLine readCommandLine(const std::vector<std::string>& words,
                             const std::vector<Command>& commands) {
   CommandLine line;
   if (words.empty() || isHelpFlag(words.front())) return line;
+  if (words.front() == "--version") {
+    if (words.size() > 1) {
+      line.usageError = "--version takes nothing more; see glifora-cli --help";
+    } else {
+      line.version = true;
+    }
+    return line;
+  }
   if (isFlag(words.front())) {
     line.usageError = "unknown option '" + words.front() + "'; see glifora-cli --help";
     return line;
@@ -122,7 +130,8 @@ CommandLine readCommandLine(const std::vector<std::string>& words,
 }
 
 void printCommandList(std::ostream& out, const std::vector<Command>& commands) {
-  out << "usage: glifora-cli COMMAND [ARGUMENTS]\n\n"
+  out << "usage: glifora-cli COMMAND [ARGUMENTS]\n"
+         "       glifora-cli --version\n\n"
          "The Glifora font library from the command line. The library lives in\n"
          "$XDG_DATA_HOME/com.ardenmoor.glifora (~/.local/share/com.ardenmoor.glifora).\n\n"
          "Commands:\n";

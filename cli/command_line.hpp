@@ -14,6 +14,7 @@ struct CommandLine {
   const Command* command = nullptr;  // nothing: list the commands
   Arguments arguments;
   bool help = false;       // --help or -h was given
+  bool version = false;    // --version, alone
   std::string usageError;  // one line; not empty when the line is wrong
 };
 

@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     std::cerr << "glifora-cli: " << line.usageError << '\n';
     return kExitUsage;
   }
+  if (line.version) {
+    std::cout << "glifora-cli " GLIFORA_SURUM "\n";
+    return kExitOk;
+  }
   if (line.command == nullptr) {
     printCommandList(std::cout, commands);
     return kExitOk;

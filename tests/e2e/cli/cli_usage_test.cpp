@@ -31,11 +31,21 @@ TEST(CliUsage, HelpListsEveryCommand) {
   EXPECT_FALSE(std::filesystem::exists(home.supportFolder()));
 }
 
+TEST(CliUsage, VersionIsTheProjectVersion) {
+  CliHome home;
+  const CliResult result = home.run({"--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "glifora-cli " GLIFORA_SURUM "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(std::filesystem::exists(home.supportFolder()));
+}
+
 TEST(CliUsage, WrongUsageExitsWithTwoAndOneLine) {
   CliHome home;
   const std::vector<std::vector<std::string>> cases = {
       {"bogus"},
       {"--bogus"},
+      {"--version", "list"},
       {"list", "--bogus"},
       {"list", "extra"},
       {"scan", "--json"},
