@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "docscan/igneler.hpp"
-#include "library/utf8.hpp"
+#include "platform/utf8.hpp"
 #include "platform/latin1_regex.hpp"
 #include "platform/raw_inflate.hpp"
 

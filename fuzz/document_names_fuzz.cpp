@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "docscan/dosya_tarayici.hpp"
-#include "library/utf8.hpp"
+#include "platform/utf8.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

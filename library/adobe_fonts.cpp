@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "library/kutuphane.hpp"
-#include "library/utf8.hpp"
+#include "platform/utf8.hpp"
 #include "platform/places.hpp"
 
 namespace glifora::AdobeFonts {

@@ -16,7 +16,7 @@
 #include <unordered_map>
 
 #include "library/kutuphane.hpp"
-#include "library/utf8.hpp"
+#include "platform/utf8.hpp"
 #include "platform/mounts.hpp"
 #include "platform/parallel.hpp"
 
