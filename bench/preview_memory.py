@@ -97,13 +97,18 @@ def olc(m, ev, hedef):
     time.sleep(1)
     yuklu = lambda: m.betik("return window.glifora.yukluYazi()")
     son_yazilan = 0
-    while True:
-        # Wait until the rows on screen have their fonts (or the loader rests).
+
+    def dinlen():
+        # The rows on screen have their fonts once the count rests for a
+        # while (a large face takes a second or more to load).
         onceki = -1
         while yuklu() != onceki:
             onceki = yuklu()
-            time.sleep(0.7)
-        n = yuklu()
+            time.sleep(2)
+        return onceki
+
+    while True:
+        n = dinlen()
         if n >= son_yazilan + 100 or n >= hedef:
             satir(n, time.monotonic() - baslangic)
             son_yazilan = n - n % 100
@@ -117,7 +122,7 @@ def olc(m, ev, hedef):
                        "const once = l.scrollTop; l.scrollTop += l.clientHeight;"
                        "return l.scrollTop === once;")
         if sona:
-            satir(n, time.monotonic() - baslangic)
+            satir(dinlen(), time.monotonic() - baslangic)
             print("end of the list")
             break
 
