@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 
 #include "app/dil.hpp"
@@ -9,6 +10,7 @@
 #include "app/json_metni.hpp"
 
 namespace glifora {
+namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 const char* const TAMAM = "{\"ok\":true}";
@@ -262,7 +264,17 @@ void Kopru::goster(const Json& g, const Yanit& y) {
 }
 
 void Kopru::klasorGoster(const Json& g, const Yanit& y) {
-  if (auto klasor = dize(g, "klasor")) kabuk_.klasoruAc(*klasor);
+  // Opening a file would start its own application: a file is shown in its
+  // folder instead, and a path that is not there does nothing.
+  if (auto yol = dize(g, "klasor")) {
+    std::error_code ec;
+    fs::file_type tur = fs::status(*yol, ec).type();
+    if (tur == fs::file_type::directory) {
+      kabuk_.klasoruAc(*yol);
+    } else if (!ec && tur != fs::file_type::not_found) {
+      kabuk_.dosyayiGoster(*yol);
+    }
+  }
   tamamYanit(y);
 }
 

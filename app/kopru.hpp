@@ -33,6 +33,7 @@ class Kabuk {
   virtual void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) = 0;
   // Shows the file selected in the file manager.
   virtual void dosyayiGoster(const std::string& yol) = 0;
+  // Opens the folder in the file manager.
   virtual void klasoruAc(const std::string& yol) = 0;
   // Opens an address in the browser.
   virtual void adresiAc(const std::string& adres) = 0;

@@ -344,6 +344,8 @@ TEST_F(KopruTest, DesktopRequestsAlwaysAcknowledge) {
       {{"yol", "goster"}},
       {{"yol", "klasorGoster"}, {"klasor", "/bir/yer"}},
       {{"yol", "klasorGoster"}, {"klasor", false}},
+      {{"yol", "klasorGoster"}, {"klasor", (oturum_.kok() / "Fontlar").string()}},
+      {{"yol", "klasorGoster"}, {"klasor", (oturum_.kok() / "Fontlar/tam.ttf").string()}},
       {{"yol", "kopyala"}, {"metin", "Ağ"}},
       {{"yol", "kopyala"}, {"metin", 5}},
       {{"yol", "webAc"}, {"adres", "https://fonts.example/aile?x=1"}},
@@ -353,9 +355,11 @@ TEST_F(KopruTest, DesktopRequestsAlwaysAcknowledge) {
       {{"yol", "webAc"}, {"adres", "javascript:alert(1)"}},
   };
   for (const Json& i : istekler) EXPECT_EQ(gonder(i).deger, TAMAM) << i;
-  EXPECT_EQ(kabuk_->gosterilen,
-            std::vector<std::string>{(oturum_.kok() / "Fontlar/tam.ttf").string()});
-  EXPECT_EQ(kabuk_->acilanKlasor, std::vector<std::string>{"/bir/yer"});
+  // "klasorGoster" opens folders only: a file is shown in its folder, a
+  // missing path is nothing.
+  const std::string dosya = (oturum_.kok() / "Fontlar/tam.ttf").string();
+  EXPECT_EQ(kabuk_->gosterilen, (std::vector<std::string>{dosya, dosya}));
+  EXPECT_EQ(kabuk_->acilanKlasor, std::vector<std::string>{(oturum_.kok() / "Fontlar").string()});
   EXPECT_EQ(kabuk_->pano, "") << "a wrongly typed text copies the empty text";
   EXPECT_EQ(kabuk_->adresler, std::vector<std::string>{"https://fonts.example/aile?x=1"});
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/mapped_file.hpp"
+#include "platform/sfnt_face.hpp"
 
 namespace glifora {
 namespace fs = std::filesystem;
@@ -105,10 +106,20 @@ SemaYaniti Sema::yuzDosyasi(std::string_view ad) const {
   if (!id) return bulunamadi();
   auto yuz = k_.yuz(*id);
   if (!yuz) return bulunamadi();
-  auto icerik = dosyaOku(yuz->yol);
-  if (!icerik) return bulunamadi();
+  auto dosya = platform::MappedFile::open(yuz->yol, false);
+  if (!dosya) return bulunamadi();
+  // A face of a collection goes alone: the page holds what it is sent for as
+  // long as it shows the face, and shows only the first face of a
+  // collection. Where the name picks no single face (a named instance of a
+  // variable font, a damaged collection) the whole file goes.
+  std::string icerik;
+  if (auto tek = platform::collectionFaceNamed(dosya->bytes(), yuz->ps)) {
+    icerik = std::move(*tek);
+  } else {
+    icerik = dosya->bytes();
+  }
   std::string kucuk = Kutuphane::kucukHarf(yuz->yol);
-  return tamam(kucuk.ends_with("otf") ? "font/otf" : "font/ttf", std::move(*icerik));
+  return tamam(kucuk.ends_with("otf") ? "font/otf" : "font/ttf", std::move(icerik));
 }
 
 SemaYaniti Sema::sayfaDosyasi(std::string_view ham) const {

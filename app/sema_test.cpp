@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "library/test_ev.hpp"
+#include "platform/sfnt_face.hpp"
 
 namespace glifora {
 namespace {
@@ -20,7 +24,8 @@ class SemaTest : public ::testing::Test {
     test::dosyaYaz(sayfa_ / "bosluk var.css", "c");
     test::dosyaYaz(ev_.kok() / "resources" / "gizli.txt", "gizli");
     fs::path fontlar = ev_.klasor("Fontlar");
-    for (const char* f : {"tam.ttf", "BUYUK-UZANTI.TTF", "koleksiyon.ttc", "kubik.otf"}) {
+    for (const char* f :
+         {"tam.ttf", "BUYUK-UZANTI.TTF", "koleksiyon.ttc", "kubik.otf", "degisken.ttf"}) {
       fs::copy_file(test::testVerisi(std::string("fonts/") + f), fontlar / f);
     }
     test::dosyaYaz(fontlar / "Kubik.OTF", test::dosyaOku(fontlar / "kubik.otf"));
@@ -117,6 +122,32 @@ TEST_F(SemaTest, FaceFiles) {
   // A face whose file has gone is 404.
   fs::remove(ev_.kok() / "Fontlar" / "tam.ttf");
   EXPECT_EQ(sema_->yanit("glifora://f/" + std::to_string(tam)).durum, 404);
+}
+
+// Each face of a collection goes to the page as a font of its own; the
+// named instances of a variable font go as their file.
+TEST_F(SemaTest, CollectionFacesAloneInstancesAsTheirFile) {
+  const std::string ttc = test::dosyaOku(test::testVerisi("fonts/koleksiyon.ttc"));
+  const std::string degisken = test::dosyaOku(test::testVerisi("fonts/degisken.ttf"));
+  const std::vector<std::string> adlar = platform::collectionPostScriptNames(ttc);
+  std::set<std::string> yuzler;
+  int ornekler = 0;
+  for (const Yuz& y : *k_->anlik().yuzler) {
+    SemaYaniti c = sema_->yanit("glifora://f/" + std::to_string(y.id));
+    ASSERT_EQ(c.durum, 200) << y.yol;
+    std::string ad = fs::path(y.yol).filename();
+    if (ad == "koleksiyon.ttc") {
+      auto sira = std::find(adlar.begin(), adlar.end(), y.ps) - adlar.begin();
+      EXPECT_EQ(c.govde, platform::collectionFace(ttc, static_cast<std::size_t>(sira))) << y.ps;
+      EXPECT_EQ(c.basliklar[1].second, std::to_string(c.govde.size()));
+      yuzler.insert(c.govde);
+    } else if (ad == "degisken.ttf") {
+      ++ornekler;
+      EXPECT_EQ(c.govde, degisken) << y.ps;
+    }
+  }
+  EXPECT_EQ(yuzler.size(), 4u) << "four faces, four fonts";
+  EXPECT_GT(ornekler, 1);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ void showAbout(WebWindow* parent, const std::string& name, const std::string& ve
 void setClipboardText(const std::string& text);
 
 // The file manager: shows a file selected (org.freedesktop.FileManager1,
-// else the folder that holds it is opened), opens a folder, opens an address
-// with the default handler.
+// else the folder that holds it is opened), opens a folder (nothing for a
+// path that is not one), opens an address with the default handler.
 void showInFileManager(const std::string& path);
 void openFolder(const std::string& path);
 void openUri(const std::string& uri);

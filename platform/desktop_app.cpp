@@ -56,7 +56,13 @@ struct DesktopApp::Impl {
     for (gint i = 0; i < count; ++i) {
       if (g_autofree char* p = g_file_get_path(files[i])) paths.push_back(p);
     }
-    if (self->handlers.open) self->handlers.open(std::move(paths));
+    // Web and device addresses have no local file to work on: with none left
+    // the start is a plain one, not one that opens documents.
+    if (paths.empty()) {
+      activate(nullptr, data);
+    } else if (self->handlers.open) {
+      self->handlers.open(std::move(paths));
+    }
   }
 
   static void shutdown(GApplication*, gpointer data) {

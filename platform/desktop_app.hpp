@@ -29,9 +29,10 @@ class DesktopApp {
     // Before anything else, in the first instance; whether the start came
     // from the login item (--login-item).
     std::function<void(bool loginItem)> starting;
-    // Files handed to the program, by this start or a later one.
+    // Files handed to the program, by this start or a later one; only those
+    // with a local path, never none.
     std::function<void(std::vector<std::string> paths)> open;
-    // A start without files, by this start or a later one.
+    // A start without local files, by this start or a later one.
     std::function<void()> activate;
     // On the way out, whatever made the program quit.
     std::function<void()> terminating;

@@ -49,6 +49,9 @@ void showInFileManager(const std::string& path) {
 }
 
 void openFolder(const std::string& path) {
+  // The default application of anything but a folder is not a file manager.
+  g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
+  if (g_file_query_file_type(file, G_FILE_QUERY_INFO_NONE, nullptr) != G_FILE_TYPE_DIRECTORY) return;
   if (std::string uri = fileUri(path); !uri.empty()) launchUri(uri);
 }
 

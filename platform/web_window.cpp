@@ -12,10 +12,18 @@
 #include "platform/places.hpp"
 
 // The view is a WebKitWebView subclass only to take file drops itself.
+//
+// Whether a drag carries local files shows only in its data (browsers drag
+// links as text/uri-list too), so the first motion of each drag asks for the
+// data and the answer to the drag waits for it.
 struct _GliforaWebView {
   WebKitWebView parent;
   glifora::platform::WebWindowHandlers* handlers;
-  gboolean inside;  // a drag with files is over the view
+  GdkDragContext* probed;  // the drag whose data was asked for (a reference)
+  gboolean known;          // its data has come
+  gboolean hasFiles;       // and holds local files
+  gboolean dropping;       // the data asked for is the drop's
+  gboolean inside;         // a drag with files is over the view
 };
 G_DECLARE_FINAL_TYPE(GliforaWebView, glifora_web_view, GLIFORA, WEB_VIEW, WebKitWebView)
 G_DEFINE_TYPE(GliforaWebView, glifora_web_view, WEBKIT_TYPE_WEB_VIEW)
@@ -24,25 +32,56 @@ namespace {
 
 GdkAtom uriListAtom() { return gdk_atom_intern_static_string("text/uri-list"); }
 
-bool holdsFiles(GdkDragContext* context) {
+bool offersUris(GdkDragContext* context) {
   for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next) {
     if (GDK_POINTER_TO_ATOM(t->data) == uriListAtom()) return true;
   }
   return false;
 }
 
-gboolean viewDragMotion(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time) {
-  GliforaWebView* self = GLIFORA_WEB_VIEW(widget);
-  // Text, images and anything else are refused; WebKit never sees the drag.
-  if (!holdsFiles(context)) {
+// The local files among the dragged URIs; web and other addresses are left out.
+std::vector<std::string> localFiles(GtkSelectionData* data) {
+  std::vector<std::string> paths;
+  if (gchar** uris = gtk_selection_data_get_uris(data)) {
+    for (gchar** u = uris; *u; ++u) {
+      if (g_autofree char* path = g_filename_from_uri(*u, nullptr, nullptr)) paths.push_back(path);
+    }
+    g_strfreev(uris);
+  }
+  return paths;
+}
+
+// Accepts a drag with files as a copy (lighting the drop up once it is over
+// the view) and refuses any other.
+void answerDrag(GliforaWebView* self, GdkDragContext* context, guint time) {
+  if (!self->hasFiles) {
     gdk_drag_status(context, GdkDragAction(0), time);
-    return TRUE;
+    return;
   }
   if (!self->inside) {
     self->inside = TRUE;
     if (self->handlers && self->handlers->dragEntered) self->handlers->dragEntered();
   }
   gdk_drag_status(context, GDK_ACTION_COPY, time);
+}
+
+gboolean viewDragMotion(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time) {
+  GliforaWebView* self = GLIFORA_WEB_VIEW(widget);
+  // Text, images and anything else are refused; WebKit never sees the drag.
+  if (!offersUris(context)) {
+    gdk_drag_status(context, GdkDragAction(0), time);
+    return TRUE;
+  }
+  if (self->probed != context) {
+    if (self->probed) g_object_unref(self->probed);
+    self->probed = GDK_DRAG_CONTEXT(g_object_ref(context));
+    self->known = FALSE;
+    self->hasFiles = FALSE;
+    gtk_drag_get_data(widget, context, uriListAtom(), time);
+    return TRUE;
+  }
+  // Until the data has come the drag waits for its answer.
+  if (self->known) answerDrag(self, context, time);
   return TRUE;
 }
 
@@ -54,7 +93,8 @@ void viewDragLeave(GtkWidget* widget, GdkDragContext*, guint) {
 }
 
 gboolean viewDragDrop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time) {
-  if (!holdsFiles(context)) return FALSE;
+  if (!offersUris(context)) return FALSE;
+  GLIFORA_WEB_VIEW(widget)->dropping = TRUE;
   gtk_drag_get_data(widget, context, uriListAtom(), time);
   return TRUE;
 }
@@ -62,25 +102,35 @@ gboolean viewDragDrop(GtkWidget* widget, GdkDragContext* context, gint, gint, gu
 void viewDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint, gint,
                           GtkSelectionData* data, guint, guint time) {
   GliforaWebView* self = GLIFORA_WEB_VIEW(widget);
-  std::vector<std::string> paths;
-  if (gchar** uris = gtk_selection_data_get_uris(data)) {
-    for (gchar** u = uris; *u; ++u) {
-      // Only local files; other addresses are dropped here.
-      if (g_autofree char* path = g_filename_from_uri(*u, nullptr, nullptr)) paths.push_back(path);
-    }
-    g_strfreev(uris);
+  std::vector<std::string> paths = localFiles(data);
+  if (!self->dropping) {
+    if (context != self->probed) return;  // the answer for an earlier drag
+    self->known = TRUE;
+    self->hasFiles = !paths.empty();
+    answerDrag(self, context, time);
+    return;
   }
+  self->dropping = FALSE;
   gtk_drag_finish(context, !paths.empty(), FALSE, time);
   if (self->inside) {
     self->inside = FALSE;
     if (self->handlers && self->handlers->dragLeft) self->handlers->dragLeft();
   }
-  if (self->handlers && self->handlers->dropped) self->handlers->dropped(std::move(paths));
+  if (!paths.empty() && self->handlers && self->handlers->dropped) {
+    self->handlers->dropped(std::move(paths));
+  }
+}
+
+void viewDispose(GObject* object) {
+  GliforaWebView* self = GLIFORA_WEB_VIEW(object);
+  g_clear_object(&self->probed);
+  G_OBJECT_CLASS(glifora_web_view_parent_class)->dispose(object);
 }
 
 }  // namespace
 
 static void glifora_web_view_class_init(GliforaWebViewClass* klass) {
+  G_OBJECT_CLASS(klass)->dispose = viewDispose;
   GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
   widget->drag_motion = viewDragMotion;
   widget->drag_leave = viewDragLeave;
@@ -90,6 +140,10 @@ static void glifora_web_view_class_init(GliforaWebViewClass* klass) {
 
 static void glifora_web_view_init(GliforaWebView* self) {
   self->handlers = nullptr;
+  self->probed = nullptr;
+  self->known = FALSE;
+  self->hasFiles = FALSE;
+  self->dropping = FALSE;
   self->inside = FALSE;
 }
 
@@ -149,6 +203,11 @@ WebKitWebContext* context() {
 
 std::string frameFile() { return (configHome() / "glifora" / "pencere.ini").string(); }
 
+// A move or resize is kept this long after the last configure event, so that
+// a run that ends without quitting still leaves it, without a write for
+// every step of a drag.
+const guint FRAME_SAVE_DELAY_MS = 500;
+
 }  // namespace
 
 struct ScriptReply::State {
@@ -187,9 +246,16 @@ struct WebWindow::Impl {
   std::string frameName;
   GtkWidget* window = nullptr;
   GliforaWebView* view = nullptr;
+  GApplication* app = nullptr;
+  gulong shutdownHandler = 0;
+  guint frameTimer = 0;
   bool gone = false;
 
   void saveFrame() {
+    if (frameTimer) {
+      g_source_remove(frameTimer);
+      frameTimer = 0;
+    }
     if (gone || frameName.empty()) return;
     gint x = 0, y = 0, w = 0, h = 0;
     gtk_window_get_position(GTK_WINDOW(window), &x, &y);
@@ -273,14 +339,37 @@ struct WebWindow::Impl {
     if (!self->gone) gtk_window_close(GTK_WINDOW(self->window));
   }
 
+  static gboolean onConfigure(GtkWidget*, GdkEvent*, gpointer data) {
+    Impl* self = static_cast<Impl*>(data);
+    if (self->frameTimer) g_source_remove(self->frameTimer);
+    self->frameTimer = g_timeout_add(
+        FRAME_SAVE_DELAY_MS,
+        +[](gpointer d) -> gboolean {
+          Impl* impl = static_cast<Impl*>(d);
+          impl->frameTimer = 0;
+          impl->saveFrame();
+          return G_SOURCE_REMOVE;
+        },
+        self);
+    return FALSE;
+  }
+
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     static_cast<Impl*>(data)->saveFrame();
     return FALSE;
   }
 
+  // Every way of quitting (the Quit action, a signal, the end of the
+  // session) passes here while the window still stands.
+  static void onShutdown(GApplication*, gpointer data) { static_cast<Impl*>(data)->saveFrame(); }
+
   static void onDestroy(GtkWidget*, gpointer data) {
     Impl* self = static_cast<Impl*>(data);
     if (self->gone) return;
+    if (self->frameTimer) {
+      g_source_remove(self->frameTimer);
+      self->frameTimer = 0;
+    }
     self->gone = true;
     if (liveView == self->view) {
       liveView = nullptr;
@@ -339,8 +428,12 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   }
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(impl_->view));
+  g_signal_connect(window, "configure-event", G_CALLBACK(Impl::onConfigure), impl_.get());
   g_signal_connect(window, "delete-event", G_CALLBACK(Impl::onDelete), impl_.get());
   g_signal_connect(window, "destroy", G_CALLBACK(Impl::onDestroy), impl_.get());
+  impl_->app = G_APPLICATION(app.gtkApplication());
+  impl_->shutdownHandler =
+      g_signal_connect(impl_->app, "shutdown", G_CALLBACK(Impl::onShutdown), impl_.get());
 
   liveHandlers = &impl_->handlers;
   liveView = impl_->view;
@@ -348,6 +441,7 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
 }
 
 WebWindow::~WebWindow() {
+  g_signal_handler_disconnect(impl_->app, impl_->shutdownHandler);
   if (!impl_->gone) {
     impl_->saveFrame();
     impl_->handlers.closed = nullptr;

@@ -4,7 +4,8 @@
 // page messages on the script-message channel "api" (with reply), refuses
 // every navigation its owner does not allow, and takes file drops itself
 // instead of letting WebKit navigate to them. The window keeps its frame
-// per user under a name.
+// per user under a name: written shortly after each move or resize, when the
+// window closes and when the program quits, however it quits.
 #pragma once
 
 #include <functional>

@@ -49,7 +49,8 @@ def kimlik(d, ps):
 
 def surukleme(m, ev, kaynak):
     """Drags from a window of another program onto the view: a text snippet
-    is refused without a word; files light the drop up ("birak" true, then
+    and a web link (an address in text/uri-list, as browsers drag links) are
+    refused without a word; files light the drop up ("birak" true, then
     false on leaving or dropping) and never navigate the view away."""
     belge = os.path.join(ev.kok, "belge.pdf")
     with open(belge, "wb") as f:
@@ -60,7 +61,8 @@ def surukleme(m, ev, kaynak):
     # The window is centred on the screen; this is inside its web view.
     ic = (700, 500)
     try:
-        for kip, deger in (("metin", "Merhaba"), ("dosya", belge)):
+        for kip, deger in (("metin", "Merhaba"), ("adres", "https://example.invalid/yazi.ttf"),
+                           ("dosya", belge)):
             surec = subprocess.Popen([kaynak, kip, deger], env=ortam, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, text=True)
             try:
@@ -73,11 +75,12 @@ def surukleme(m, ev, kaynak):
                 fare.git(60, 60, adim=5)
                 fare.git(*ic)
                 time.sleep(1.0)
-                if kip == "metin":
-                    assert birak() == [], birak()
+                if kip != "dosya":
+                    assert birak() == [], (kip, birak())
                     fare.tus(False)
                     time.sleep(0.5)
-                    assert birak() == [], birak()
+                    assert birak() == [], (kip, birak())
+                    assert not any(ad == "dosya" for ad, _ in m.betik("return window.gelenler"))
                 else:
                     bekle(lambda: birak() == [True], 5, aciklama="birak true")
                     fare.git(40, 40)
@@ -93,7 +96,7 @@ def surukleme(m, ev, kaynak):
                 surec.wait()
     finally:
         fare.kapat()
-    print("drags: text refused silently; files light the drop up, the view stays")
+    print("drags: text and web links refused silently; files light the drop up, the view stays")
 
 
 def denetle(m, ev, program, goruntu, surukle_kaynagi=None):

@@ -323,7 +323,7 @@ def renk_sayisi(veri, adim=3):
 
 
 class Fare:
-    """The pointer of an X display, moved and pressed through XTest."""
+    """The pointer and keyboard of an X display, driven through XTest."""
 
     def __init__(self, ekran):
         import ctypes
@@ -336,6 +336,11 @@ class Fare:
         self.x11.XCloseDisplay.argtypes = [c.c_void_p]
         self.xtst.XTestFakeMotionEvent.argtypes = [c.c_void_p, c.c_int, c.c_int, c.c_int, c.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [c.c_void_p, c.c_uint, c.c_int, c.c_ulong]
+        self.xtst.XTestFakeKeyEvent.argtypes = [c.c_void_p, c.c_uint, c.c_int, c.c_ulong]
+        self.x11.XStringToKeysym.restype = c.c_ulong
+        self.x11.XStringToKeysym.argtypes = [c.c_char_p]
+        self.x11.XKeysymToKeycode.restype = c.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [c.c_void_p, c.c_ulong]
         self.ekran = self.x11.XOpenDisplay(ekran.encode())
         if not self.ekran:
             raise Atla("X ekranına bağlanılamadı")
@@ -353,6 +358,19 @@ class Fare:
     def tus(self, basili):
         self.xtst.XTestFakeButtonEvent(self.ekran, 1, 1 if basili else 0, 0)
         self.x11.XFlush(self.ekran)
+        time.sleep(0.1)
+
+    def kisayol(self, *tuslar):
+        """Presses the keys (X keysym names) in order, then lets them go."""
+        kodlar = [self.x11.XKeysymToKeycode(self.ekran, self.x11.XStringToKeysym(t.encode()))
+                  for t in tuslar]
+        for kod in kodlar:
+            self.xtst.XTestFakeKeyEvent(self.ekran, kod, 1, 0)
+            self.x11.XFlush(self.ekran)
+            time.sleep(0.05)
+        for kod in reversed(kodlar):
+            self.xtst.XTestFakeKeyEvent(self.ekran, kod, 0, 0)
+            self.x11.XFlush(self.ekran)
         time.sleep(0.1)
 
     def kapat(self):

@@ -1,7 +1,8 @@
 // A drag source for the end-to-end test: a small window at the top-left of
-// the screen from which a drag carries either a file (as text/uri-list) or a
-// text snippet (as text/plain).
-//   surukle_kaynagi dosya PATH | metin TEXT
+// the screen from which a drag carries a file or a web address (as
+// text/uri-list, the way a browser drags a link) or a text snippet (as
+// text/plain).
+//   surukle_kaynagi dosya PATH | adres URI | metin TEXT
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -16,6 +17,9 @@ void veriVer(GtkWidget*, GdkDragContext*, GtkSelectionData* veri, guint, guint, 
   if (kip == "dosya") {
     g_autofree char* uri = g_filename_to_uri(deger.c_str(), nullptr, nullptr);
     char* uriler[] = {uri, nullptr};
+    gtk_selection_data_set_uris(veri, uriler);
+  } else if (kip == "adres") {
+    char* uriler[] = {deger.data(), nullptr};
     gtk_selection_data_set_uris(veri, uriler);
   } else {
     gtk_selection_data_set_text(veri, deger.c_str(), -1);
@@ -36,7 +40,7 @@ int main(int argc, char** argv) {
   GtkWidget* kutu = gtk_event_box_new();
   gtk_container_add(GTK_CONTAINER(kutu), gtk_label_new(kip.c_str()));
   gtk_container_add(GTK_CONTAINER(pencere), kutu);
-  GtkTargetEntry hedef = kip == "dosya" ? GtkTargetEntry{const_cast<char*>("text/uri-list"), 0, 0}
+  GtkTargetEntry hedef = kip != "metin" ? GtkTargetEntry{const_cast<char*>("text/uri-list"), 0, 0}
                                         : GtkTargetEntry{const_cast<char*>("text/plain"), 0, 0};
   gtk_drag_source_set(kutu, GDK_BUTTON1_MASK, &hedef, 1, GDK_ACTION_COPY);
   g_signal_connect(kutu, "drag-data-get", G_CALLBACK(veriVer), nullptr);
