@@ -48,7 +48,8 @@ void showInFileManager(const std::string& path);
 void openFolder(const std::string& path);
 void openUri(const std::string& uri);
 
-// Calls `mounted` whenever a volume is mounted, for the rest of the run.
+// Calls `mounted` whenever the system's mount table changes (a disk, a share
+// or any other file system mounted or unmounted), for the rest of the run.
 void watchVolumeMounts(std::function<void()> mounted);
 
 // The login item: an XDG autostart entry in $XDG_CONFIG_HOME/autostart.

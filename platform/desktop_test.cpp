@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "platform/test_mounts.hpp"
 #include "platform/user_language.hpp"
 
 namespace glifora::platform {
@@ -71,6 +73,33 @@ TEST(Autostart, EntryIsWrittenReadAndRemoved) {
   ASSERT_TRUE(setAutostart(false, {}));
   EXPECT_FALSE(autostartEnabled());
   EXPECT_TRUE(setAutostart(false, {})) << "removing a missing entry is fine";
+}
+
+// A file system mounted anywhere, not only a volume the desktop shows,
+// reaches the watcher: library folders live under /mnt and /srv too.
+TEST(VolumeMounts, AnyMountReachesTheWatcher) {
+  TempConfig temp;
+  const fs::path point = temp.root() / "mnt";
+  fs::create_directories(point);
+  // The watcher outlives the test; the count it adds to must as well.
+  auto changes = std::make_shared<int>(0);
+  watchVolumeMounts([changes] { ++*changes; });
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  *changes = 0;
+  TestTmpfs tmpfs(point);
+  if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.error();
+  // Bounded so that a missed change fails instead of hanging.
+  bool timedOut = false;
+  const guint timer = g_timeout_add_seconds(
+      10, +[](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &timedOut);
+  while (*changes == 0 && !timedOut) g_main_context_iteration(nullptr, TRUE);
+  if (!timedOut) g_source_remove(timer);
+  EXPECT_GT(*changes, 0);
 }
 
 TEST(UserLanguage, FromLanguageAndLocale) {

@@ -1,6 +1,7 @@
 // Revealing files and opening folders and addresses with the desktop's
 // default applications.
 #include <gio/gio.h>
+#include <gio/gunixmounts.h>
 
 #include "platform/desktop.hpp"
 
@@ -58,10 +59,13 @@ void openFolder(const std::string& path) {
 void openUri(const std::string& uri) { launchUri(uri); }
 
 void watchVolumeMounts(std::function<void()> mounted) {
+  // The mount table's monitor, not the volume monitor: the latter leaves out
+  // what it does not show the user (fstab and automount points under /mnt or
+  // /srv, network shares mounted by hand), where library folders live too.
   // The monitor lives for the rest of the run.
-  GVolumeMonitor* monitor = g_volume_monitor_get();
+  GUnixMountMonitor* monitor = g_unix_mount_monitor_get();
   g_signal_connect_data(
-      monitor, "mount-added", G_CALLBACK(+[](GVolumeMonitor*, GMount*, gpointer data) {
+      monitor, "mounts-changed", G_CALLBACK(+[](GUnixMountMonitor*, gpointer data) {
         (*static_cast<std::function<void()>*>(data))();
       }),
       new std::function<void()>(std::move(mounted)),
