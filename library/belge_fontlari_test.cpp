@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "library/adobe_fonts.hpp"
 #include "library/belge_sonucu.hpp"
 #include "library/kutuphane.hpp"
@@ -43,26 +45,39 @@ TEST(BelgeFontlari, KutuphaneSistemAdobeVeEksik) {
   EXPECT_EQ(sonuc->eksik, (std::vector<std::string>{"A", "B", "GliforaYazi-Regular", "a"}));
 }
 
+// A library of Liberation Sans Regular and Bold, copied from fonts-liberation;
+// Liberation Serif stays a system font only.
+class LiberationKutuphanesi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path duz = platform::systemFontFile("Liberation Sans");
+    const fs::path kalin = platform::systemFontFile("Liberation Sans", "Bold");
+    if (duz.empty() || kalin.empty() ||
+        platform::systemFontFile("Liberation Serif", "Bold Italic").empty()) {
+      GTEST_SKIP() << "fonts-liberation is not installed";
+    }
+    const fs::path klasor = oturum.klasor("Kutuphane");
+    for (const fs::path& dosya : {duz, kalin}) fs::copy_file(dosya, klasor / dosya.filename());
+    k.emplace(oturum.yerler());
+    k->ayarDegistir([&](Ayarlar& a) { a.klasorler = {klasor.string()}; });
+    k->tara();
+    duzId = k->adIle("liberationsans").at(0);
+    kalinId = k->adIle("liberationsans-bold").at(0);
+  }
+
+  test::GeciciOturum oturum;
+  std::optional<Kutuphane> k;
+  std::int64_t duzId = -1;
+  std::int64_t kalinId = -1;
+};
+
 // Office programs name a style of a TrueType font they do not embed
 // "Family,Style": the face of that family and style, from the library, else
 // from the system.
-TEST(BelgeFontlari, AileVeStilAdlari) {
-  const fs::path duz = platform::systemFontFile("Liberation Sans");
-  const fs::path kalin = platform::systemFontFile("Liberation Sans", "Bold");
-  if (duz.empty() || kalin.empty() || platform::systemFontFile("Liberation Serif", "Bold Italic").empty()) {
-    GTEST_SKIP() << "fonts-liberation is not installed";
-  }
-  test::GeciciOturum oturum;
-  const fs::path klasor = oturum.klasor("Kutuphane");
-  for (const fs::path& dosya : {duz, kalin}) fs::copy_file(dosya, klasor / dosya.filename());
-  Kutuphane k(oturum.yerler());
-  k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {klasor.string()}; });
-  k.tara();
-  const std::int64_t duzId = k.adIle("liberationsans").at(0);
-  const std::int64_t kalinId = k.adIle("liberationsans-bold").at(0);
+TEST_F(LiberationKutuphanesi, AileVeStilAdlari) {
 
   // Written by the fixture generator as an office program lays it out.
-  const auto belge = k.dosyadakiFontlar((test::testVerisi("docscan") / "office-truetype.pdf").string());
+  const auto belge = k->dosyadakiFontlar((test::testVerisi("docscan") / "office-truetype.pdf").string());
   ASSERT_TRUE(belge);
   EXPECT_EQ(belge->bulunan, (std::map<std::string, std::int64_t>{{"LiberationSans", duzId},
                                                                  {"LiberationSans,Bold", kalinId}}));
@@ -73,7 +88,7 @@ TEST(BelgeFontlari, AileVeStilAdlari) {
   // face as "LiberationSans Regular". A style nobody has is missing.
   const fs::path yol = oturum.kok() / "belge.pdf";
   test::dosyaYaz(yol, "/BaseFont /Liberation_Sans,Regular /BaseFont /LiberationSans,Black");
-  const auto sonuc = k.dosyadakiFontlar(yol.string());
+  const auto sonuc = k->dosyadakiFontlar(yol.string());
   ASSERT_TRUE(sonuc);
   EXPECT_EQ(sonuc->bulunan, (std::map<std::string, std::int64_t>{{"Liberation_Sans,Regular", duzId}}));
   EXPECT_TRUE(sonuc->sistemde.empty());
@@ -82,24 +97,13 @@ TEST(BelgeFontlari, AileVeStilAdlari) {
 
 // Escaped PDF names are matched as the names they stand for: by the full name,
 // as "Family,Style", and as family and style said together.
-TEST(BelgeFontlari, KacisliAdlar) {
-  const fs::path duz = platform::systemFontFile("Liberation Sans");
-  const fs::path kalin = platform::systemFontFile("Liberation Sans", "Bold");
-  if (duz.empty() || kalin.empty()) GTEST_SKIP() << "fonts-liberation is not installed";
-  test::GeciciOturum oturum;
-  const fs::path klasor = oturum.klasor("Kutuphane");
-  for (const fs::path& dosya : {duz, kalin}) fs::copy_file(dosya, klasor / dosya.filename());
-  Kutuphane k(oturum.yerler());
-  k.ayarDegistir([&](Ayarlar& a) { a.klasorler = {klasor.string()}; });
-  k.tara();
-  const std::int64_t duzId = k.adIle("liberationsans").at(0);
-  const std::int64_t kalinId = k.adIle("liberationsans-bold").at(0);
+TEST_F(LiberationKutuphanesi, KacisliAdlar) {
 
   const fs::path yol = oturum.kok() / "belge.pdf";
   test::dosyaYaz(yol,
                  "/BaseFont /Liberation#20Sans /BaseFont /RTTXDA#2BLiberation#20Sans#2CBold\n"
                  "/FontName /Liberation#20Sans#20Regular /BaseFont /Liberation#20Sans#20Black");
-  const auto sonuc = k.dosyadakiFontlar(yol.string());
+  const auto sonuc = k->dosyadakiFontlar(yol.string());
   ASSERT_TRUE(sonuc);
   EXPECT_EQ(sonuc->bulunan, (std::map<std::string, std::int64_t>{{"Liberation Sans", duzId},
                                                                  {"Liberation Sans,Bold", kalinId},
