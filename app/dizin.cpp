@@ -1,8 +1,11 @@
 #include "app/dizin.hpp"
 
 #include <charconv>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/json_metni.hpp"
+#include "platform/font_file.hpp"
 
 namespace glifora {
 
@@ -12,6 +15,39 @@ void sayiEkle(std::string& s, std::int64_t n) {
   char tampon[24];
   auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, n);
   s.append(tampon, son);
+}
+
+// "eksenler": the design coordinates of every live face that is a named
+// instance, by id. The page gets an instance's whole variable file and
+// draws it at the file's default coordinates unless told these. Only a file
+// behind several faces that is no collection can hold named instances, so
+// only such files are read, through the cache of face names (a rescan that
+// changes a file changes its size or time).
+void eksenleriEkle(std::string& s, const std::vector<Yuz>& yuzler) {
+  std::unordered_map<std::string_view, std::vector<const Yuz*>> dosyalar;
+  for (const Yuz& y : yuzler) {
+    if (!y.olu() && !y.ttc) dosyalar[y.yol].push_back(&y);
+  }
+  s += "\"eksenler\":{";
+  bool ilk = true;
+  for (const auto& [yol, ayniDosya] : dosyalar) {
+    if (ayniDosya.size() < 2) continue;
+    const std::vector<platform::FaceName> yuzAdlari =
+        platform::cachedFacePostScriptNames(std::string(yol));
+    for (const Yuz* y : ayniDosya) {
+      for (const platform::FaceName& ad : yuzAdlari) {
+        if (ad.variationSettings.empty() || ad.postScriptName != y->ps) continue;
+        if (!ilk) s += ',';
+        ilk = false;
+        s += '"';
+        sayiEkle(s, y->id);
+        s += "\":";
+        jsonDizeEkle(s, ad.variationSettings);
+        break;
+      }
+    }
+  }
+  s += '}';
 }
 
 }  // namespace
@@ -35,7 +71,9 @@ std::string dizinMetni(const Kutuphane::Anlik& anlik, const Ayarlar& ayar, const
     }
     s += y.olu() ? ",1]" : ",0]";
   }
-  s += "],\"etkin\":[";
+  s += "],";
+  eksenleriEkle(s, yuzler);
+  s += ",\"etkin\":[";
   ilk = true;
   for (const auto& [id, e] : *anlik.etkin) {
     if (!ilk) s += ',';
