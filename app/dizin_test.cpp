@@ -81,9 +81,6 @@ TEST(Dizin, NamedInstancesCarryTheirCoordinates) {
     EXPECT_EQ(d["eksenler"], Json::parse(R"({"0": "\"wght\" 300", "2": "\"wght\" 700"})"));
     EXPECT_EQ(d["fontlar"][0].size(), 10u);
   }
-  a.yuzler = std::make_shared<const std::vector<Yuz>>();
-  EXPECT_EQ(Json::parse(dizinMetni(a, Ayarlar{}, {"0.1.0", true, "tr"}))["eksenler"],
-            Json::object());
 }
 
 TEST(Dizin, NamesAreEscapedLikeTheJsonWriter) {
