@@ -19,6 +19,8 @@ struct DizinEki {
 
 // The page index as JSON text. It is the largest reply by far (a row per
 // face), so it is written straight to text instead of through a JSON tree.
+// Besides the snapshot it reads the files of variable fonts (once while a
+// file stays unchanged) for the design coordinates of their named instances.
 std::string dizinMetni(const Kutuphane::Anlik& anlik, const Ayarlar& ayar, const DizinEki& ek);
 
 // "window.olay&&olay(<name as JSON>,<payload>)" for a payload given as JSON text.

@@ -156,9 +156,10 @@ TEST_F(KopruTest, EmptyLibraryIndex) {
   std::set<std::string> anahtarlar;
   for (const auto& [a, v] : d.items()) anahtarlar.insert(a);
   EXPECT_EQ(anahtarlar,
-            (std::set<std::string>{"fontlar", "etkin", "surum", "uygSurum", "ayar", "ulasilamayan",
-                                   "okunamayan", "girisBaslat", "dil"}));
+            (std::set<std::string>{"fontlar", "eksenler", "etkin", "surum", "uygSurum", "ayar",
+                                   "ulasilamayan", "okunamayan", "girisBaslat", "dil"}));
   EXPECT_EQ(d["fontlar"], Json::array());
+  EXPECT_EQ(d["eksenler"], Json::object());
   EXPECT_EQ(d["etkin"], Json::array());
   EXPECT_EQ(d["ulasilamayan"], Json::array());
   EXPECT_EQ(d["okunamayan"], 0);
@@ -378,7 +379,8 @@ TEST_F(KopruTest, DocumentPanelAndOpeners) {
   gonder(Json{{"yol", "aciciYaz"}, {"tur", 3}, {"acik", "evet"}});
   gonder(Json{{"yol", "aciciYaz"}, {"tur", "id"}, {"acik", 1}});
   using Yazim = std::pair<std::string, bool>;
-  EXPECT_EQ(kabuk_->yazilan, (std::vector<Yazim>{{"id", true}, {"", false}, {"", false}, {"id", false}}));
+  EXPECT_EQ(kabuk_->yazilan,
+            (std::vector<Yazim>{{"id", true}, {"", false}, {"", false}, {"id", false}}));
   EXPECT_EQ(gonder(Json{{"yol", "acicilar"}}).j()["liste"][2]["acik"], false);
 }
 

@@ -1,5 +1,6 @@
 // The page index of a large library: a library manager over 100,000 faces
-// (2% tombstones, 1,000 active, collections and stars in the settings), then
+// (2% tombstones, 1,000 active, collections and stars in the settings, one
+// family in twenty the named instances of a variable file of its own), then
 // the "dizin" request through the bridge, timed from the message to the
 // reply text. For comparison, the same index built as a JSON tree and
 // written by the JSON library.
@@ -24,7 +25,10 @@ using namespace glifora::bench;
 namespace fs = std::filesystem;
 
 constexpr std::size_t FACES = 100000;
+constexpr std::size_t VARIABLE_EVERY = 20;  // families
 constexpr int RUNS = 9;
+const char* const INSTANCES[] = {"GliforaDegisken-Light", "GliforaDegisken-Regular",
+                                 "GliforaDegisken-Bold"};
 
 const char* const STYLES[] = {"Regular", "Italic",           "Bold",   "Bold Italic",
                               "Light",   "Light Italic",     "Medium", "SemiBold",
@@ -47,6 +51,10 @@ std::vector<Yuz> faces(const std::string& root) {
     y.ps = "OrnekAile" + std::to_string(family) + "-" + y.stil;
     y.tamAd = y.aile + " " + y.stil;
     y.yol = root + "/" + y.grup + "/" + y.ps + ".otf";
+    if (family % VARIABLE_EVERY == 0) {
+      y.ps = INSTANCES[i % 3];
+      y.yol = root + "/" + y.grup + "/Degisken" + std::to_string(family) + ".ttf";
+    }
     y.tr = i % 5 == 0 ? "kısmi" : "tam";
     y.eksik = i % 5 == 0 ? "ğĞış" : "";
     y.tur = KINDS[family % 5];
@@ -67,7 +75,12 @@ nlohmann::json treeIndex(const Kutuphane& k) {
   }
   nlohmann::json active = nlohmann::json::array();
   for (const auto& [id, e] : *a.etkin) active.push_back(id);
+  nlohmann::json axes = nlohmann::json::object();
+  for (const Yuz& y : *a.yuzler) {
+    if (!y.olu() && y.yol.ends_with(".ttf")) axes[std::to_string(y.id)] = "\"wght\" 300";
+  }
   return {{"fontlar", rows},
+          {"eksenler", axes},
           {"etkin", active},
           {"surum", a.surum},
           {"uygSurum", "0.1.0"},
@@ -86,6 +99,11 @@ int main() {
   fs::create_directories(support);
   std::string root = (temp.path() / "Fontlar").string();
   std::vector<Yuz> list = faces(root);
+  for (const Yuz& y : list) {
+    if (!y.yol.ends_with(".ttf") || fs::exists(y.yol)) continue;
+    fs::create_directories(fs::path(y.yol).parent_path());
+    fs::copy_file(fs::path(GLIFORA_SOURCE_DIR) / "testdata/fonts/degisken.ttf", y.yol);
+  }
   std::ofstream(support / "dizin.json", std::ios::binary) << dizinMetni(list);
   EtkinHaritasi active;
   for (std::size_t i = 0; i < FACES; i += 100) {
@@ -127,6 +145,8 @@ int main() {
     if (text.size() != reply.size()) std::printf("warning: the two texts differ in size\n");
   }
   std::printf("index text %.1f MiB\n", mebibytes(static_cast<std::int64_t>(bytes)));
+  std::printf("first dizin request, reading %zu variable files: %.1f ms\n",
+              FACES / 10 / VARIABLE_EVERY, direct.front() * 1000);
   std::printf("dizin request (index + JSON text): median %.1f ms, best %.1f ms (target < 300 ms)\n",
               median(direct) * 1000, minimum(direct) * 1000);
   std::printf("same index as a JSON tree, then written: median %.1f ms, best %.1f ms\n",

@@ -6,7 +6,7 @@
 import { istek } from './kopru.js';
 import { t, dilAyarla, dilKodu, sayi } from './metin.js';
 import {
-  kur, suz, sayimlar, bosSuzgec, TURLER,
+  kur, suz, sayimlar, bosSuzgec, eksen, TURLER,
   KOK, GRUP, AILE, STIL, PS, TR, EKSIK, TUR,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
@@ -210,9 +210,11 @@ function onizlemeYaz(kap, id) {
   kap.style.fontSize = S.boyut + 'px';
   if (d === 'hazir') {
     kap.style.fontFamily = `"${YaziYukleyici.aile(id)}", var(--yedek-yazi)`;
+    kap.style.fontVariationSettings = eksen(S.k, id);
     kap.className = 'onizleme hazir';
   } else {
     kap.style.fontFamily = '';
+    kap.style.fontVariationSettings = '';
     kap.className = 'onizleme ' + (d === 'bozuk' ? 'bozuk' : 'bekliyor');
   }
   kap.title = d === 'bozuk' ? t('onizlemeYok') : '';

@@ -73,8 +73,15 @@ class FontFace {
 struct FaceName {
   long index = 0;
   std::string postScriptName;
+  // A named instance's design coordinates as CSS font-variation-settings
+  // text ("wght" 300, "wdth" 100): a browser given the whole variable file
+  // draws the instance with them. "" for a face that is no named instance.
+  std::string variationSettings;
 };
 std::vector<FaceName> facePostScriptNames(const std::string& path);
+// The same, kept per file while its size and modification time stay the
+// same, so files that are asked about again and again are read once.
+std::vector<FaceName> cachedFacePostScriptNames(const std::string& path);
 
 constexpr std::uint32_t tableTag(char a, char b, char c, char d) {
   return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16) |

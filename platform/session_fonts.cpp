@@ -257,34 +257,6 @@ SystemFace faceOf(FcPattern* p, const std::string* family = nullptr,
   return face;
 }
 
-// The faces of a font file with our names, kept per file while its size and
-// modification time stay the same: the system's variable fonts are read once
-// per process rather than at every activation.
-std::vector<FaceName> cachedFaceNames(const std::string& file) {
-  struct Entry {
-    std::uintmax_t size = 0;
-    fs::file_time_type time;
-    std::vector<FaceName> faces;
-  };
-  static std::mutex lock;
-  static std::map<std::string, Entry> cache;
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec) return {};
-  const fs::file_time_type time = fs::last_write_time(file, ec);
-  if (ec) return {};
-  {
-    std::lock_guard guard(lock);
-    auto it = cache.find(file);
-    if (it != cache.end() && it->second.size == size && it->second.time == time) {
-      return it->second.faces;
-    }
-  }
-  Entry entry{size, time, facePostScriptNames(file)};
-  std::lock_guard guard(lock);
-  return cache.insert_or_assign(file, std::move(entry)).first->second.faces;
-}
-
 }  // namespace
 
 std::string sessionFontFolder() { return (runtimeDir() / "glifora" / "fonts").string(); }
@@ -385,7 +357,7 @@ std::set<std::string> availablePostScriptNames() {
   // out the instance at the default coordinates; our names for every named
   // instance of those faces join its own.
   for (const auto& [file, index] : variableFaces) {
-    for (const FaceName& face : cachedFaceNames(file)) {
+    for (const FaceName& face : cachedFacePostScriptNames(file)) {
       if ((face.index & 0xFFFF) == index && (face.index >> 16) != 0) {
         names.insert(face.postScriptName);
       }

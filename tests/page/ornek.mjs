@@ -40,6 +40,21 @@ export function kucukKutuphane(ek = {}) {
   return { dizin: dizinYap(fontlar, ayar, ek.dizin || {}), dosya: (id) => dosyalar[id] || null };
 }
 
+// Two named instances of one variable file, with their coordinates as the
+// program's index gives them, beside a plain face; previews of "IIII" at 72
+// pixels.
+export function degiskenKutuphane() {
+  const fontlar = [
+    [0, '/yazi/Ana', '', 'Glifora Degisken', 'Light', 'GliforaDegisken-Light', 'yok', '', 'sans', 0],
+    [1, '/yazi/Ana', '', 'Glifora Degisken', 'Bold', 'GliforaDegisken-Bold', 'yok', '', 'sans', 0],
+    [2, '/yazi/Ana', '', 'Glifora Tam', 'Regular', 'GliforaTam-Regular', 'tam', '', 'sans', 0],
+  ];
+  const dosyalar = ['degisken.ttf', 'degisken.ttf', 'tam.ttf'].map((f) => path.join(YAZILAR, f));
+  const ayar = bosAyar({ klasorler: ['/yazi/Ana'], arayuz: { onizleme: 'IIII', boyut: '72' } });
+  const eksenler = { 0: '"wght" 300', 1: '"wght" 700' };
+  return { dizin: dizinYap(fontlar, ayar, { eksenler }), dosya: (id) => dosyalar[id] || null };
+}
+
 const STILLER = ['Regular', 'Italic', 'Bold', 'Bold Italic'];
 const TURLER = ['sans', 'serif', 'mono', 'yazi', 'simge'];
 const DOSYALAR = ['tam.ttf', 'tam-italik.ttf', 'yazi.ttf', 'serif-italik.ttf', 'aile-mono.ttf'];

@@ -4,7 +4,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc, sayfaAc } from './ortak.mjs';
-import { kucukKutuphane } from './ornek.mjs';
+import { kucukKutuphane, degiskenKutuphane } from './ornek.mjs';
 
 let t;
 before(async () => { t = await tarayiciAc(); });
@@ -28,6 +28,31 @@ const aileSatiri = (sayfa, ad) => sayfa.locator('.satir.aile:not([hidden])').fil
 const yuzSatiri = (sayfa, stil, ps) => sayfa.locator('.satir.yuz:not([hidden])').filter({ has: sayfa.locator('.yuz-ps', { hasText: new RegExp(`^${ps}$`) }) });
 const sonIstek = async (s, yol) => (await s.istekler()).filter((m) => m.yol === yol).at(-1);
 const gezinti = (sayfa, metin) => sayfa.locator('.gez-dugme', { has: sayfa.locator('.gez-metin', { hasText: new RegExp(`^${metin}$`) }) });
+// Width in pixels of what an element draws, from its screenshot: the span
+// of columns with a pixel that stands out from the top-left one.
+async function murekkepGenisligi(sayfa, secici) {
+  const png = await sayfa.locator(secici).screenshot();
+  return sayfa.evaluate(async (b64) => {
+    const resim = new Image();
+    resim.src = 'data:image/png;base64,' + b64;
+    await resim.decode();
+    const tuval = document.createElement('canvas');
+    tuval.width = resim.width;
+    tuval.height = resim.height;
+    const g = tuval.getContext('2d');
+    g.drawImage(resim, 0, 0);
+    const { data } = g.getImageData(0, 0, tuval.width, tuval.height);
+    let sol = Infinity, sag = -1;
+    for (let y = 0; y < tuval.height; y++) {
+      for (let x = 0; x < tuval.width; x++) {
+        const i = (y * tuval.width + x) * 4;
+        const fark = Math.abs(data[i] - data[0]) + Math.abs(data[i + 1] - data[1]) + Math.abs(data[i + 2] - data[2]);
+        if (fark > 96) { sol = Math.min(sol, x); sag = Math.max(sag, x); }
+      }
+    }
+    return sag < 0 ? 0 : sag - sol + 1;
+  }, png.toString('base64'));
+}
 const bildirimler = (sayfa) => sayfa.$$eval('.bildirim', (b) => b.map((e) => e.innerText));
 
 describe('library view', () => {
@@ -42,6 +67,20 @@ describe('library view', () => {
     assert.ok(await sayfa.evaluate(() => document.fonts.check('16px gf0')));
     // Only faces on screen are fetched; the tombstone (id 9) never.
     assert.ok(!s.sunucu.sayac.yaziIdleri.includes(9));
+  }));
+
+  test('named instances of one variable file are previewed at their own coordinates', () => ile(degiskenKutuphane(), {}, async (s, sayfa) => {
+    await aileSatiri(sayfa, 'Glifora Degisken').locator('.aile-ad').click();
+    await sayfa.waitForSelector('.satir.yuz .onizleme.hazir[data-id="0"]');
+    await sayfa.waitForSelector('.satir.yuz .onizleme.hazir[data-id="1"]');
+    await sayfa.waitForSelector('.satir.aile .onizleme.hazir[data-id="2"]');
+    // The weight axis widens the stem of "I" to the right: Bold's ink ends
+    // 7 pixels further out at 72 pixels than Light's.
+    const hafif = await murekkepGenisligi(sayfa, '.satir.yuz .onizleme[data-id="0"]');
+    const kalin = await murekkepGenisligi(sayfa, '.satir.yuz .onizleme[data-id="1"]');
+    assert.ok(hafif > 0 && kalin - hafif >= 4, `Light ${hafif} px, Bold ${kalin} px`);
+    const ayar = (id) => sayfa.$eval(`.onizleme[data-id="${id}"]`, (e) => e.style.fontVariationSettings);
+    assert.deepEqual([await ayar(0), await ayar(1), await ayar(2)], ['"wght" 300', '"wght" 700', '']);
   }));
 
   test('preview text and size follow the user and are kept in the settings', () => ile(kucukKutuphane({ ayar: { arayuz: { onizleme: 'Ağaç', boyut: '24' } } }), {}, async (s, sayfa) => {
