@@ -56,7 +56,7 @@ class WebIndiriciTest : public ::testing::Test {
     ayar_.listeSunucusu = server_.origin();
     ayar_.dosyaSunucusu = "127.0.0.1";
     ayar_.sureler = {.connect = std::chrono::seconds(2), .idle = std::chrono::seconds(1),
-                     .whole = std::chrono::seconds(20)};
+                     .whole = std::chrono::minutes(10)};
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -87,6 +87,8 @@ class WebIndiriciTest : public ::testing::Test {
     std::promise<Sonuc> done;
     std::future<Sonuc> result = done.get_future();
     indir(aile, hedef_, [&done](Sonuc s) { done.set_value(std::move(s)); }, ayar_);
+    // The whole-time bound is ten minutes here, so only the size and idle
+    // bounds can end a transfer from a server that stalls or never stops.
     if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
       ADD_FAILURE() << "the download did not end";
       std::abort();  // the callback still refers to this frame
@@ -250,11 +252,9 @@ TEST_F(WebIndiriciTest, AFileServerThatStallsOrNeverStopsEndsInTheInterruptedMes
     serveList("Foo", {{"Foo-A.ttf", fileUrl("Foo-A.ttf")}, {"Foo-B.ttf", fileUrl("Foo-B.ttf")}});
     serveFont("Foo-A.ttf");
     server_.serve("/f/Foo-B.ttf", {200, "", mode});
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(message(download()), INTERRUPTED);
     // Nothing left, hidden partial files included.
     EXPECT_FALSE(fs::exists(hedef_));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
   }
 }
 
