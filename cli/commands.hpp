@@ -13,5 +13,6 @@ std::vector<Command> listCommands();        // list
 std::vector<Command> activationCommands();  // activate, deactivate, active, restore
 std::vector<Command> documentCommands();    // doc
 std::vector<Command> findCommands();        // find
+std::vector<Command> downloadCommands();    // download
 
 }  // namespace glifora::cli

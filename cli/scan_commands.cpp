@@ -15,6 +15,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/progress_bar.hpp"
+#include "cli/scan_progress.hpp"
 #include "library/kutuphane.hpp"
 
 namespace glifora::cli {
@@ -45,15 +46,6 @@ ScanChanges compare(const std::vector<Yuz>& before, const std::vector<Yuz>& afte
   return changes;
 }
 
-void scanWithProgress(Kutuphane& kutuphane) {
-  ProgressBar bar(STDERR_FILENO, "scanning");
-  if (bar.active()) {
-    kutuphane.tara([&bar](std::int64_t done, std::int64_t total) { bar.report(done, total); });
-  } else {
-    kutuphane.tara();
-  }
-}
-
 int scan(const Arguments&) {
   Kutuphane& kutuphane = Kutuphane::shared();
   const Kutuphane::Anlik before = kutuphane.anlik();
@@ -77,6 +69,15 @@ int unreadable(const Arguments&) {
 }
 
 }  // namespace
+
+void scanWithProgress(Kutuphane& kutuphane) {
+  ProgressBar bar(STDERR_FILENO, "scanning");
+  if (bar.active()) {
+    kutuphane.tara([&bar](std::int64_t done, std::int64_t total) { bar.report(done, total); });
+  } else {
+    kutuphane.tara();
+  }
+}
 
 std::vector<Command> scanCommands() {
   return {

@@ -18,7 +18,7 @@ TEST(CliUsage, HelpListsEveryCommand) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     for (const char* command : {"folders ", "folders add PATH...", "folders remove PATH...",
-                                "scan ", "list [--json]", "unreadable "}) {
+                                "scan ", "list [--json]", "unreadable ", "download FAMILY"}) {
       EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
   }
@@ -54,6 +54,8 @@ TEST(CliUsage, WrongUsageExitsWithTwoAndOneLine) {
       {"folders", "remove"},
       {"folders", "bogus"},
       {"folders", "add", "-x", "somewhere"},
+      {"download"},
+      {"download", "Open", "Sans"},
   };
   for (const auto& arguments : cases) {
     std::string line;
