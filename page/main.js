@@ -7,7 +7,7 @@ import { istek } from './kopru.js';
 import { t, dilAyarla, dilKodu, sayi } from './metin.js';
 import {
   kur, suz, sayimlar, bosSuzgec, TURLER,
-  KOK, GRUP, AILE, STIL, PS, TR, EKSIK, TUR,
+  KOK, GRUP, AILE, STIL, PS, TR, EKSIK,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
 import { YaziYukleyici } from './yazilar.js';
@@ -270,7 +270,6 @@ function satirDoldur(e, i) {
     const s = S.sonuc[S.deger[i]];
     const a = k.aileler[s.f];
     const temsil = s.yuzler.includes(a.temsil) ? a.temsil : s.yuzler[0];
-    const r = k.satirlar[temsil];
     const genis = genisMi(a.ad);
     e.classList.toggle('genis', genis);
     e.querySelector('.ac-kapa').title = genis ? t('daralt') : t('genislet');
@@ -280,7 +279,7 @@ function satirDoldur(e, i) {
       ? t('stilSayisi', n) : `${sayi(s.yuzler.length)} / ${t('stilSayisi', n)}`;
     const rz = e.querySelector('.rozetler');
     const [tr, eksik] = aileTr(a);
-    rz.replaceChildren(el('span', { class: 'rozet tur', text: turAdi(r[TUR]) }), trRozet(tr, eksik));
+    rz.replaceChildren(el('span', { class: 'rozet tur', text: turAdi(a.tur) }), trRozet(tr, eksik));
     const yildizli = S.ayar.yildiz.includes(a.ad);
     const y = e.querySelector('.yildiz');
     y.classList.toggle('secili', yildizli);

@@ -4,7 +4,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc, sayfaAc } from './ortak.mjs';
-import { kucukKutuphane } from './ornek.mjs';
+import { kucukKutuphane, karisikKutuphane } from './ornek.mjs';
 
 let t;
 before(async () => { t = await tarayiciAc(); });
@@ -100,6 +100,32 @@ describe('filters', () => {
     await sayfa.waitForFunction(() => document.querySelectorAll('.satir.aile:not([hidden])').length === 7);
     assert.equal(await sayfa.inputValue('#ara'), '');
   }));
+});
+
+describe('families whose faces got different style classes', () => {
+  // Merri: two serif faces and a Light one read as sans; Nota: a serif
+  // Regular among two sans faces; Tek: one sans face.
+  const rozet = (sayfa, ad) => aileSatiri(sayfa, ad).locator('.rozet.tur').textContent();
+  const durumlar = [
+    ['no filter', null, ['Merri', 'Nota', 'Tek']],
+    ['serif', 'serif', ['Merri']],
+    ['sans', 'sans', ['Nota', 'Tek']],
+  ];
+  for (const [ad, tur, beklenen] of durumlar) {
+    test(`class filter "${ad}" takes whole families`, () => ile(karisikKutuphane({ dizin: { etkin: [0] } }), {}, async (s, sayfa) => {
+      if (tur) await sayfa.click(`#turler [data-tur="${tur}"]`);
+      await sayfa.waitForFunction((n) => document.querySelectorAll('.satir.aile:not([hidden])').length === n, beklenen.length);
+      assert.deepEqual(await aileler(sayfa), beklenen);
+      // Every face stays with its family, whatever its own class.
+      for (const a of beklenen) assert.equal(await aileSatiri(sayfa, a).locator('.aile-meta').textContent(), a === 'Tek' ? '1 stil' : '3 stil');
+      if (beklenen.includes('Merri')) {
+        assert.equal(await rozet(sayfa, 'Merri'), 'Serif');
+        // One face of three active: the family switch is neither on nor off.
+        assert.equal(await aileSatiri(sayfa, 'Merri').locator('.anahtar').getAttribute('aria-checked'), 'mixed');
+      }
+      if (beklenen.includes('Nota')) assert.equal(await rozet(sayfa, 'Nota'), 'Sans');
+    }));
+  }
 });
 
 describe('activation', () => {
