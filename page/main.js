@@ -375,10 +375,27 @@ async function kapat(idler) {
   etkinDegisti();
 }
 
-async function hepsiniKapat() {
-  const y = await cagir('kapat', {});
+// The faces the active view shows, which its button turns off.
+function gorunenAciklar() {
+  if (S.kapsam.tur !== 'acik') return [];
+  const idler = [];
+  for (const s of S.sonuc) for (const id of s.yuzler) if (S.etkin.has(id) && !S.bekleyen.has(id)) idler.push(id);
+  return idler;
+}
+
+// Turns off what the active view shows (everything when no filter narrows
+// it), and offers for a while to turn exactly those faces on again.
+async function gorunenleriKapat() {
+  const idler = gorunenAciklar();
+  if (!idler.length) return;
+  const once = new Set(S.etkin);
+  const y = await cagir('kapat', suzgecVar() ? { idler } : {});
   if (y && diziMi(y.etkin)) S.etkin = new Set(y.etkin.filter(Number.isInteger));
   etkinDegisti();
+  const kapanan = [...once].filter((id) => !S.etkin.has(id));
+  if (kapanan.length) {
+    bildir({ satirlar: [t('kapandi', kapanan.length)], sure: 8000, eylem: { text: t('geriAl'), fn: () => ac(kapanan) } });
+  }
 }
 
 // Clashes and failures are the user's business: show them as they are.
@@ -840,7 +857,6 @@ function ustCiz() {
   const hap = $('acik-sayisi');
   hap.textContent = t('acikSayisi', acik);
   hap.classList.toggle('sifir', acik === 0);
-  $('hepsini-kapat').hidden = !(S.kapsam.tur === 'acik' && acik > 0);
   $('hepsini-ac').textContent = S.hepsiAcik ? t('hepsiniDaralt') : t('hepsiniGenislet');
 }
 
@@ -848,6 +864,9 @@ function ozetCiz() {
   let y = 0;
   for (const s of S.sonuc) y += s.yuzler.length;
   $('ozet').textContent = t('aileSayisi', S.sonuc.length, y);
+  const n = gorunenAciklar().length;
+  $('hepsini-kapat').hidden = n === 0;
+  $('hepsini-kapat').textContent = t('gorunenleriKapat', n);
 }
 
 function suzgecVar() {
@@ -875,6 +894,8 @@ function bosCiz() {
   } else if (S.sonuc.length === 0 && S.k) {
     if (S.kapsam.tur === 'koleksiyon' && !suzgecVar()) {
       icerik = [el('div', { class: 'bos-ikon' }, ikon('etiket')), el('p', { text: t('koleksiyonBos') })];
+    } else if (S.kapsam.tur === 'acik' && !suzgecVar()) {
+      icerik = [el('div', { class: 'bos-ikon' }, ikon('acik')), el('h2', { text: t('acikYok') }), el('p', { text: t('acikYokAciklama') })];
     } else {
       icerik = [
         el('div', { class: 'bos-ikon' }, ikon('ara')),
@@ -1105,7 +1126,7 @@ $('hepsini-ac').addEventListener('click', () => {
   ustCiz();
   suzVeCiz(false);
 });
-$('hepsini-kapat').addEventListener('click', hepsiniKapat);
+$('hepsini-kapat').addEventListener('click', gorunenleriKapat);
 $('acik-sayisi').addEventListener('click', () => kapsamSec({ tur: 'acik' }));
 $('klasor-ekle').addEventListener('click', klasorEkle);
 $('ayarlar-ac').addEventListener('click', ayarlarAc);

@@ -173,16 +173,38 @@ describe('activation', () => {
     await sayfa.waitForFunction(() => [...document.querySelectorAll('.bildirim')].some((b) => b.innerText.includes('LibreOffice')));
   }));
 
-  test('"deactivate all" in the active view sends no list; switches always send one', () => ile(kucukKutuphane({ dizin: { etkin: [0, 5, 6] } }), {}, async (s, sayfa) => {
-    await aileSatiri(sayfa, 'Glifora Kod').locator('.anahtar').click();
-    await sayfa.waitForFunction(() => !window.taklit.etkin().includes(5));
-    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat', idler: [5] });
-    assert.ok(await sayfa.isHidden('#hepsini-kapat'));
+  // Three faces active: Glifora Tam Regular (0), Glifora Kod (5), Glifora Türkçesiz (6).
+  const kapatmaDurumlari = [
+    ['the whole active view, sent with no list', async () => {}, '3 stili kapat', { yol: 'kapat' }, []],
+    ['a filtered active view turns off only what it shows', async (p) => p.fill('#ara', 'kod'), '1 stili kapat', { yol: 'kapat', idler: [5] }, [0, 6]],
+  ];
+  for (const [ad, suz, etiket, istek, kalan] of kapatmaDurumlari) {
+    test(`"deactivate all": ${ad}, then undo brings back exactly that set`, () => ile(kucukKutuphane({ dizin: { etkin: [0, 5, 6] } }), {}, async (s, sayfa) => {
+      assert.ok(await sayfa.isHidden('#hepsini-kapat'), 'only in the active view');
+      await gezinti(sayfa, 'Açık fontlar').click();
+      await suz(sayfa);
+      await sayfa.waitForFunction((e) => document.querySelector('#hepsini-kapat').textContent === e, etiket);
+      await sayfa.click('#hepsini-kapat');
+      await sayfa.waitForFunction((n) => window.taklit.etkin().length === n, kalan.length);
+      assert.deepEqual(await sonIstek(s, 'kapat'), istek);
+      assert.deepEqual((await sayfa.evaluate(() => window.taklit.etkin())).sort(), kalan);
+      const geriAl = sayfa.locator('.bildirim .bildirim-eylem', { hasText: 'Geri al' });
+      assert.match(await sayfa.locator('.bildirim:has(.bildirim-eylem)').innerText(), new RegExp(`${3 - kalan.length} stil kapandı`));
+      await geriAl.click();
+      await sayfa.waitForFunction(() => window.taklit.etkin().length === 3);
+      assert.deepEqual((await sonIstek(s, 'ac')).idler.sort(), [0, 5, 6].filter((id) => !kalan.includes(id)));
+      assert.equal(await sayfa.locator('.bildirim .bildirim-eylem').count(), 0, 'the notice goes with its undo');
+    }));
+  }
+
+  test('an empty active view says that nothing is active', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
     await gezinti(sayfa, 'Açık fontlar').click();
-    await sayfa.click('#hepsini-kapat');
-    await sayfa.waitForFunction(() => window.taklit.etkin().length === 0);
-    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat' });
     await sayfa.waitForSelector('#bos:not([hidden])');
+    assert.equal(await sayfa.textContent('#bos h2'), 'Açık font yok');
+    assert.ok(await sayfa.isHidden('#hepsini-kapat'));
+    // With a filter, an empty view is a filter that matches nothing.
+    await sayfa.fill('#ara', 'yokböylebirfont');
+    await sayfa.waitForFunction(() => document.querySelector('#bos h2').textContent === 'Eşleşen font yok');
   }));
 
   test('activating updates the recent list', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
