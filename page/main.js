@@ -15,6 +15,8 @@ import { el, ikon, menuAc, menuKapat, pencere, bildir } from './ui.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
 const VARSAYILAN_RENK = '#2ec4b6';
+// A colour's name for menus and tooltips; a colour from elsewhere shows as it is.
+const renkAdi = (r) => (RENKLER.includes(r.toLowerCase()) ? t('renk' + RENKLER.indexOf(r.toLowerCase())) : r);
 
 const S = {
   dizin: null,
@@ -459,7 +461,7 @@ function benzersizAd(ad, haric) {
 function renkSecici(secili) {
   const kap = el('div', { class: 'renkler', role: 'radiogroup' });
   for (const r of RENKLER) {
-    kap.append(el('label', { class: 'renk-secim', title: r },
+    kap.append(el('label', { class: 'renk-secim', title: renkAdi(r) },
       el('input', { type: 'radio', name: 'renk', value: r, checked: r.toLowerCase() === secili.toLowerCase() }),
       el('span', { class: 'nokta buyuk', style: `background:${r}` })));
   }
@@ -774,7 +776,7 @@ function kenarCiz() {
         { text: t('yeniden'), eylem: () => koleksiyonYenidenAdlandir(c) },
         '-',
         { baslik: t('renk') },
-        ...RENKLER.map((r) => ({ text: r, renk: r, isaret: r.toLowerCase() === c.renk.toLowerCase(), eylem: () => koleksiyonRenk(c, r) })),
+        ...RENKLER.map((r) => ({ text: renkAdi(r), renk: r, isaret: r.toLowerCase() === c.renk.toLowerCase(), eylem: () => koleksiyonRenk(c, r) })),
         '-',
         { text: t('sil'), tehlike: true, eylem: () => koleksiyonSil(c) },
       ],

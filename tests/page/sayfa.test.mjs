@@ -285,7 +285,10 @@ describe('stars and collections', () => {
     await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar[0].ad === 'Afiş');
     assert.equal(await sayfa.textContent('#baslik'), 'Afiş', 'the renamed collection stays selected');
     await sayfa.click('.gez-oge:has(.gez-metin:text-is("Afiş")) .gez-menu');
-    await sayfa.click('.menu .menu-oge:has-text("#4c8bf5")');
+    // Colours are offered as swatches with names, not as codes.
+    assert.ok(!(await sayfa.locator('.menu').innerText()).includes('#'));
+    assert.equal(await sayfa.locator('.menu .menu-oge:has(.menu-metin:text-is("Mavi")) .nokta').getAttribute('style'), 'background:#4c8bf5');
+    await sayfa.click('.menu .menu-oge:has(.menu-metin:text-is("Mavi"))');
     await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar[0].renk === '#4c8bf5');
     // Remove a family from inside the collection.
     await aileSatiri(sayfa, 'Glifora Yazı').hover();
