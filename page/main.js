@@ -723,7 +723,8 @@ function kapsamSec(k) {
   suzVeCiz(true);
 }
 
-function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, uyari, alt, menu, acKapa, title }) {
+// sayiNe: what the count counts, said in its tooltip (families or styles).
+function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, sayiNe, uyari, alt, menu, acKapa, title }) {
   const secili = kapsamAyni(S.kapsam, kapsam);
   const oge = el('div', { class: 'gez-oge' + (secili ? ' secili' : '') + (alt ? ' alt' : '') });
   const b = el('button', {
@@ -737,7 +738,7 @@ function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, uyari, alt, menu, 
   renk ? el('span', { class: 'nokta', style: `background:${renk}` }) : ikonAd ? ikon(ikonAd) : el('span', { class: 'ikon-bosluk' }),
   el('span', { class: 'gez-metin', text: metin }),
   uyari ? el('span', { class: 'gez-uyari', title: uyari }, ikon('uyari')) : null,
-  n !== undefined ? el('span', { class: 'gez-sayi', text: sayi(n) }) : null);
+  n !== undefined ? el('span', { class: 'gez-sayi', text: sayi(n), title: (sayiNe || ((x) => t('aileAdedi', x)))(n) }) : null);
   oge.append(b);
   if (menu) {
     oge.append(el('button', {
@@ -758,7 +759,7 @@ function kenarCiz() {
   parcalar.push(el('div', { class: 'gez-bolum' },
     el('div', { class: 'gez-baslik', text: t('kutuphane') }),
     gezintiOgesi({ kapsam: { tur: 'hepsi' }, ikonAd: 'harfler', metin: t('tumFontlar'), sayi: sy.aile }),
-    gezintiOgesi({ kapsam: { tur: 'acik' }, ikonAd: 'acik', metin: t('aciklar'), sayi: sy.acik }),
+    gezintiOgesi({ kapsam: { tur: 'acik' }, ikonAd: 'acik', metin: t('aciklar'), sayi: sy.acik, sayiNe: (x) => t('stilSayisi', x) }),
     gezintiOgesi({ kapsam: { tur: 'yildiz' }, ikonAd: 'yildiz', metin: t('yildizlilar'), sayi: sy.yildiz }),
     gezintiOgesi({ kapsam: { tur: 'son' }, ikonAd: 'saat', metin: t('sonAcilanlar'), sayi: sy.son })));
 

@@ -347,8 +347,10 @@ describe('folders', () => {
   }, async (s, sayfa) => {
     assert.ok(await sayfa.isVisible('.gez-oge.ulasilamaz:has(.gez-metin:text-is("Kod")) .gez-uyari'));
     assert.ok(await sayfa.isHidden('.gez-oge:has(.gez-metin:text-is("Ana")) .gez-uyari'));
-    // Folders count families, each once.
+    // Folders count families, each once; every count says what it counts.
     assert.equal(await gezinti(sayfa, 'Ana').locator('.gez-sayi').textContent(), '3');
+    const sayilar = [['Tüm fontlar', '7 aile'], ['Açık fontlar', '0 stil'], ['Ana', '3 aile']];
+    for (const [yer, baslik] of sayilar) assert.equal(await gezinti(sayfa, yer).locator('.gez-sayi').getAttribute('title'), baslik, yer);
     assert.equal(await gezinti(sayfa, 'Kod').locator('.gez-sayi').textContent(), '4');
     assert.equal(await sayfa.textContent('#okunamayan'), '2 dosya okunamadı');
     await sayfa.click('#okunamayan');
