@@ -8,6 +8,17 @@
 
 namespace glifora {
 
+// The program's name as the interface writes it.
+inline constexpr const char* AD = "Glifora";
+
+// Turkish case suffixes the texts attach to a name, after an apostrophe.
+enum class Hal { Belirtme /* -(y)ı: "Glifora'yı" */, Ayrilma /* -dan: "Glifora'dan" */ };
+
+// `ad` with the suffix of `hal` in harmony with the name's last vowel (and,
+// for -dan, its last sound): "Glifora'yı", "Glifora'dan", "Fontek'i",
+// "Fontek'ten".
+std::string adEki(const std::string& ad, Hal hal);
+
 // True when native texts are shown in English. Main thread only.
 extern bool ARAYUZ_EN;
 // Turkish text → English text.

@@ -46,7 +46,7 @@ TEST(Dil, Translation) {
   EXPECT_EQ(L("Dosya okunamadı."), "Dosya okunamadı.");
   EXPECT_EQ(L("ayarlar…"), "ayarlar…");
   ARAYUZ_EN = false;
-  EXPECT_EQ(EN_METIN.size(), 30u);
+  EXPECT_EQ(EN_METIN.size(), 31u);
 }
 
 }  // namespace

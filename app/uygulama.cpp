@@ -8,6 +8,7 @@
 #include "app/dil.hpp"
 #include "app/dizin.hpp"
 #include "app/json_metni.hpp"
+#include "app/menu_cubugu.hpp"
 #include "app/office.hpp"
 #include "finder/bufont.hpp"
 #include "library/belge_sonucu.hpp"
@@ -142,9 +143,9 @@ bool Uygulama::tasimaUyarisi() {
                      (yol.starts_with(gecici) && yol.find("/.mount_") != std::string::npos);
   if (!tasinabilir) return false;
   int secim = platform::askTwoWay(
-      L("Glifora'u Applications klasörüne taşı"),
-      L("Glifora şu an indirilen diskin içinden çalışıyor. Düzgün çalışması için Glifora'tan "
-        "çık, simgesini Applications klasörüne sürükle ve oradan aç."),
+      L(adEki(AD, Hal::Belirtme) + " Applications klasörüne taşı"),
+      L(std::string(AD) + " şu an indirilen diskin içinden çalışıyor. Düzgün çalışması için " +
+        adEki(AD, Hal::Ayrilma) + " çık, simgesini Applications klasörüne sürükle ve oradan aç."),
       L("Çık"), L("Yine de devam et"));
   if (secim != 0) return false;
   app_.quit();
@@ -330,36 +331,10 @@ void Uygulama::eylemleriKur() {
   });
 }
 
-void Uygulama::menuKur() {
-  using platform::MenuItem;
-  const MenuItem ayrac{};
-  app_.setMenuBar({
-      {"Glifora",
-       {{L("Glifora Hakkında"), "hakkinda", ""},
-        ayrac,
-        {L("Ayarlar…"), "ayarlar", "<Primary>comma"},
-        ayrac,
-        {L("Glifora'u Gizle"), "gizle", "<Primary>h"},
-        {L("Glifora'tan Çık"), "cik", "<Primary>q"}}},
-      {L("Düzen"),
-       {{L("Geri Al"), "geriAl", "<Primary>z"},
-        {L("Kes"), "kes", "<Primary>x"},
-        {L("Kopyala"), "kopyala", "<Primary>c"},
-        {L("Yapıştır"), "yapistir", "<Primary>v"},
-        {L("Tümünü Seç"), "tumunuSec", "<Primary>a"},
-        ayrac,
-        {L("Ara"), "ara", "<Primary>f"}}},
-      {L("Dosya"),
-       {{L("Dosyanın Fontlarını Aç…"), "dosyaAc", "<Primary>o"},
-        {L("Klasörleri Yeniden Tara"), "yenidenTara", "<Primary>r"},
-        ayrac,
-        {L("Açık Fontların Hepsini Kapat"), "hepsiniKapat", ""},
-        {L("Pencereyi Kapat"), "pencereyiKapat", "<Primary>w"}}},
-  });
-}
+void Uygulama::menuKur() { app_.setMenuBar(menuCubugu()); }
 
 void Uygulama::klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) {
-  platform::chooseFolders(pencere.get(), L("Klasörü ekle"),
+  platform::chooseFolders(pencere.get(), L("Klasörü ekle"), L("Vazgeç"),
                           L("Fontlarının durduğu klasörü seç. Dosyalar yerinden oynamaz."),
                           std::move(sonuc));
 }
@@ -380,7 +355,7 @@ std::vector<std::string> Uygulama::acikOffice() {
 
 void Uygulama::dosyaSec(std::function<void()> kapandi) {
   platform::chooseFiles(
-      pencere.get(), L("Fontlarını aç"),
+      pencere.get(), L("Fontlarını aç"), L("Vazgeç"),
       L(".ai, .psd, .indd, .pdf ya da .eps dosyası seç: kullandığı fontlar açılır."),
       [this, kapandi = std::move(kapandi)](std::optional<std::vector<std::string>> secilen) {
         if (secilen && !secilen->empty()) dosyalariIsle(std::move(*secilen), true, false);

@@ -62,6 +62,25 @@ function temsilci(yuzler, satirlar) {
   return en;
 }
 
+// A family's style class: the class most of its faces have, ties going to
+// the representative face's class. The guess is made per face, and the
+// weights of one family often land on both sides of a line (a Light serif
+// read as sans); the badge and the class filter keep the family together.
+function aileTuru(a, satirlar) {
+  if (a.yuzler.length === 1) return satirlar[a.yuzler[0]][TUR];
+  const sayi = new Map();
+  let en = 0;
+  for (const id of a.yuzler) {
+    const n = (sayi.get(satirlar[id][TUR]) || 0) + 1;
+    sayi.set(satirlar[id][TUR], n);
+    if (n > en) en = n;
+  }
+  const temsil = satirlar[a.temsil][TUR];
+  if (sayi.get(temsil) === en) return temsil;
+  for (const id of a.yuzler) if (sayi.get(satirlar[id][TUR]) === en) return satirlar[id][TUR];
+  return temsil;
+}
+
 // kur(dizin, dil) → Kitaplik: families of the live faces, sorted by name.
 export function kur(dizin, dil) {
   const satirlar = Array.isArray(dizin.fontlar) ? dizin.fontlar : [];
@@ -78,7 +97,7 @@ export function kur(dizin, dil) {
     if (no === undefined) {
       no = aileler.length;
       aileNo.set(ad, no);
-      aileler.push({ ad, anahtar: katla(ad), sira: '', yuzler: [], temsil: i });
+      aileler.push({ ad, anahtar: katla(ad), sira: '', yuzler: [], temsil: i, tur: '' });
     }
     aileler[no].yuzler.push(i);
   }
@@ -99,6 +118,7 @@ export function kur(dizin, dil) {
         || sirala.compare(satirlar[x][STIL], satirlar[y][STIL]) || x - y);
     }
     a.temsil = temsilci(a.yuzler, satirlar);
+    a.tur = aileTuru(a, satirlar);
   }
   const eksenler = dizin.eksenler && typeof dizin.eksenler === 'object' && !Array.isArray(dizin.eksenler)
     ? dizin.eksenler : {};
@@ -159,12 +179,12 @@ export function suz(k, kapsam, suzgec, durum) {
   const sonuc = [];
   const bak = (f) => {
     const a = aileler[f];
+    if (turSec && !turSec.has(a.tur)) return;
     const aileEslesir = terimler.length === 0 || terimler.every((t) => a.anahtar.includes(t));
     let secilen = null;
     for (const id of a.yuzler) {
       const r = satirlar[id];
       if (kok !== null && (r[KOK] !== kok || (grup !== null && r[GRUP] !== grup))) continue;
-      if (turSec && !turSec.has(r[TUR])) continue;
       if (trSec && r[TR] !== trSec) continue;
       if (acik && !acik.has(id)) continue;
       if (!aileEslesir) {

@@ -7,7 +7,7 @@ import { istek } from './kopru.js';
 import { t, dilAyarla, dilKodu, sayi } from './metin.js';
 import {
   kur, suz, sayimlar, bosSuzgec, eksen, TURLER,
-  KOK, GRUP, AILE, STIL, PS, TR, EKSIK, TUR,
+  KOK, GRUP, AILE, STIL, PS, TR, EKSIK,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
 import { YaziYukleyici } from './yazilar.js';
@@ -15,6 +15,8 @@ import { el, ikon, menuAc, menuKapat, pencere, bildir } from './ui.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
 const VARSAYILAN_RENK = '#2ec4b6';
+// A colour's name for menus and tooltips; a colour from elsewhere shows as it is.
+const renkAdi = (r) => (RENKLER.includes(r.toLowerCase()) ? t('renk' + RENKLER.indexOf(r.toLowerCase())) : r);
 
 const S = {
   dizin: null,
@@ -272,7 +274,6 @@ function satirDoldur(e, i) {
     const s = S.sonuc[S.deger[i]];
     const a = k.aileler[s.f];
     const temsil = s.yuzler.includes(a.temsil) ? a.temsil : s.yuzler[0];
-    const r = k.satirlar[temsil];
     const genis = genisMi(a.ad);
     e.classList.toggle('genis', genis);
     e.querySelector('.ac-kapa').title = genis ? t('daralt') : t('genislet');
@@ -282,7 +283,7 @@ function satirDoldur(e, i) {
       ? t('stilSayisi', n) : `${sayi(s.yuzler.length)} / ${t('stilSayisi', n)}`;
     const rz = e.querySelector('.rozetler');
     const [tr, eksik] = aileTr(a);
-    rz.replaceChildren(el('span', { class: 'rozet tur', text: turAdi(r[TUR]) }), trRozet(tr, eksik));
+    rz.replaceChildren(el('span', { class: 'rozet tur', text: turAdi(a.tur) }), trRozet(tr, eksik));
     const yildizli = S.ayar.yildiz.includes(a.ad);
     const y = e.querySelector('.yildiz');
     y.classList.toggle('secili', yildizli);
@@ -378,10 +379,27 @@ async function kapat(idler) {
   etkinDegisti();
 }
 
-async function hepsiniKapat() {
-  const y = await cagir('kapat', {});
+// The faces the active view shows, which its button turns off.
+function gorunenAciklar() {
+  if (S.kapsam.tur !== 'acik') return [];
+  const idler = [];
+  for (const s of S.sonuc) for (const id of s.yuzler) if (S.etkin.has(id) && !S.bekleyen.has(id)) idler.push(id);
+  return idler;
+}
+
+// Turns off what the active view shows (everything when no filter narrows
+// it), and offers for a while to turn exactly those faces on again.
+async function gorunenleriKapat() {
+  const idler = gorunenAciklar();
+  if (!idler.length) return;
+  const once = new Set(S.etkin);
+  const y = await cagir('kapat', suzgecVar() ? { idler } : {});
   if (y && diziMi(y.etkin)) S.etkin = new Set(y.etkin.filter(Number.isInteger));
   etkinDegisti();
+  const kapanan = [...once].filter((id) => !S.etkin.has(id));
+  if (kapanan.length) {
+    bildir({ satirlar: [t('kapandi', kapanan.length)], sure: 8000, eylem: { text: t('geriAl'), fn: () => ac(kapanan) } });
+  }
 }
 
 // Clashes and failures are the user's business: show them as they are.
@@ -445,7 +463,7 @@ function benzersizAd(ad, haric) {
 function renkSecici(secili) {
   const kap = el('div', { class: 'renkler', role: 'radiogroup' });
   for (const r of RENKLER) {
-    kap.append(el('label', { class: 'renk-secim', title: r },
+    kap.append(el('label', { class: 'renk-secim', title: renkAdi(r) },
       el('input', { type: 'radio', name: 'renk', value: r, checked: r.toLowerCase() === secili.toLowerCase() }),
       el('span', { class: 'nokta buyuk', style: `background:${r}` })));
   }
@@ -707,7 +725,8 @@ function kapsamSec(k) {
   suzVeCiz(true);
 }
 
-function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, uyari, alt, menu, acKapa, title }) {
+// sayiNe: what the count counts, said in its tooltip (families or styles).
+function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, sayiNe, uyari, alt, menu, acKapa, title }) {
   const secili = kapsamAyni(S.kapsam, kapsam);
   const oge = el('div', { class: 'gez-oge' + (secili ? ' secili' : '') + (alt ? ' alt' : '') });
   const b = el('button', {
@@ -721,7 +740,7 @@ function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, uyari, alt, menu, 
   renk ? el('span', { class: 'nokta', style: `background:${renk}` }) : ikonAd ? ikon(ikonAd) : el('span', { class: 'ikon-bosluk' }),
   el('span', { class: 'gez-metin', text: metin }),
   uyari ? el('span', { class: 'gez-uyari', title: uyari }, ikon('uyari')) : null,
-  n !== undefined ? el('span', { class: 'gez-sayi', text: sayi(n) }) : null);
+  n !== undefined ? el('span', { class: 'gez-sayi', text: sayi(n), title: (sayiNe || ((x) => t('aileAdedi', x)))(n) }) : null);
   oge.append(b);
   if (menu) {
     oge.append(el('button', {
@@ -742,7 +761,7 @@ function kenarCiz() {
   parcalar.push(el('div', { class: 'gez-bolum' },
     el('div', { class: 'gez-baslik', text: t('kutuphane') }),
     gezintiOgesi({ kapsam: { tur: 'hepsi' }, ikonAd: 'harfler', metin: t('tumFontlar'), sayi: sy.aile }),
-    gezintiOgesi({ kapsam: { tur: 'acik' }, ikonAd: 'acik', metin: t('aciklar'), sayi: sy.acik }),
+    gezintiOgesi({ kapsam: { tur: 'acik' }, ikonAd: 'acik', metin: t('aciklar'), sayi: sy.acik, sayiNe: (x) => t('stilSayisi', x) }),
     gezintiOgesi({ kapsam: { tur: 'yildiz' }, ikonAd: 'yildiz', metin: t('yildizlilar'), sayi: sy.yildiz }),
     gezintiOgesi({ kapsam: { tur: 'son' }, ikonAd: 'saat', metin: t('sonAcilanlar'), sayi: sy.son })));
 
@@ -760,7 +779,7 @@ function kenarCiz() {
         { text: t('yeniden'), eylem: () => koleksiyonYenidenAdlandir(c) },
         '-',
         { baslik: t('renk') },
-        ...RENKLER.map((r) => ({ text: r, renk: r, isaret: r.toLowerCase() === c.renk.toLowerCase(), eylem: () => koleksiyonRenk(c, r) })),
+        ...RENKLER.map((r) => ({ text: renkAdi(r), renk: r, isaret: r.toLowerCase() === c.renk.toLowerCase(), eylem: () => koleksiyonRenk(c, r) })),
         '-',
         { text: t('sil'), tehlike: true, eylem: () => koleksiyonSil(c) },
       ],
@@ -843,7 +862,6 @@ function ustCiz() {
   const hap = $('acik-sayisi');
   hap.textContent = t('acikSayisi', acik);
   hap.classList.toggle('sifir', acik === 0);
-  $('hepsini-kapat').hidden = !(S.kapsam.tur === 'acik' && acik > 0);
   $('hepsini-ac').textContent = S.hepsiAcik ? t('hepsiniDaralt') : t('hepsiniGenislet');
 }
 
@@ -851,6 +869,9 @@ function ozetCiz() {
   let y = 0;
   for (const s of S.sonuc) y += s.yuzler.length;
   $('ozet').textContent = t('aileSayisi', S.sonuc.length, y);
+  const n = gorunenAciklar().length;
+  $('hepsini-kapat').hidden = n === 0;
+  $('hepsini-kapat').textContent = t('gorunenleriKapat', n);
 }
 
 function suzgecVar() {
@@ -878,6 +899,8 @@ function bosCiz() {
   } else if (S.sonuc.length === 0 && S.k) {
     if (S.kapsam.tur === 'koleksiyon' && !suzgecVar()) {
       icerik = [el('div', { class: 'bos-ikon' }, ikon('etiket')), el('p', { text: t('koleksiyonBos') })];
+    } else if (S.kapsam.tur === 'acik' && !suzgecVar()) {
+      icerik = [el('div', { class: 'bos-ikon' }, ikon('acik')), el('h2', { text: t('acikYok') }), el('p', { text: t('acikYokAciklama') })];
     } else {
       icerik = [
         el('div', { class: 'bos-ikon' }, ikon('ara')),
@@ -1108,7 +1131,7 @@ $('hepsini-ac').addEventListener('click', () => {
   ustCiz();
   suzVeCiz(false);
 });
-$('hepsini-kapat').addEventListener('click', hepsiniKapat);
+$('hepsini-kapat').addEventListener('click', gorunenleriKapat);
 $('acik-sayisi').addEventListener('click', () => kapsamSec({ tur: 'acik' }));
 $('klasor-ekle').addEventListener('click', klasorEkle);
 $('ayarlar-ac').addEventListener('click', ayarlarAc);

@@ -156,14 +156,16 @@ export function pencere({ baslik, aciklama, icerik, dugmeler, sinif }) {
 }
 
 // Notices in the corner: {baslik, satirlar, tur: 'bilgi'|'uyari'|'hata',
-// sure (ms; 0 stays until closed)}.
-export function bildir({ baslik, satirlar = [], tur = 'bilgi', sure = 4000 }) {
+// sure (ms; 0 stays until closed), eylem: {text, fn} for a button that runs
+// fn and closes the notice}.
+export function bildir({ baslik, satirlar = [], tur = 'bilgi', sure = 4000, eylem }) {
   const kap = document.getElementById('bildirimler');
   const b = el('div', { class: 'bildirim ' + tur, role: tur === 'bilgi' ? 'status' : 'alert' },
     el('div', { class: 'bildirim-ikon' }, ikon(tur === 'bilgi' ? 'acik' : 'uyari')),
     el('div', { class: 'bildirim-govde' },
       baslik ? el('div', { class: 'bildirim-baslik', text: baslik }) : null,
-      satirlar.map((s) => el('div', { class: 'bildirim-satir', text: s }))),
+      satirlar.map((s) => el('div', { class: 'bildirim-satir', text: s })),
+      eylem ? el('button', { class: 'dugme-ince bildirim-eylem', text: eylem.text, onclick: () => { b.remove(); eylem.fn(); } }) : null),
     el('button', { class: 'bildirim-kapat', 'aria-label': '×', onclick: () => b.remove() }, ikon('kapat')));
   kap.append(b);
   while (kap.children.length > 5) kap.firstChild.remove();

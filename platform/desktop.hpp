@@ -23,12 +23,16 @@ void cancelRun(unsigned id);
 
 // Panels.
 // Folder panel (several folders may be chosen), modal over the window when
-// there is one; the answer comes later, nothing when cancelled.
-void chooseFolders(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+// there is one; the answer comes later, nothing when cancelled. Both button
+// labels are given, so the panel speaks the program's language, not the
+// desktop's.
+void chooseFolders(WebWindow* parent, const std::string& acceptLabel,
+                   const std::string& cancelLabel, const std::string& title,
                    std::function<void(std::optional<std::vector<std::string>>)> done);
 // File panel (several files, any type), modal over the window when there
 // is one; the chosen paths come later, nothing when cancelled.
-void chooseFiles(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+void chooseFiles(WebWindow* parent, const std::string& acceptLabel,
+                 const std::string& cancelLabel, const std::string& title,
                  std::function<void(std::optional<std::vector<std::string>>)> done);
 // A modal alert with two buttons; 0 for the first, 1 for the second (also
 // when it was closed otherwise).

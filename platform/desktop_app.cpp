@@ -15,6 +15,10 @@ struct DesktopApp::Impl {
   bool automation = false;
   bool started = false;
   std::map<std::string, std::function<void()>> actions;
+  // The menu bar model, kept for the program's life: a window shows the
+  // model it found when it was made, so a new language replaces the items
+  // of this one rather than the model.
+  GMenu* menuBar = nullptr;
 
   static gint localOptions(GApplication* app, GVariantDict* options, gpointer data) {
     Impl* self = static_cast<Impl*>(data);
@@ -87,7 +91,10 @@ DesktopApp::DesktopApp(const std::string& id, Handlers handlers) : impl_(new Imp
   g_signal_connect(app, "shutdown", G_CALLBACK(Impl::shutdown), impl_.get());
 }
 
-DesktopApp::~DesktopApp() { g_object_unref(impl_->app); }
+DesktopApp::~DesktopApp() {
+  if (impl_->menuBar) g_object_unref(impl_->menuBar);
+  g_object_unref(impl_->app);
+}
 
 int DesktopApp::run(int argc, char** argv) {
   return g_application_run(G_APPLICATION(impl_->app), argc, argv);
@@ -112,7 +119,10 @@ void DesktopApp::addAction(const std::string& name, std::function<void()> action
 }
 
 void DesktopApp::setMenuBar(const std::vector<Menu>& menus) {
-  GMenu* bar = g_menu_new();
+  const bool first = impl_->menuBar == nullptr;
+  if (first) impl_->menuBar = g_menu_new();
+  GMenu* bar = impl_->menuBar;
+  g_menu_remove_all(bar);
   for (const Menu& m : menus) {
     GMenu* menu = g_menu_new();
     GMenu* section = g_menu_new();
@@ -140,8 +150,7 @@ void DesktopApp::setMenuBar(const std::vector<Menu>& menus) {
     g_menu_append_submenu(bar, m.title.c_str(), G_MENU_MODEL(menu));
     g_object_unref(menu);
   }
-  gtk_application_set_menubar(impl_->app, G_MENU_MODEL(bar));
-  g_object_unref(bar);
+  if (first) gtk_application_set_menubar(impl_->app, G_MENU_MODEL(bar));
 }
 
 void* DesktopApp::gtkApplication() const { return impl_->app; }

@@ -2,11 +2,14 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "platform/desktop_app.hpp"
 #include "platform/test_mounts.hpp"
 #include "platform/user_language.hpp"
 
@@ -117,6 +120,60 @@ TEST(UserLanguage, FromLanguageAndLocale) {
   EXPECT_EQ(preferredLanguages(), (std::vector<std::string>{"de-AT", "tr"}));
   EXPECT_EQ(userRegion(), "");
   for (const char* n : names) ::unsetenv(n);
+}
+
+// The top-level titles of the menu bar that GTK drew in a window.
+std::vector<std::string> menuBarTitles(GtkWidget* window) {
+  std::vector<std::string> titles;
+  std::vector<GtkWidget*> todo{window};
+  while (!todo.empty()) {
+    GtkWidget* w = todo.back();
+    todo.pop_back();
+    if (GTK_IS_MENU_BAR(w)) {
+      g_autoptr(GList) items = gtk_container_get_children(GTK_CONTAINER(w));
+      for (GList* i = items; i; i = i->next) {
+        if (GTK_IS_MENU_ITEM(i->data)) titles.push_back(gtk_menu_item_get_label(GTK_MENU_ITEM(i->data)));
+      }
+      return titles;
+    }
+    if (GTK_IS_CONTAINER(w)) {
+      g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(w));
+      for (GList* c = children; c; c = c->next) todo.push_back(GTK_WIDGET(c->data));
+    }
+  }
+  return titles;
+}
+
+TEST(MenuBar, AWindowAlreadyOpenShowsTheReplacedMenus) {
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  std::vector<std::string> before, after;
+  DesktopApp::Handlers handlers;
+  DesktopApp* self = nullptr;
+  handlers.activate = [&] {
+    DesktopApp& app = *self;
+    app.addAction("ac", [] {});
+    app.setMenuBar({{"Dosya", {{"Aç", "ac", ""}}}, {"Düzen", {{"Kes", "ac", ""}}}});
+    GtkWidget* window = gtk_application_window_new(GTK_APPLICATION(app.gtkApplication()));
+    gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), TRUE);
+    gtk_widget_show_all(window);
+    auto settle = [] {
+      while (gtk_events_pending()) gtk_main_iteration();
+    };
+    settle();
+    before = menuBarTitles(window);
+    app.setMenuBar({{"File", {{"Open", "ac", ""}}}, {"Edit", {{"Cut", "ac", ""}}}});
+    settle();
+    after = menuBarTitles(window);
+    gtk_widget_destroy(window);
+    app.quit();
+  };
+  DesktopApp app("com.ardenmoor.glifora.test" + std::to_string(::getpid()), handlers);
+  self = &app;
+  char name[] = "platform_desktop_tests";
+  char* argv[] = {name, nullptr};
+  app.run(1, argv);
+  EXPECT_EQ(before, (std::vector<std::string>{"Dosya", "Düzen"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"File", "Edit"}));
 }
 
 }  // namespace

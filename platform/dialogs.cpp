@@ -27,10 +27,11 @@ void choiceResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
 }
 
 void choose(WebWindow* parent, GtkFileChooserAction action, const std::string& acceptLabel,
-            const std::string& title, ChoiceDone done) {
+            const std::string& cancelLabel, const std::string& title, ChoiceDone done) {
   GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent->gtkWindow()) : nullptr;
   GtkFileChooserNative* panel =
-      gtk_file_chooser_native_new(title.c_str(), owner, action, acceptLabel.c_str(), nullptr);
+      gtk_file_chooser_native_new(title.c_str(), owner, action, acceptLabel.c_str(),
+                                  cancelLabel.c_str());
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(panel), TRUE);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(panel), TRUE);
   g_signal_connect(panel, "response", G_CALLBACK(choiceResponse), new ChoiceDone(std::move(done)));
@@ -39,14 +40,17 @@ void choose(WebWindow* parent, GtkFileChooserAction action, const std::string& a
 
 }  // namespace
 
-void chooseFolders(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+void chooseFolders(WebWindow* parent, const std::string& acceptLabel,
+                   const std::string& cancelLabel, const std::string& title,
                    std::function<void(std::optional<std::vector<std::string>>)> done) {
-  choose(parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, acceptLabel, title, std::move(done));
+  choose(parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, acceptLabel, cancelLabel, title,
+         std::move(done));
 }
 
-void chooseFiles(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+void chooseFiles(WebWindow* parent, const std::string& acceptLabel,
+                 const std::string& cancelLabel, const std::string& title,
                  std::function<void(std::optional<std::vector<std::string>>)> done) {
-  choose(parent, GTK_FILE_CHOOSER_ACTION_OPEN, acceptLabel, title, std::move(done));
+  choose(parent, GTK_FILE_CHOOSER_ACTION_OPEN, acceptLabel, cancelLabel, title, std::move(done));
 }
 
 int askTwoWay(const std::string& message, const std::string& detail, const std::string& first,

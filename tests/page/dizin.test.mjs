@@ -81,3 +81,27 @@ test('filters combine, and ordered views keep the user\'s order', () => {
   assert.deepEqual([say.aile, say.yuz, say.acik, say.yildiz, say.son, say.koleksiyon], [3, 4, 2, 2, 2, [2]]);
   assert.deepEqual([...k.grupAile.get('/a')], [['x', 2], ['y', 1]]);
 });
+
+test('a family takes the class most of its faces have, ties going to the regular face', () => {
+  const durumlar = [
+    // [faces as [style, class], family class]
+    [[['Regular', 'serif'], ['Thin', 'sans'], ['Light', 'sans']], 'sans'],
+    [[['Regular', 'serif'], ['Bold', 'serif'], ['Light', 'sans']], 'serif'],
+    [[['Light', 'sans'], ['Regular', 'serif']], 'serif'],
+    [[['Bold', 'serif'], ['Regular', 'sans']], 'sans'],
+    [[['Italic', 'yazi']], 'yazi'],
+    // No regular among the leaders: the first of them in style order.
+    [[['Regular', 'mono'], ['Bold', 'serif'], ['Thin', 'sans'], ['Black', 'serif'], ['Light', 'sans']], 'sans'],
+  ];
+  for (const [yuzler, beklenen] of durumlar) {
+    const k = kur({ fontlar: yuzler.map(([stil, tur], i) => satir(i, 'Aile', stil, { tur })) }, 'tr');
+    assert.equal(k.aileler[0].tur, beklenen, JSON.stringify(yuzler));
+    // Each face keeps its own class.
+    assert.deepEqual(yuzler.map((_, i) => k.satirlar[i][8]), yuzler.map(([, tur]) => tur));
+  }
+  // The class filter takes or leaves the whole family.
+  const k = kur({ fontlar: [satir(0, 'Merri', 'Regular', { tur: 'serif' }), satir(1, 'Merri', 'Bold', { tur: 'serif' }), satir(2, 'Merri', 'Light', { tur: 'sans' })] }, 'tr');
+  const s = (tur) => suz(k, { tur: 'hepsi' }, { ...bosSuzgec(), turler: new Set([tur]) }, durum());
+  assert.deepEqual(s('serif').map((x) => x.yuzler), [[2, 0, 1]]);
+  assert.deepEqual(s('sans'), []);
+});

@@ -55,6 +55,23 @@ export function degiskenKutuphane() {
   return { dizin: dizinYap(fontlar, ayar, { eksenler }), dosya: (id) => dosyalar[id] || null };
 }
 
+// Families whose faces were given different style classes.
+const KARISIK = [
+  ['tam.ttf', 'Merri', 'Regular', 'serif'],
+  ['tam-italik.ttf', 'Merri', 'Bold', 'serif'],
+  ['serif-italik.ttf', 'Merri', 'Light', 'sans'],
+  ['yazi.ttf', 'Nota', 'Regular', 'serif'],
+  ['yazi-italik.ttf', 'Nota', 'Thin', 'sans'],
+  ['aile-mono.ttf', 'Nota', 'Light', 'sans'],
+  ['tam.ttf', 'Tek', 'Regular', 'sans'],
+];
+
+export function karisikKutuphane(ek = {}) {
+  const fontlar = KARISIK.map(([, aile, stil, tur], i) => [i, '/yazi/Ana', '', aile, stil, `${aile}-${stil}`, 'tam', '', tur, 0]);
+  const ayar = bosAyar({ klasorler: ['/yazi/Ana'], ...(ek.ayar || {}) });
+  return { dizin: dizinYap(fontlar, ayar, ek.dizin || {}), dosya: (id) => (KARISIK[id] ? path.join(YAZILAR, KARISIK[id][0]) : null) };
+}
+
 const STILLER = ['Regular', 'Italic', 'Bold', 'Bold Italic'];
 const TURLER = ['sans', 'serif', 'mono', 'yazi', 'simge'];
 const DOSYALAR = ['tam.ttf', 'tam-italik.ttf', 'yazi.ttf', 'serif-italik.ttf', 'aile-mono.ttf'];

@@ -4,7 +4,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc, sayfaAc } from './ortak.mjs';
-import { kucukKutuphane, degiskenKutuphane } from './ornek.mjs';
+import { kucukKutuphane, degiskenKutuphane, karisikKutuphane } from './ornek.mjs';
 
 let t;
 before(async () => { t = await tarayiciAc(); });
@@ -141,6 +141,32 @@ describe('filters', () => {
   }));
 });
 
+describe('families whose faces got different style classes', () => {
+  // Merri: two serif faces and a Light one read as sans; Nota: a serif
+  // Regular among two sans faces; Tek: one sans face.
+  const rozet = (sayfa, ad) => aileSatiri(sayfa, ad).locator('.rozet.tur').textContent();
+  const durumlar = [
+    ['no filter', null, ['Merri', 'Nota', 'Tek']],
+    ['serif', 'serif', ['Merri']],
+    ['sans', 'sans', ['Nota', 'Tek']],
+  ];
+  for (const [ad, tur, beklenen] of durumlar) {
+    test(`class filter "${ad}" takes whole families`, () => ile(karisikKutuphane({ dizin: { etkin: [0] } }), {}, async (s, sayfa) => {
+      if (tur) await sayfa.click(`#turler [data-tur="${tur}"]`);
+      await sayfa.waitForFunction((n) => document.querySelectorAll('.satir.aile:not([hidden])').length === n, beklenen.length);
+      assert.deepEqual(await aileler(sayfa), beklenen);
+      // Every face stays with its family, whatever its own class.
+      for (const a of beklenen) assert.equal(await aileSatiri(sayfa, a).locator('.aile-meta').textContent(), a === 'Tek' ? '1 stil' : '3 stil');
+      if (beklenen.includes('Merri')) {
+        assert.equal(await rozet(sayfa, 'Merri'), 'Serif');
+        // One face of three active: the family switch is neither on nor off.
+        assert.equal(await aileSatiri(sayfa, 'Merri').locator('.anahtar').getAttribute('aria-checked'), 'mixed');
+      }
+      if (beklenen.includes('Nota')) assert.equal(await rozet(sayfa, 'Nota'), 'Sans');
+    }));
+  }
+});
+
 describe('activation', () => {
   test('a face switch activates and deactivates that face', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
     await aileSatiri(sayfa, 'Glifora Tam').locator('.aile-ad').click();
@@ -186,16 +212,38 @@ describe('activation', () => {
     await sayfa.waitForFunction(() => [...document.querySelectorAll('.bildirim')].some((b) => b.innerText.includes('LibreOffice')));
   }));
 
-  test('"deactivate all" in the active view sends no list; switches always send one', () => ile(kucukKutuphane({ dizin: { etkin: [0, 5, 6] } }), {}, async (s, sayfa) => {
-    await aileSatiri(sayfa, 'Glifora Kod').locator('.anahtar').click();
-    await sayfa.waitForFunction(() => !window.taklit.etkin().includes(5));
-    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat', idler: [5] });
-    assert.ok(await sayfa.isHidden('#hepsini-kapat'));
+  // Three faces active: Glifora Tam Regular (0), Glifora Kod (5), Glifora Türkçesiz (6).
+  const kapatmaDurumlari = [
+    ['the whole active view, sent with no list', async () => {}, '3 stili kapat', { yol: 'kapat' }, []],
+    ['a filtered active view turns off only what it shows', async (p) => p.fill('#ara', 'kod'), '1 stili kapat', { yol: 'kapat', idler: [5] }, [0, 6]],
+  ];
+  for (const [ad, suz, etiket, istek, kalan] of kapatmaDurumlari) {
+    test(`"deactivate all": ${ad}, then undo brings back exactly that set`, () => ile(kucukKutuphane({ dizin: { etkin: [0, 5, 6] } }), {}, async (s, sayfa) => {
+      assert.ok(await sayfa.isHidden('#hepsini-kapat'), 'only in the active view');
+      await gezinti(sayfa, 'Açık fontlar').click();
+      await suz(sayfa);
+      await sayfa.waitForFunction((e) => document.querySelector('#hepsini-kapat').textContent === e, etiket);
+      await sayfa.click('#hepsini-kapat');
+      await sayfa.waitForFunction((n) => window.taklit.etkin().length === n, kalan.length);
+      assert.deepEqual(await sonIstek(s, 'kapat'), istek);
+      assert.deepEqual((await sayfa.evaluate(() => window.taklit.etkin())).sort(), kalan);
+      const geriAl = sayfa.locator('.bildirim .bildirim-eylem', { hasText: 'Geri al' });
+      assert.match(await sayfa.locator('.bildirim:has(.bildirim-eylem)').innerText(), new RegExp(`${3 - kalan.length} stil kapandı`));
+      await geriAl.click();
+      await sayfa.waitForFunction(() => window.taklit.etkin().length === 3);
+      assert.deepEqual((await sonIstek(s, 'ac')).idler.sort(), [0, 5, 6].filter((id) => !kalan.includes(id)));
+      assert.equal(await sayfa.locator('.bildirim .bildirim-eylem').count(), 0, 'the notice goes with its undo');
+    }));
+  }
+
+  test('an empty active view says that nothing is active', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
     await gezinti(sayfa, 'Açık fontlar').click();
-    await sayfa.click('#hepsini-kapat');
-    await sayfa.waitForFunction(() => window.taklit.etkin().length === 0);
-    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat' });
     await sayfa.waitForSelector('#bos:not([hidden])');
+    assert.equal(await sayfa.textContent('#bos h2'), 'Açık font yok');
+    assert.ok(await sayfa.isHidden('#hepsini-kapat'));
+    // With a filter, an empty view is a filter that matches nothing.
+    await sayfa.fill('#ara', 'yokböylebirfont');
+    await sayfa.waitForFunction(() => document.querySelector('#bos h2').textContent === 'Eşleşen font yok');
   }));
 
   test('activating updates the recent list', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
@@ -276,7 +324,10 @@ describe('stars and collections', () => {
     await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar[0].ad === 'Afiş');
     assert.equal(await sayfa.textContent('#baslik'), 'Afiş', 'the renamed collection stays selected');
     await sayfa.click('.gez-oge:has(.gez-metin:text-is("Afiş")) .gez-menu');
-    await sayfa.click('.menu .menu-oge:has-text("#4c8bf5")');
+    // Colours are offered as swatches with names, not as codes.
+    assert.ok(!(await sayfa.locator('.menu').innerText()).includes('#'));
+    assert.equal(await sayfa.locator('.menu .menu-oge:has(.menu-metin:text-is("Mavi")) .nokta').getAttribute('style'), 'background:#4c8bf5');
+    await sayfa.click('.menu .menu-oge:has(.menu-metin:text-is("Mavi"))');
     await sayfa.waitForFunction(() => window.taklit.ayar().koleksiyonlar[0].renk === '#4c8bf5');
     // Remove a family from inside the collection.
     await aileSatiri(sayfa, 'Glifora Yazı').hover();
@@ -335,8 +386,10 @@ describe('folders', () => {
   }, async (s, sayfa) => {
     assert.ok(await sayfa.isVisible('.gez-oge.ulasilamaz:has(.gez-metin:text-is("Kod")) .gez-uyari'));
     assert.ok(await sayfa.isHidden('.gez-oge:has(.gez-metin:text-is("Ana")) .gez-uyari'));
-    // Folders count families, each once.
+    // Folders count families, each once; every count says what it counts.
     assert.equal(await gezinti(sayfa, 'Ana').locator('.gez-sayi').textContent(), '3');
+    const sayilar = [['Tüm fontlar', '7 aile'], ['Açık fontlar', '0 stil'], ['Ana', '3 aile']];
+    for (const [yer, baslik] of sayilar) assert.equal(await gezinti(sayfa, yer).locator('.gez-sayi').getAttribute('title'), baslik, yer);
     assert.equal(await gezinti(sayfa, 'Kod').locator('.gez-sayi').textContent(), '4');
     assert.equal(await sayfa.textContent('#okunamayan'), '2 dosya okunamadı');
     await sayfa.click('#okunamayan');
