@@ -126,10 +126,22 @@ TEST(Straighten, TurnsAQuadrilateralUpright) {
   EXPECT_FALSE(straighten(image, {0, 0}, {0, 0}, {0, 0}, {0, 0}));
 }
 
-TEST(EncodeGreyPng, RefusesNothingToEncode) {
+TEST(EncodeGreyPng, WritesWhatDecodesBackAndRefusesNothing) {
   EXPECT_FALSE(encodeGreyPng(0, 0, nullptr));
-  const std::uint8_t pixel = 7;
-  EXPECT_TRUE(encodeGreyPng(1, 1, &pixel));
+  const std::array<std::uint8_t, 6> pixels = {0, 50, 100, 150, 200, 255};
+  const std::optional<std::vector<std::uint8_t>> bytes = encodeGreyPng(3, 2, pixels.data());
+  ASSERT_TRUE(bytes);
+  std::string folder = (std::filesystem::temp_directory_path() / "glifora-image-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string path = folder + "/grey.png";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+  const std::optional<Image> image = decodeImage(path, 4096);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 3);
+  ASSERT_EQ(image->height, 2);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(grey(*image, i % 3, i / 3), pixels[i]) << i;
 }
 
 }  // namespace
