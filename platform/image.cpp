@@ -81,9 +81,11 @@ Format sniff(const std::string& path) {
   return Format::unknown;
 }
 
-// A non-interlaced PNG read row by row and box-averaged by the smallest whole
-// factor that brings it within the size, so that only a row and the reduced
-// picture are ever in memory.
+// A non-interlaced PNG read row by row and box-averaged by a whole factor,
+// so that only a row and the reduced picture are ever in memory. The factor
+// is the largest that keeps the longer side at `maxSide` or more, raised
+// only as far as needed to stay within kMaxFullPixels; the exact shrinking to
+// `maxSide` comes after.
 struct PngReader {
   std::FILE* file = nullptr;
   png_structp png = nullptr;
@@ -144,7 +146,11 @@ bool readReducedPng(PngReader& r, int maxSide, Image& out, std::vector<std::uint
     return false;
   }
 
-  const std::uint32_t f = (std::max(w, h) + std::uint32_t(maxSide) - 1) / std::uint32_t(maxSide);
+  std::uint32_t f = std::max<std::uint32_t>(1, std::max(w, h) / std::uint32_t(maxSide));
+  auto reducedPixels = [&](std::uint32_t k) {
+    return std::int64_t((w + k - 1) / k) * std::int64_t((h + k - 1) / k);
+  };
+  while (reducedPixels(f) > kMaxFullPixels) ++f;
   const std::uint32_t ow = (w + f - 1) / f;
   const std::uint32_t oh = (h + f - 1) / f;
   out.width = int(ow);

@@ -43,6 +43,14 @@ TEST(DecodeImage, AppliesOrientationAndBoundsSize) {
   ASSERT_TRUE(small);
   EXPECT_EQ(small->width, 80);
   EXPECT_EQ(small->height, 30);
+  // 5120 × 64 shrunk by exactly 1.25, not by the whole factor 2.
+  const std::optional<Image> wide = decodeImage(picture("genis.png"), 4096);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->width, 4096);
+  EXPECT_EQ(wide->height, 51);
+  EXPECT_LT(grey(*wide, 2048, 25), 40);
+  EXPECT_GT(grey(*wide, 400, 25), 215);
+  EXPECT_GT(grey(*wide, 3600, 25), 215);
 }
 
 // A grey PNG of side × side pixels, white with black rows [barTop, barBottom),
@@ -100,9 +108,9 @@ TEST(DecodeImage, HugePngIsReducedRowByRow) {
   const std::optional<Image> image = decodeImage(path, 4096);
   std::filesystem::remove_all(folder);
   ASSERT_TRUE(image);
-  // Reduced by a whole factor (5), then no further.
-  EXPECT_EQ(image->width, 4000);
-  EXPECT_EQ(image->height, 4000);
+  // Reduced row by row by a whole factor (4), then exactly to the limit.
+  EXPECT_EQ(image->width, 4096);
+  EXPECT_EQ(image->height, 4096);
   const int barRow = int(10250.0 * image->height / 20000);
   EXPECT_LT(grey(*image, image->width / 2, barRow), 40);
   EXPECT_GT(grey(*image, image->width / 2, image->height / 4), 215);
