@@ -52,6 +52,17 @@ TEST(Sorgu, LightOnDarkAndLeaningLines) {
   EXPECT_NEAR(double(egik.k.w) / double(egik.k.h), oran, oran * 0.1);
 }
 
+TEST(Sorgu, ReadsTightCrops) {
+  for (const auto& [ad, metin] : {std::pair{"sikisik.png", "Defter"},
+                                   std::pair{"sikisik-kucuk.png", "Glifora"},
+                                   std::pair{"sikisik-koyu.png", "Hamburgefonts"},
+                                   std::pair{"sikisik-harf.png", "W"}}) {
+    const BuFont::Sorgu s = oku(ad);
+    EXPECT_EQ(s.metin, metin) << ad;
+    ikiDuzeyli(s);
+  }
+}
+
 TEST(Sorgu, TallestLineWins) {
   EXPECT_EQ(oku("iki-satir.png").metin, "Kalem Defter");
 }

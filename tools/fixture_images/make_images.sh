@@ -12,6 +12,11 @@ label() { convert -background "$1" -fill "$2" -font "$font" -pointsize "$3" labe
 label white black 48 'Hamburgefonts' 30 -strip satir.png
 label '#1c2436' '#f2e6c8' 48 'Hamburgefonts' 30 -strip satir-koyu.png
 label white black 48 'Hamburgefonts' 30 -background white -rotate -8 -strip satir-egik.png
+# Cut tight: the ink touches the picture's edges.
+label white black 64 'Defter' 0 -trim +repage -strip sikisik.png
+label white black 20 'Glifora' 0 -trim +repage -strip sikisik-kucuk.png
+label '#1c2436' '#f2e6c8' 32 'Hamburgefonts' 0 -trim +repage -depth 8 -strip sikisik-koyu.png
+label white black 30 'W' 0 -trim +repage -strip sikisik-harf.png
 # Two lines of different size: the taller one is the query.
 convert -size 700x220 xc:white -font "$font" -fill black -pointsize 24 -annotate +30+50 'small print above' \
   -pointsize 56 -annotate +30+150 'Kalem Defter' -strip iki-satir.png
