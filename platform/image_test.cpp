@@ -8,12 +8,37 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace glifora::platform {
 namespace {
 
 std::string picture(const std::string& name) {
   return (std::filesystem::path(GLIFORA_TESTDATA) / "images" / name).string();
+}
+
+// Whether a library whose file name holds `name` is loaded in this process.
+bool loaded(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Taken before main, when only the libraries the program links are loaded.
+const bool kOpenCvAtStart = loaded("libopencv_core");
+const bool kTesseractAtStart = loaded("libtesseract");
+
+// The heavy libraries come with the vision module on the first picture read,
+// not with every program that links the adapters.
+TEST(VisionModule, LoadedWhenAPictureIsFirstRead) {
+  EXPECT_FALSE(kOpenCvAtStart);
+  EXPECT_FALSE(kTesseractAtStart);
+  ASSERT_TRUE(decodeImage(picture("kutu.png"), 4096));
+  EXPECT_TRUE(loaded("libopencv_core"));
+  EXPECT_TRUE(loaded("libtesseract"));
 }
 
 std::uint8_t grey(const Image& image, int x, int y) {

@@ -11,17 +11,13 @@
 namespace glifora::platform {
 namespace {
 
-// Where the module lies: GLIFORA_VISION_MODULE when set, else at its place
-// relative to the program's folder (the same in the build tree and an
-// installation).
-std::filesystem::path modulePath() {
-  if (const char* set = std::getenv("GLIFORA_VISION_MODULE"); set && *set) return set;
-  return executablePath().parent_path() / GLIFORA_VISION_MODULE_FROM_BIN;
-}
-
 const VisionFunctions* vision() {
   static const VisionFunctions* const functions = []() -> const VisionFunctions* {
-    void* module = dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    // At the same place relative to the program's folder in the build tree
+    // and in an installation.
+    const std::filesystem::path path =
+        executablePath().parent_path() / GLIFORA_VISION_MODULE_FROM_BIN;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) return nullptr;
     using Entry = const VisionFunctions* (*)();
     const auto entry = reinterpret_cast<Entry>(dlsym(module, "glifora_vision_functions"));
