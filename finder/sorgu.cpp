@@ -87,15 +87,20 @@ std::optional<BuFont::Sorgu> BuFont::sorgu(const Gorsel& gorsel,
   if (gorsel.empty() || satirlar.empty()) return std::nullopt;
   const double W = gorsel.width, H = gorsel.height;
 
-  std::vector<const platform::RecognizedLine*> tutulan;
+  // A line without a reading, or whose reading is only white space, has no
+  // text to draw candidates with: it is no line.
+  std::vector<const platform::RecognizedLine*> okunan;
   for (const auto& satir : satirlar) {
-    if (!satir.readings.empty() && harfRakamSayisi(satir.readings.front()) > 2) {
-      tutulan.push_back(&satir);
+    if (!satir.readings.empty() && !yazi::harfler(satir.readings.front()).empty()) {
+      okunan.push_back(&satir);
     }
   }
-  if (tutulan.empty()) {
-    for (const auto& satir : satirlar) tutulan.push_back(&satir);
+  if (okunan.empty()) return std::nullopt;
+  std::vector<const platform::RecognizedLine*> tutulan;
+  for (const auto* satir : okunan) {
+    if (harfRakamSayisi(satir->readings.front()) > 2) tutulan.push_back(satir);
   }
+  if (tutulan.empty()) tutulan = okunan;
   const platform::RecognizedLine* secilen = tutulan.front();
   double enUzun = solKenar(*secilen, W, H);
   for (const auto* satir : tutulan) {
@@ -105,7 +110,6 @@ std::optional<BuFont::Sorgu> BuFont::sorgu(const Gorsel& gorsel,
       secilen = satir;
     }
   }
-  if (secilen->readings.empty()) return std::nullopt;
   Sorgu s;
   s.metin = yazi::kirp(secilen->readings.front());
   for (std::size_t i = 0; i < secilen->readings.size() && i < 3; ++i) {

@@ -52,6 +52,17 @@ TEST(Sorgu, LightOnDarkAndLeaningLines) {
   EXPECT_NEAR(double(egik.k.w) / double(egik.k.h), oran, oran * 0.1);
 }
 
+TEST(Sorgu, ReadsTightCrops) {
+  for (const auto& [ad, metin] : {std::pair{"sikisik.png", "Defter"},
+                                   std::pair{"sikisik-kucuk.png", "Glifora"},
+                                   std::pair{"sikisik-koyu.png", "Hamburgefonts"},
+                                   std::pair{"sikisik-harf.png", "W"}}) {
+    const BuFont::Sorgu s = oku(ad);
+    EXPECT_EQ(s.metin, metin) << ad;
+    ikiDuzeyli(s);
+  }
+}
+
 TEST(Sorgu, TallestLineWins) {
   EXPECT_EQ(oku("iki-satir.png").metin, "Kalem Defter");
 }
@@ -92,7 +103,12 @@ TEST(Sorgu, LineChoice) {
   const BuFont::Sorgu s = *BuFont::sorgu(g, {okumalar});
   EXPECT_EQ(s.metin, "abc");
   EXPECT_EQ(s.adaylar, (std::vector<std::string>{"abc", "abd", "abe"}));
+  // A line without a reading, or reading only as white space, is no line:
+  // alone it gives nothing, and it never wins over a line with text.
   EXPECT_FALSE(BuFont::sorgu(g, {satir(400, 200, 150, 20, 100, 40, {})}));
+  const auto bos = satir(400, 200, 290, 20, 100, 60, {" \t ", "  "});
+  EXPECT_FALSE(BuFont::sorgu(g, {bos}));
+  EXPECT_EQ(BuFont::sorgu(g, {bos, sol})->metin, "ab");
 }
 
 TEST(Sorgu, UprightCutUpTo1point5Degrees) {

@@ -1,21 +1,24 @@
-// Image decoding and the few raster operations the finder needs, on OpenCV,
-// GdkPixbuf, libjxl and libpng.
+// Image decoding and the few raster operations the finder needs, on
+// GdkPixbuf, libjxl, libpng, Leptonica (JPEG 2000) and OpenCV's core and
+// image processing. OpenCV's image codecs are left out on purpose: Debian's
+// build of them loads GDAL, GDCM, HDF5 and database clients into the process
+// and makes every start of a program linking them slower by a tenth of a
+// second and more.
 //
 // Memory: a decoder given a 20000 × 20000 picture would need more than a
 // gigabyte before any shrinking. PNG (non-interlaced) is read row by row with
-// libpng into a box-averaged copy; a JPEG's size is read from its header and
-// one above kMaxFullPixels is decoded reduced through libjpeg's DCT scaling.
-// Other formats above the limit are refused (OpenCV's own pixel limit is set
-// to the same figure).
+// libpng into a box-averaged copy; a JPEG above kMaxFullPixels is decoded
+// reduced (GdkPixbuf's JPEG loader scales in the DCT when asked for a smaller
+// size). Other formats above the limit are refused.
 #include "platform/image.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <jxl/decode.h>
 #include <png.h>
 
+#include <leptonica/allheaders.h>
+
 #include <opencv2/core.hpp>
-#include <opencv2/core/utils/logger.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -36,8 +39,9 @@ namespace {
 constexpr std::int64_t kMaxFullPixels = 36'000'000;
 // The largest side of a straightened cut.
 constexpr double kMaxStraightSide = 16384;
-// The most bytes of a JPEG read while looking for its frame header.
-constexpr std::streamoff kMaxJpegHeaderScan = 1 << 20;
+// A JPEG is decoded reduced up to this factor in each direction (libjpeg's
+// DCT scaling goes down to 1/8); larger ones are refused.
+constexpr std::int64_t kMaxJpegReduction = 8;
 // jxl files are read whole; larger ones are refused.
 constexpr std::streamoff kMaxJxlBytes = 256 << 20;
 
@@ -77,140 +81,11 @@ Format sniff(const std::string& path) {
   return Format::unknown;
 }
 
-std::uint32_t bigEndian32(const unsigned char* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-         std::uint32_t(p[3]);
-}
-
-struct Size {
-  std::int64_t width = 0, height = 0;
-  std::int64_t pixels() const { return width * height; }
-};
-
-// Width and height from a PNG's IHDR; nothing when it is not there.
-std::optional<Size> pngSize(const std::string& path) {
-  std::array<unsigned char, 24> b{};
-  std::ifstream in(path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(b.data()), b.size());
-  if (in.gcount() != static_cast<std::streamsize>(b.size())) return std::nullopt;
-  if (std::memcmp(b.data() + 12, "IHDR", 4) != 0) return std::nullopt;
-  return Size{bigEndian32(b.data() + 16), bigEndian32(b.data() + 20)};
-}
-
-// Width and height from a JPEG's frame header; nothing when none is found.
-std::optional<Size> jpegSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(2);
-  unsigned char m[4];
-  while (in && in.tellg() < kMaxJpegHeaderScan) {
-    if (!in.read(reinterpret_cast<char*>(m), 2)) return std::nullopt;
-    if (m[0] != 0xFF) return std::nullopt;
-    const int marker = m[1];
-    if (marker == 0xFF) {  // fill byte
-      in.seekg(-1, std::ios::cur);
-      continue;
-    }
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;
-    if (!in.read(reinterpret_cast<char*>(m), 2)) return std::nullopt;
-    const int length = (m[0] << 8) | m[1];
-    if (length < 2) return std::nullopt;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
-    if (frame) {
-      unsigned char f[5];
-      if (!in.read(reinterpret_cast<char*>(f), 5)) return std::nullopt;
-      return Size{(f[3] << 8) | f[4], (f[1] << 8) | f[2]};
-    }
-    in.seekg(length - 2, std::ios::cur);
-  }
-  return std::nullopt;
-}
-
-// OpenCV matrix (grey, BGR or BGRA, 8 or 16 bits) to RGBA.
-std::optional<Image> fromMat(const cv::Mat& decoded, bool zeroAlphaMeansOpaque) {
-  if (decoded.empty() || decoded.dims != 2) return std::nullopt;
-  cv::Mat m = decoded;
-  if (m.depth() == CV_16U) {
-    m.convertTo(m, CV_MAKETYPE(CV_8U, m.channels()), 1.0 / 257.0);
-  } else if (m.depth() != CV_8U) {
-    m.convertTo(m, CV_MAKETYPE(CV_8U, m.channels()));
-  }
-  cv::Mat rgba;
-  bool alpha = false;
-  switch (m.channels()) {
-    case 1: cv::cvtColor(m, rgba, cv::COLOR_GRAY2RGBA); break;
-    case 3: cv::cvtColor(m, rgba, cv::COLOR_BGR2RGBA); break;
-    case 4:
-      cv::cvtColor(m, rgba, cv::COLOR_BGRA2RGBA);
-      alpha = true;
-      break;
-    default: return std::nullopt;
-  }
-  if (alpha) {
-    cv::Mat a;
-    cv::extractChannel(rgba, a, 3);
-    double lowest = 0, highest = 0;
-    cv::minMaxLoc(a, &lowest, &highest);
-    if (lowest >= 255) {
-      alpha = false;
-    } else if (highest <= 0 && zeroAlphaMeansOpaque) {
-      // 32-bit BMPs often leave the fourth byte at 0 without meaning it.
-      cv::insertChannel(cv::Mat(a.size(), CV_8U, cv::Scalar(255)), rgba, 3);
-      alpha = false;
-    }
-  }
-  Image image{rgba.cols, rgba.rows, alpha, {}};
-  image.rgba.assign(rgba.data, rgba.data + rgba.total() * 4);
-  if (!rgba.isContinuous()) {
-    image.rgba.clear();
-    for (int y = 0; y < rgba.rows; ++y) {
-      image.rgba.insert(image.rgba.end(), rgba.ptr(y), rgba.ptr(y) + rgba.cols * 4);
-    }
-  }
-  return image;
-}
-
-void limitOpenCvPixels() {
-  // Read by OpenCV once, at its first decode; a value the user set wins.
-  // OpenCV's log would report unreadable files on stderr; failures are
-  // answered by returning nothing instead.
-  static std::once_flag once;
-  std::call_once(once, [] {
-    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
-    setenv("OPENCV_IO_MAX_IMAGE_PIXELS", std::to_string(kMaxFullPixels).c_str(), 0);
-  });
-}
-
-std::optional<Image> decodeWithOpenCv(const std::string& path, Format format) {
-  limitOpenCvPixels();
-  try {
-    if (format == Format::jpeg) {
-      // No alpha in JPEG; IMREAD_COLOR applies the EXIF orientation.
-      int flags = cv::IMREAD_COLOR;
-      if (const std::optional<Size> size = jpegSize(path); size && size->pixels() > kMaxFullPixels) {
-        const std::int64_t p = size->pixels();
-        if (p <= kMaxFullPixels * 4) {
-          flags = cv::IMREAD_REDUCED_COLOR_2;
-        } else if (p <= kMaxFullPixels * 16) {
-          flags = cv::IMREAD_REDUCED_COLOR_4;
-        } else if (p <= kMaxFullPixels * 64) {
-          flags = cv::IMREAD_REDUCED_COLOR_8;
-        } else {
-          return std::nullopt;
-        }
-      }
-      return fromMat(cv::imread(path, flags), false);
-    }
-    return fromMat(cv::imread(path, cv::IMREAD_UNCHANGED), format == Format::bmp);
-  } catch (const cv::Exception&) {
-    return std::nullopt;
-  }
-}
-
-// A non-interlaced PNG read row by row and box-averaged by the smallest whole
-// factor that brings it within the size, so that only a row and the reduced
-// picture are ever in memory.
+// A non-interlaced PNG read row by row and box-averaged by a whole factor,
+// so that only a row and the reduced picture are ever in memory. The factor
+// is the largest that keeps the longer side at `maxSide` or more, raised
+// only as far as needed to stay within kMaxFullPixels; the exact shrinking to
+// `maxSide` comes after.
 struct PngReader {
   std::FILE* file = nullptr;
   png_structp png = nullptr;
@@ -247,7 +122,7 @@ void writeReducedRow(const std::vector<std::uint32_t>& sums, std::uint32_t ch, s
 }
 
 // `interlaced` is set when the file is interlaced, which this reader leaves
-// to OpenCV.
+// to GdkPixbuf.
 bool readReducedPng(PngReader& r, int maxSide, Image& out, std::vector<std::uint8_t>& row,
                     std::vector<std::uint32_t>& sums, bool& interlaced) {
   if (setjmp(png_jmpbuf(r.png))) return false;
@@ -271,7 +146,11 @@ bool readReducedPng(PngReader& r, int maxSide, Image& out, std::vector<std::uint
     return false;
   }
 
-  const std::uint32_t f = (std::max(w, h) + std::uint32_t(maxSide) - 1) / std::uint32_t(maxSide);
+  std::uint32_t f = std::max<std::uint32_t>(1, std::max(w, h) / std::uint32_t(maxSide));
+  auto reducedPixels = [&](std::uint32_t k) {
+    return std::int64_t((w + k - 1) / k) * std::int64_t((h + k - 1) / k);
+  };
+  while (reducedPixels(f) > kMaxFullPixels) ++f;
   const std::uint32_t ow = (w + f - 1) / f;
   const std::uint32_t oh = (h + f - 1) / f;
   out.width = int(ow);
@@ -315,13 +194,22 @@ std::optional<Image> decodePng(const std::string& path, int maxSide, bool& inter
   return out;
 }
 
-std::optional<Image> decodeWithPixbuf(const std::string& path) {
+// Everything but PNG and JPEG XL. A JPEG above kMaxFullPixels is asked for
+// at a size within `maxSide`, which GdkPixbuf's loader decodes reduced;
+// other formats above the limit are refused.
+std::optional<Image> decodeWithPixbuf(const std::string& path, Format format, int maxSide) {
   int w = 0, h = 0;
-  if (gdk_pixbuf_get_file_info(path.c_str(), &w, &h) && std::int64_t(w) * h > kMaxFullPixels) {
+  if (!gdk_pixbuf_get_file_info(path.c_str(), &w, &h)) return std::nullopt;
+  const std::int64_t area = std::int64_t(w) * h;
+  const bool reduced = area > kMaxFullPixels;
+  if (reduced && (format != Format::jpeg ||
+                  area > kMaxFullPixels * kMaxJpegReduction * kMaxJpegReduction)) {
     return std::nullopt;
   }
   GError* error = nullptr;
-  GdkPixbuf* loaded = gdk_pixbuf_new_from_file(path.c_str(), &error);
+  GdkPixbuf* loaded = reduced ? gdk_pixbuf_new_from_file_at_scale(path.c_str(), maxSide, maxSide,
+                                                                   TRUE, &error)
+                              : gdk_pixbuf_new_from_file(path.c_str(), &error);
   if (error) g_error_free(error);
   if (!loaded) return std::nullopt;
   GdkPixbuf* pixbuf = gdk_pixbuf_apply_embedded_orientation(loaded);
@@ -353,6 +241,51 @@ std::optional<Image> decodeWithPixbuf(const std::string& path) {
   }
   image.alpha = image.alpha && anyTransparent;
   return image;
+}
+
+// JPEG 2000, for which Debian has no GdkPixbuf loader, through Leptonica's
+// OpenJPEG reader.
+std::optional<Image> decodeJp2(const std::string& path) {
+  l_int32 w = 0, h = 0;
+  if (readHeaderJp2k(path.c_str(), &w, &h, nullptr, nullptr, nullptr) != 0 ||
+      std::int64_t(w) * h > kMaxFullPixels) {
+    return std::nullopt;
+  }
+  Pix* read = pixReadJp2k(path.c_str(), 1, nullptr, 0, 0);
+  if (!read) return std::nullopt;
+  const bool hasAlpha = pixGetSpp(read) == 4;
+  Pix* rgba = pixConvertTo32(read);
+  pixDestroy(&read);
+  if (!rgba) return std::nullopt;
+  if (hasAlpha) pixSetSpp(rgba, 4);
+  Image image{pixGetWidth(rgba), pixGetHeight(rgba), false, {}};
+  image.rgba.resize(std::size_t(image.width) * image.height * 4);
+  const l_uint32* data = pixGetData(rgba);
+  const l_int32 wpl = pixGetWpl(rgba);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      l_int32 r = 0, g = 0, b = 0, a = 255;
+      extractRGBAValues(data[std::size_t(y) * wpl + x], &r, &g, &b, hasAlpha ? &a : nullptr);
+      std::uint8_t* p = image.rgba.data() + (std::size_t(y) * image.width + x) * 4;
+      p[0] = std::uint8_t(r);
+      p[1] = std::uint8_t(g);
+      p[2] = std::uint8_t(b);
+      p[3] = std::uint8_t(a);
+      image.alpha |= a != 255;
+    }
+  }
+  pixDestroy(&rgba);
+  return image;
+}
+
+// 32-bit BMPs often leave the fourth byte at 0 without meaning it.
+void opaqueIfAllTransparent(Image& image) {
+  if (!image.alpha) return;
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+    if (image.rgba[i] != 0) return;
+  }
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  image.alpha = false;
 }
 
 std::optional<Image> decodeJxl(const std::string& path) {
@@ -433,23 +366,19 @@ std::optional<Image> decodeImage(const std::string& path, int maxSide) {
   std::optional<Image> image;
   try {
     switch (format) {
-      case Format::gif:
-      case Format::heif: image = decodeWithPixbuf(path); break;
       case Format::jxl: image = decodeJxl(path); break;
+      case Format::jp2: image = decodeJp2(path); break;
       case Format::png: {
         bool interlaced = false;
         image = decodePng(path, maxSide, interlaced);
-        const std::optional<Size> size = pngSize(path);
-        if (!image && interlaced && size && size->pixels() <= kMaxFullPixels) {
-          image = decodeWithOpenCv(path, format);
-        }
+        if (!image && interlaced) image = decodeWithPixbuf(path, format, maxSide);
         break;
       }
-      case Format::unknown:
-        image = decodeWithOpenCv(path, format);
-        if (!image) image = decodeWithPixbuf(path);
+      case Format::bmp:
+        image = decodeWithPixbuf(path, format, maxSide);
+        if (image) opaqueIfAllTransparent(*image);
         break;
-      default: image = decodeWithOpenCv(path, format); break;
+      default: image = decodeWithPixbuf(path, format, maxSide); break;
     }
     if (!image || image->empty() ||
         image->rgba.size() != std::size_t(image->width) * image->height * 4) {
@@ -525,14 +454,22 @@ std::vector<std::uint8_t> greyScaled(const Image& image, int width, int height) 
 std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
                                                        const std::uint8_t* pixels) {
   if (width <= 0 || height <= 0 || pixels == nullptr) return std::nullopt;
-  try {
-    const cv::Mat m(height, width, CV_8UC1, const_cast<std::uint8_t*>(pixels));
-    std::vector<std::uint8_t> bytes;
-    if (!cv::imencode(".png", m, bytes) || bytes.empty()) return std::nullopt;
-    return bytes;
-  } catch (const cv::Exception&) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_GRAY;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, width, nullptr) || size == 0) {
     return std::nullopt;
   }
+  std::vector<std::uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, width, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  bytes.resize(size);
+  return bytes;
 }
 
 }  // namespace glifora::platform

@@ -1,8 +1,9 @@
 // Raster images for the image font finder: decoding files of the common
 // formats, cutting, straightening, scaling to grey and PNG output.
 //
-// Decoding goes through OpenCV (jpg, png, tif, bmp, webp, jp2), GdkPixbuf
-// (gif, heic, heif, avif) and libjxl (jxl), chosen by the file's first bytes.
+// Decoding goes through libpng (png), libjxl (jxl), Leptonica (jp2) and
+// GdkPixbuf (jpg, gif, tif, bmp, webp, heic, heif, avif and whatever else its
+// loaders know), chosen by the file's first bytes.
 // Nothing here throws; a file or an operation that fails gives nothing.
 #pragma once
 

@@ -8,12 +8,37 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace glifora::platform {
 namespace {
 
 std::string picture(const std::string& name) {
   return (std::filesystem::path(GLIFORA_TESTDATA) / "images" / name).string();
+}
+
+// Whether a library whose file name holds `name` is loaded in this process.
+bool loaded(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Taken before main, when only the libraries the program links are loaded.
+const bool kOpenCvAtStart = loaded("libopencv_core");
+const bool kTesseractAtStart = loaded("libtesseract");
+
+// The heavy libraries come with the vision module on the first picture read,
+// not with every program that links the adapters.
+TEST(VisionModule, LoadedWhenAPictureIsFirstRead) {
+  EXPECT_FALSE(kOpenCvAtStart);
+  EXPECT_FALSE(kTesseractAtStart);
+  ASSERT_TRUE(decodeImage(picture("kutu.png"), 4096));
+  EXPECT_TRUE(loaded("libopencv_core"));
+  EXPECT_TRUE(loaded("libtesseract"));
 }
 
 std::uint8_t grey(const Image& image, int x, int y) {
@@ -43,6 +68,14 @@ TEST(DecodeImage, AppliesOrientationAndBoundsSize) {
   ASSERT_TRUE(small);
   EXPECT_EQ(small->width, 80);
   EXPECT_EQ(small->height, 30);
+  // 5120 × 64 shrunk by exactly 1.25, not by the whole factor 2.
+  const std::optional<Image> wide = decodeImage(picture("genis.png"), 4096);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->width, 4096);
+  EXPECT_EQ(wide->height, 51);
+  EXPECT_LT(grey(*wide, 2048, 25), 40);
+  EXPECT_GT(grey(*wide, 400, 25), 215);
+  EXPECT_GT(grey(*wide, 3600, 25), 215);
 }
 
 // A grey PNG of side × side pixels, white with black rows [barTop, barBottom),
@@ -100,9 +133,9 @@ TEST(DecodeImage, HugePngIsReducedRowByRow) {
   const std::optional<Image> image = decodeImage(path, 4096);
   std::filesystem::remove_all(folder);
   ASSERT_TRUE(image);
-  // Reduced by a whole factor (5), then no further.
-  EXPECT_EQ(image->width, 4000);
-  EXPECT_EQ(image->height, 4000);
+  // Reduced row by row by a whole factor (4), then exactly to the limit.
+  EXPECT_EQ(image->width, 4096);
+  EXPECT_EQ(image->height, 4096);
   const int barRow = int(10250.0 * image->height / 20000);
   EXPECT_LT(grey(*image, image->width / 2, barRow), 40);
   EXPECT_GT(grey(*image, image->width / 2, image->height / 4), 215);
@@ -126,10 +159,22 @@ TEST(Straighten, TurnsAQuadrilateralUpright) {
   EXPECT_FALSE(straighten(image, {0, 0}, {0, 0}, {0, 0}, {0, 0}));
 }
 
-TEST(EncodeGreyPng, RefusesNothingToEncode) {
+TEST(EncodeGreyPng, WritesWhatDecodesBackAndRefusesNothing) {
   EXPECT_FALSE(encodeGreyPng(0, 0, nullptr));
-  const std::uint8_t pixel = 7;
-  EXPECT_TRUE(encodeGreyPng(1, 1, &pixel));
+  const std::array<std::uint8_t, 6> pixels = {0, 50, 100, 150, 200, 255};
+  const std::optional<std::vector<std::uint8_t>> bytes = encodeGreyPng(3, 2, pixels.data());
+  ASSERT_TRUE(bytes);
+  std::string folder = (std::filesystem::temp_directory_path() / "glifora-image-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string path = folder + "/grey.png";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+  const std::optional<Image> image = decodeImage(path, 4096);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 3);
+  ASSERT_EQ(image->height, 2);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(grey(*image, i % 3, i / 3), pixels[i]) << i;
 }
 
 }  // namespace

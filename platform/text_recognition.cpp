@@ -4,7 +4,9 @@
 // per-line alternatives. The slant is therefore measured first (Leptonica's
 // skew search over the binarised picture), a leaning picture is levelled
 // before recognition, and each line's box is turned back into the picture to
-// give its four corners. The second
+// give its four corners. The picture is read inside a margin of its ground
+// colour, and read again as one line when the page layout finds none, so
+// that a word cut out tight is still read. The second
 // and third readings replace, in the best reading, the one symbol whose
 // runner-up choice came closest to winning (LSTM choice mode 2).
 #include "platform/text_recognition.hpp"
@@ -17,6 +19,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -40,6 +43,14 @@ constexpr double kLevelFrom = 0.5;
 // Pictures whose longer side is below this are enlarged for the recogniser,
 // which reads small print poorly.
 constexpr int kSmallPicture = 1000;
+// The margin of ground colour put around the picture, as a share of its
+// shorter side and in pixels: the recogniser finds no line in a picture cut
+// so tight that the ink touches its edges.
+constexpr double kMarginShare = 0.25;
+constexpr int kMinMargin = 10;
+constexpr int kMaxMargin = 64;
+// The least mean confidence (0 to 100) of a reading made in single-line mode.
+constexpr int kMinSingleLineConfidence = 60;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Engine {
@@ -174,6 +185,51 @@ struct Levelled {
   }
 };
 
+// The grey picture inside a margin of its ground colour, taken as the
+// median grey: lettering covers less of a picture than its ground.
+std::vector<std::uint8_t> withMargin(const std::vector<std::uint8_t>& grey, int w, int h,
+                                     int margin) {
+  std::array<std::size_t, 256> histogram{};
+  for (std::uint8_t v : grey) ++histogram[v];
+  std::size_t seen = 0;
+  int ground = 255;
+  for (int v = 0; v < 256; ++v) {
+    seen += histogram[std::size_t(v)];
+    if (2 * seen >= grey.size()) {
+      ground = v;
+      break;
+    }
+  }
+  const int pw = w + 2 * margin;
+  std::vector<std::uint8_t> out(std::size_t(pw) * (h + 2 * margin), std::uint8_t(ground));
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(grey.begin() + std::ptrdiff_t(y) * w, w,
+                out.begin() + std::ptrdiff_t(y + margin) * pw + margin);
+  }
+  return out;
+}
+
+// The lines the recogniser finds in the picture it was given, in its order.
+std::vector<LineDraft> readLines(tesseract::TessBaseAPI& api) {
+  std::vector<LineDraft> drafts;
+  if (api.Recognize(nullptr) != 0) return drafts;
+  std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+  if (!it) return drafts;
+  it->Begin();
+  do {
+    if (it->Empty(tesseract::RIL_SYMBOL)) continue;
+    if (drafts.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+      LineDraft line;
+      it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right, &line.bottom);
+      drafts.push_back(std::move(line));
+    } else if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+      drafts.back().symbols.push_back({" ", "", -1});
+    }
+    readSymbol(*it, drafts.back());
+  } while (it->Next(tesseract::RIL_SYMBOL));
+  return drafts;
+}
+
 Levelled levelled(std::vector<std::uint8_t>& grey, int w, int h, double degrees) {
   Levelled out;
   if (degrees != 0) {
@@ -213,38 +269,37 @@ std::vector<RecognizedLine> recognizeText(const Image& image) {
   const double enlarge = std::max(image.width, image.height) < kSmallPicture ? 2.0 : 1.0;
   const int w = std::max(1, int(std::lround(image.width * enlarge)));
   const int h = std::max(1, int(std::lround(image.height * enlarge)));
-  std::vector<std::uint8_t> grey = greyScaled(image, w, h);
-  PixHandle measured = greyPix(grey, w, h);
+  const int margin = std::clamp(int(std::lround(std::min(w, h) * kMarginShare)), kMinMargin,
+                                kMaxMargin);
+  const int pw = w + 2 * margin;
+  const int ph = h + 2 * margin;
+  std::vector<std::uint8_t> grey = withMargin(greyScaled(image, w, h), w, h, margin);
+  PixHandle measured = greyPix(grey, pw, ph);
   if (!measured) return {};
   const double skew = measuredSkew(measured.get()).value_or(0.0);
   measured.reset();
 
   // A leaning picture is levelled first: the recogniser reads level lines
   // far better, and a level line's box turned back gives its corners.
-  Levelled level = levelled(grey, w, h, std::abs(skew) >= kLevelFrom ? skew : 0.0);
+  Levelled level = levelled(grey, pw, ph, std::abs(skew) >= kLevelFrom ? skew : 0.0);
   PixHandle pix = greyPix(level.grey, level.width, level.height);
   if (!pix) return {};
 
   tesseract::TessBaseAPI& api = engine.api;
   api.SetImage(pix.get());
-  std::vector<LineDraft> drafts;
-  if (api.Recognize(nullptr) == 0) {
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
-      it->Begin();
-      do {
-        if (it->Empty(tesseract::RIL_SYMBOL)) continue;
-        if (drafts.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-          LineDraft line;
-          it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right,
-                          &line.bottom);
-          drafts.push_back(std::move(line));
-        } else if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
-          drafts.back().symbols.push_back({" ", "", -1});
-        }
-        readSymbol(*it, drafts.back());
-      } while (it->Next(tesseract::RIL_SYMBOL));
-    }
+  std::vector<LineDraft> drafts = readLines(api);
+  if (drafts.empty()) {
+    // The page layout analysis misses lines in pictures holding little but
+    // one line (a word cut out of a screenshot); read it as one line.
+    // Setting the image again drops the first layout, which would be reused.
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    api.SetImage(pix.get());
+    drafts = readLines(api);
+    // Told that there is a line, the recogniser reads one into a picture
+    // without text too (a smooth gradient comes out as "iii"); only a
+    // confident reading counts.
+    if (api.MeanTextConf() < kMinSingleLineConfidence) drafts.clear();
+    api.SetPageSegMode(tesseract::PSM_AUTO);
   }
   api.Clear();
 
@@ -257,7 +312,7 @@ std::vector<RecognizedLine> recognizeText(const Image& image) {
     // normalised coordinates with y upwards.
     auto corner = [&](double x, double y) {
       const Point p = level.back(x, y);
-      return Point{p.x / w, 1.0 - p.y / h};
+      return Point{(p.x - margin) / w, 1.0 - (p.y - margin) / h};
     };
     line.topLeft = corner(draft.left, draft.top);
     line.topRight = corner(draft.right, draft.top);

@@ -3,7 +3,7 @@
 # libjxl-tools for the JPEG XL one). The lettering is DejaVu Sans, found
 # through fontconfig; see LICENSE.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")/../../testdata/images"
 font=$(fc-match -f '%{file}' 'DejaVu Sans')
 label() { convert -background "$1" -fill "$2" -font "$font" -pointsize "$3" label:"$4" \
   -bordercolor "$1" -border "$5" "${@:6}"; }
@@ -12,6 +12,11 @@ label() { convert -background "$1" -fill "$2" -font "$font" -pointsize "$3" labe
 label white black 48 'Hamburgefonts' 30 -strip satir.png
 label '#1c2436' '#f2e6c8' 48 'Hamburgefonts' 30 -strip satir-koyu.png
 label white black 48 'Hamburgefonts' 30 -background white -rotate -8 -strip satir-egik.png
+# Cut tight: the ink touches the picture's edges.
+label white black 64 'Defter' 0 -trim +repage -strip sikisik.png
+label white black 20 'Glifora' 0 -trim +repage -strip sikisik-kucuk.png
+label '#1c2436' '#f2e6c8' 32 'Hamburgefonts' 0 -trim +repage -depth 8 -strip sikisik-koyu.png
+label white black 30 'W' 0 -trim +repage -strip sikisik-harf.png
 # Two lines of different size: the taller one is the query.
 convert -size 700x220 xc:white -font "$font" -fill black -pointsize 24 -annotate +30+50 'small print above' \
   -pointsize 56 -annotate +30+150 'Kalem Defter' -strip iki-satir.png
@@ -39,6 +44,9 @@ head -c 300 satir.png > kesik.png
 printf 'not a picture at all\n' > degil.png
 convert -size 1x1 xc:white -strip tek-piksel.png
 convert -size 400x120 gradient:'#f0f0f0-#d0d0d0' -strip yazisiz.png
+# Wider than the finder's 4,096-pixel limit by a factor of 1.25: a black bar
+# over (1000, 16) to (4119, 47) on white.
+convert -size 5120x64 xc:white -fill black -draw 'rectangle 1000,16 4119,47' -strip genis.png
 
 # A font without a glyph for the space: the fixture font tam.ttf with the
 # space left out of its character map.

@@ -1,0 +1,64 @@
+// The vision functions for the programs: each loads the vision module on
+// first use and calls its function. Without the module (not installed, or
+// its libraries missing) pictures read as nothing and hold no text.
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "platform/resources.hpp"
+#include "platform/vision_module.hpp"
+
+namespace glifora::platform {
+namespace {
+
+const VisionFunctions* vision() {
+  static const VisionFunctions* const functions = []() -> const VisionFunctions* {
+    // At the same place relative to the program's folder in the build tree
+    // and in an installation.
+    const std::filesystem::path path =
+        executablePath().parent_path() / GLIFORA_VISION_MODULE_FROM_BIN;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) return nullptr;
+    using Entry = const VisionFunctions* (*)();
+    const auto entry = reinterpret_cast<Entry>(dlsym(module, "glifora_vision_functions"));
+    return entry ? entry() : nullptr;
+  }();
+  return functions;
+}
+
+}  // namespace
+
+std::optional<Image> decodeImage(const std::string& path, int maxSide) {
+  const VisionFunctions* v = vision();
+  return v ? v->decodeImage(path, maxSide) : std::nullopt;
+}
+
+Image cropImage(const Image& image, int x, int y, int width, int height) {
+  const VisionFunctions* v = vision();
+  return v ? v->cropImage(image, x, y, width, height) : Image{};
+}
+
+std::optional<Image> straighten(const Image& image, Point topLeft, Point topRight,
+                                Point bottomLeft, Point bottomRight) {
+  const VisionFunctions* v = vision();
+  return v ? v->straighten(image, topLeft, topRight, bottomLeft, bottomRight) : std::nullopt;
+}
+
+std::vector<std::uint8_t> greyScaled(const Image& image, int width, int height) {
+  const VisionFunctions* v = vision();
+  return v ? v->greyScaled(image, width, height)
+           : std::vector<std::uint8_t>(std::size_t(width) * height, 255);
+}
+
+std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
+                                                       const std::uint8_t* pixels) {
+  const VisionFunctions* v = vision();
+  return v ? v->encodeGreyPng(width, height, pixels) : std::nullopt;
+}
+
+std::vector<RecognizedLine> recognizeText(const Image& image) {
+  const VisionFunctions* v = vision();
+  return v ? v->recognizeText(image) : std::vector<RecognizedLine>{};
+}
+
+}  // namespace glifora::platform
