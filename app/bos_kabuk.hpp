@@ -27,6 +27,13 @@ class BosKabuk : public Kabuk {
   void dosyaSec(std::function<void()> kapandi) override { kapandi(); }
   nlohmann::json aciciDurumu() override { return nlohmann::json::array(); }
   void aciciYaz(const std::string&, bool, std::function<void()> bitince) override { bitince(); }
+  // No main loop: the work runs at once, on the calling thread.
+  void anaIplikte(std::function<void()> is) override { is(); }
+  std::optional<platform::Image> panodakiGorsel() override { return std::nullopt; }
+  void panoyaGorselYaz(const platform::Image&) override {}
+  void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override {
+    sonuc(std::nullopt);
+  }
 };
 
 }  // namespace glifora

@@ -4,10 +4,15 @@
 #include <cctype>
 #include <filesystem>
 #include <limits>
+#include <thread>
+#include <variant>
 
 #include "app/dil.hpp"
 #include "app/dizin.hpp"
 #include "app/json_metni.hpp"
+#include "finder/yazi.hpp"
+#include "webcatalog/indirme_yeri.hpp"
+#include "webcatalog/web_indirici.hpp"
 
 namespace glifora {
 namespace fs = std::filesystem;
@@ -18,6 +23,11 @@ const char* const TAMAM = "{\"ok\":true}";
 namespace {
 
 const char* const VARSAYILAN_RENK = "#2ec4b6";
+const char* const PANODA_GORSEL_YOK =
+    "Panoda görsel yok. Ekran görüntüsünü panoya alıp (⌘⇧⌃4) yeniden dene.";
+// How many library faces and web families a search proposes.
+constexpr std::int64_t ARAMA_ILK = 30;
+constexpr std::int64_t ARAMA_WEB_ILK = 15;
 
 // Typed readers of request arguments: a missing or wrongly typed value is
 // nothing, and the request uses its default.
@@ -99,10 +109,24 @@ bool httpsAdresi(const std::string& adres) {
 
 void tamamYanit(const Yanit& y) { y(std::string(TAMAM), std::nullopt); }
 
+void hataYanit(const Yanit& y, const std::string& hata) {
+  y(json(Json{{"hata", hata}}), std::nullopt);
+}
+
+// The JSON object text `nesne` with the members of the object `ekler` added.
+std::string nesneyeEkle(std::string nesne, const Json& ekler) {
+  std::string ek = json(ekler);
+  if (ek.size() <= 2) return nesne;
+  nesne.pop_back();
+  if (nesne.size() > 1) nesne += ',';
+  nesne.append(ek, 1);
+  return nesne;
+}
+
 }  // namespace
 
-Kopru::Kopru(Kutuphane& k, Kabuk& kabuk, std::string surum)
-    : k_(k), kabuk_(kabuk), surum_(std::move(surum)) {}
+Kopru::Kopru(Kutuphane& k, Kabuk& kabuk, std::string surum, WebKaynaklari web)
+    : k_(k), kabuk_(kabuk), surum_(std::move(surum)), web_(std::move(web)) {}
 
 const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
   static const std::map<std::string, Islem, std::less<>> tablo = {
@@ -117,7 +141,11 @@ const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
       {"klasorGoster", &Kopru::klasorGoster},
       {"kopyala", &Kopru::kopyala},
       {"okunamayan", &Kopru::okunamayan},
+      {"bufont", &Kopru::bufont},
+      {"bfPanoya", &Kopru::bfPanoya},
+      {"webIndir", &Kopru::webIndir},
       {"webAc", &Kopru::webAc},
+      {"gorselSec", &Kopru::gorselSec},
       {"dosyaSec", &Kopru::dosyaSec},
       {"acicilar", &Kopru::acicilar},
       {"aciciYaz", &Kopru::aciciYaz},
@@ -287,9 +315,78 @@ void Kopru::okunamayan(const Json&, const Yanit& y) {
   y(json(Json{{"liste", k_.okunamayanlar()}}), std::nullopt);
 }
 
+void Kopru::bufont(const Json& g, const Yanit& y) {
+  std::optional<BuFont::Gorsel> gorsel;
+  if (auto yol = dize(g, "gorsel")) {
+    gorsel = BuFont::gorselOku(*yol);
+  } else if (mantiksal(g, "pano").value_or(false)) {
+    std::optional<platform::Image> pano = kabuk_.panodakiGorsel();
+    if (!pano) return hataYanit(y, PANODA_GORSEL_YOK);
+    gorsel = BuFont::duzZemin(std::move(*pano));
+  } else {
+    gorsel = bfGorsel_;
+  }
+  if (!gorsel || gorsel->empty()) return hataYanit(y, GORSEL_OKUNAMADI);
+
+  std::optional<std::string> metin;
+  if (auto m = dize(g, "metin")) metin = yazi::bas(*m, ARAMA_METNI_SINIRI);
+  const std::int64_t webIlk = mantiksal(g, "internet").value_or(true) ? ARAMA_WEB_ILK : 0;
+  std::shared_ptr<const std::vector<Yuz>> yuzler = k_.anlik().yuzler;
+  if (!yuzler) yuzler = std::make_shared<const std::vector<Yuz>>();
+
+  // The reply is built beside the search: drawing the web previews is work
+  // the main thread need not wait for.
+  std::thread([this, y, gorsel = std::move(*gorsel), metin, webIlk, yuzler]() mutable {
+    std::optional<BuFont::Sonuc> sonuc =
+        BuFont::shared().ara(gorsel, metin, *yuzler, ARAMA_ILK, webIlk);
+    std::optional<std::string> yanit;
+    if (sonuc) yanit = json(bufontYaniti(*sonuc, *yuzler, web_));
+    kabuk_.anaIplikte([this, y, gorsel = std::move(gorsel), yanit = std::move(yanit)]() mutable {
+      if (!yanit) return hataYanit(y, YAZI_BULUNAMADI);
+      bfGorsel_ = std::move(gorsel);
+      y(std::move(*yanit), std::nullopt);
+    });
+  }).detach();
+}
+
+void Kopru::bfPanoya(const Json&, const Yanit& y) {
+  if (bfGorsel_) kabuk_.panoyaGorselYaz(*bfGorsel_);
+  tamamYanit(y);
+}
+
+void Kopru::webIndir(const Json& g, const Yanit& y) {
+  std::optional<std::string> aile = dize(g, "aile");
+  if (!aile || !indirilebilirAile(*aile)) return hataYanit(y, AILE_ADI_YOK);
+  std::optional<fs::path> hedef =
+      indirmeKlasoru(k_.ayarAnlik().klasorler, k_.anlik().ulasilamayan, *aile);
+  if (!hedef) return hataYanit(y, KUTUPHANEYE_ULASILAMIYOR);
+
+  WebIndirici::indir(*aile, *hedef, [this, y, aile = *aile](WebIndirici::Sonuc sonuc) {
+    kabuk_.anaIplikte([this, y, aile, sonuc = std::move(sonuc)] {
+      if (const auto* hata = std::get_if<WebIndirici::Hata>(&sonuc)) {
+        return hataYanit(y, hata->errorDescription.value_or(""));
+      }
+      const std::size_t indirilen = std::get<std::vector<fs::path>>(sonuc).size();
+      // Not activated here: the page does that with "ac" and these ids.
+      kabuk_.arkaTara([this, y, aile, indirilen] {
+        std::shared_ptr<const std::vector<Yuz>> yuzler = k_.anlik().yuzler;
+        Json idler = yuzler ? Json(indirilenYuzler(*yuzler, aile)) : Json::array();
+        y(nesneyeEkle(dizin(), {{"indirilen", indirilen}, {"aile", aile}, {"idler", idler}}),
+          std::nullopt);
+      });
+    });
+  });
+}
+
 void Kopru::webAc(const Json& g, const Yanit& y) {
   if (auto adres = dize(g, "adres"); adres && httpsAdresi(*adres)) kabuk_.adresiAc(*adres);
   tamamYanit(y);
+}
+
+void Kopru::gorselSec(const Json&, const Yanit& y) {
+  kabuk_.gorselSec([y](std::optional<std::string> yol) {
+    y(json(Json{{"yol", yol.value_or("")}}), std::nullopt);
+  });
 }
 
 void Kopru::dosyaSec(const Json&, const Yanit& y) {

@@ -4,7 +4,8 @@
 // belongs to a request is a normal reply with a "hata" text.
 //
 // Everything here runs on the main thread. Requests that end later (panels,
-// scans) keep their reply and answer from the main thread.
+// scans, image searches, downloads) keep their reply and answer from the main
+// thread; searches and downloads work on threads of their own meanwhile.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "finder/bufont.hpp"
+#include "finder/bufont_yaniti.hpp"
 #include "library/kutuphane.hpp"
 
 namespace glifora {
@@ -51,6 +54,15 @@ class Kabuk {
   // Makes the program (or the group's own application) the default opener of
   // the group `tur`; `bitince` runs on the main thread afterwards.
   virtual void aciciYaz(const std::string& tur, bool acik, std::function<void()> bitince) = 0;
+  // Runs the work on the main thread soon; callable from any thread.
+  virtual void anaIplikte(std::function<void()> is) = 0;
+  // The image on the clipboard, if there is one.
+  virtual std::optional<platform::Image> panodakiGorsel() = 0;
+  // Replaces what is on the clipboard by the image.
+  virtual void panoyaGorselYaz(const platform::Image& gorsel) = 0;
+  // The image panel (one file of the types the finder reads); nothing when
+  // it was cancelled.
+  virtual void gorselSec(std::function<void(std::optional<std::string>)> sonuc) = 0;
 };
 
 // The reply to one request: a JSON text, or else an error text.
@@ -59,7 +71,8 @@ using Yanit =
 
 class Kopru {
  public:
-  Kopru(Kutuphane& k, Kabuk& kabuk, std::string surum);
+  // `web` reads the web catalogs for the image search's web families.
+  Kopru(Kutuphane& k, Kabuk& kabuk, std::string surum, WebKaynaklari web = {});
 
   // The handler entry. `govde` is the message as JSON text; nothing when the
   // page's value could not be turned into JSON.
@@ -84,7 +97,11 @@ class Kopru {
   void klasorGoster(const nlohmann::json& g, const Yanit& y);
   void kopyala(const nlohmann::json& g, const Yanit& y);
   void okunamayan(const nlohmann::json& g, const Yanit& y);
+  void bufont(const nlohmann::json& g, const Yanit& y);
+  void bfPanoya(const nlohmann::json& g, const Yanit& y);
+  void webIndir(const nlohmann::json& g, const Yanit& y);
   void webAc(const nlohmann::json& g, const Yanit& y);
+  void gorselSec(const nlohmann::json& g, const Yanit& y);
   void dosyaSec(const nlohmann::json& g, const Yanit& y);
   void acicilar(const nlohmann::json& g, const Yanit& y);
   void aciciYaz(const nlohmann::json& g, const Yanit& y);
@@ -95,6 +112,10 @@ class Kopru {
   Kutuphane& k_;
   Kabuk& kabuk_;
   std::string surum_;
+  WebKaynaklari web_;
+  // The picture of the last search that gave a result; a search without a
+  // picture of its own searches it again (another text, internet switched).
+  std::optional<BuFont::Gorsel> bfGorsel_;
 };
 
 // Plain acknowledgement, {"ok":true}.

@@ -1,16 +1,26 @@
 // The page bridge without a window: messages go in as JSON text, replies come
 // back through the reply function. The library is real (fixture fonts in a
-// temporary home, activation through fontconfig); the shell's desktop
-// services are recorded by a small stand-in.
+// temporary home, activation through fontconfig), and so are the image
+// finder and the downloader (against an HTTP server on loopback); the shell's
+// desktop services are recorded by a small stand-in, whose main loop is the
+// test's own thread.
 #include "app/kopru.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <mutex>
 #include <set>
+#include <sstream>
 
 #include "app/dil.hpp"
 #include "library/test_ev.hpp"
+#include "platform/http_transfers.hpp"
+#include "platform/test_http_server.hpp"
 
 namespace glifora {
 namespace {
@@ -60,8 +70,38 @@ class KayitKabuk : public Kabuk {
     if (!ac) acikGruplar.erase(tur);
     bitince();
   }
+  void anaIplikte(std::function<void()> is) override {
+    std::lock_guard kilitli(kilit_);
+    kuyruk_.push_back(std::move(is));
+    uyandir_.notify_all();
+  }
+  std::optional<platform::Image> panodakiGorsel() override { return panoGorsel; }
+  void panoyaGorselYaz(const platform::Image& g) override { panoGorsel = g; }
+  void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override {
+    sonuc(secilecekGorsel);
+  }
+
+  // Runs the work posted to the main thread, as the main loop would, until
+  // `bitti` holds; false when nothing more came for a long while.
+  bool isle(const std::function<bool()>& bitti) {
+    while (!bitti()) {
+      std::function<void()> is;
+      {
+        std::unique_lock kilitli(kilit_);
+        if (!uyandir_.wait_for(kilitli, std::chrono::minutes(2), [&] { return !kuyruk_.empty(); })) {
+          return false;
+        }
+        is = std::move(kuyruk_.front());
+        kuyruk_.pop_front();
+      }
+      is();
+    }
+    return true;
+  }
 
   std::optional<std::vector<std::string>> secilecek;
+  std::optional<std::string> secilecekGorsel;
+  std::optional<platform::Image> panoGorsel;
   int taramalar = 0;
   int menuler = 0;
   int paneller = 0;
@@ -74,6 +114,9 @@ class KayitKabuk : public Kabuk {
 
  private:
   Kutuphane& k_;
+  std::mutex kilit_;
+  std::condition_variable uyandir_;
+  std::deque<std::function<void()>> kuyruk_;
 };
 
 struct Cevap {
@@ -106,6 +149,19 @@ class KopruTest : public ::testing::Test {
     return c;
   }
   Cevap gonder(const Json& govde) { return gonderMetin(govde.dump()); }
+
+  // A request whose reply comes later, through the main loop.
+  Cevap bekle(const Json& govde) {
+    Cevap c;
+    kopru_->istek(std::optional<std::string>(govde.dump()), [&](std::optional<std::string> d, std::optional<std::string> h) {
+      ++c.sayi;
+      c.deger = std::move(d);
+      c.hata = std::move(h);
+    });
+    EXPECT_TRUE(kabuk_->isle([&] { return c.sayi > 0; })) << "no reply: " << govde;
+    EXPECT_EQ(c.sayi, 1) << govde;
+    return c;
+  }
 
   // A library folder with these fixtures, added through the panel.
   Json klasorEkle(const std::vector<std::string>& dosyalar, const std::string& ad = "Fontlar") {
@@ -382,6 +438,149 @@ TEST_F(KopruTest, DocumentPanelAndOpeners) {
   EXPECT_EQ(kabuk_->yazilan,
             (std::vector<Yazim>{{"id", true}, {"", false}, {"", false}, {"id", false}}));
   EXPECT_EQ(gonder(Json{{"yol", "acicilar"}}).j()["liste"][2]["acik"], false);
+}
+
+std::string resim(const std::string& ad) { return test::testVerisi("images/" + ad).string(); }
+
+const char* const PNG_ADRESI = "data:image/png;base64,iVBOR";
+
+TEST_F(KopruTest, ImageSearchGivesTheTextAndLibraryFaces) {
+  Json d = klasorEkle({"tam.ttf", "yazi.ttf", "kubik.otf"});
+  std::set<std::int64_t> kutuphane;
+  for (const Json& satir : d["fontlar"]) kutuphane.insert(satir[0].get<std::int64_t>());
+
+  Json j = bekle(Json{{"yol", "bufont"}, {"gorsel", resim("satir.png")}}).j();
+  std::set<std::string> anahtarlar;
+  for (const auto& [a, v] : j.items()) anahtarlar.insert(a);
+  EXPECT_EQ(anahtarlar, (std::set<std::string>{"metin", "kirpik", "kirpikSiki", "adaylar", "web"}));
+  EXPECT_EQ(j["metin"], "Hamburgefonts");
+  EXPECT_TRUE(j["kirpik"].get<std::string>().starts_with(PNG_ADRESI));
+  EXPECT_TRUE(j["kirpikSiki"].get<std::string>().starts_with(PNG_ADRESI));
+  ASSERT_FALSE(j["adaylar"].empty());
+  for (const Json& aday : j["adaylar"]) {
+    EXPECT_TRUE(kutuphane.contains(aday[0].get<std::int64_t>())) << aday;
+    EXPECT_LE(aday[1].get<float>(), 1.0f);
+  }
+  EXPECT_EQ(j["web"], Json::array()) << "no web catalog is part of the program yet";
+
+  // Without a picture of its own the search takes the last one again; the
+  // text given reaches the finder as its first 60 characters.
+  std::string uzun;
+  while (uzun.size() < 100) uzun += "Hamburgefonts";
+  j = bekle(Json{{"yol", "bufont"}, {"metin", uzun}, {"internet", false}}).j();
+  EXPECT_EQ(j["metin"], uzun.substr(0, 60));
+  EXPECT_FALSE(j["adaylar"].empty());
+
+  // A missing file is unreadable, even with an earlier picture stored.
+  EXPECT_EQ(bekle(Json{{"yol", "bufont"}, {"gorsel", resim("yok.png")}}).j(),
+            (Json{{"hata", "Görsel okunamadı."}}));
+
+  // The stored picture goes to the clipboard at its own size.
+  kabuk_->panoGorsel.reset();
+  EXPECT_EQ(gonder(Json{{"yol", "bfPanoya"}}).deger, TAMAM);
+  ASSERT_TRUE(kabuk_->panoGorsel);
+  const std::optional<BuFont::Gorsel> satir = BuFont::gorselOku(resim("satir.png"));
+  ASSERT_TRUE(satir);
+  EXPECT_EQ(kabuk_->panoGorsel->width, satir->width);
+  EXPECT_EQ(kabuk_->panoGorsel->height, satir->height);
+
+  // A picture from the clipboard.
+  j = bekle(Json{{"yol", "bufont"}, {"pano", true}}).j();
+  EXPECT_EQ(j["metin"], "Hamburgefonts");
+}
+
+TEST_F(KopruTest, ImageSearchErrors) {
+  const std::string gorselYok = "Görsel okunamadı.";
+  const std::string yaziYok =
+      "Görselde okunabilir bir yazı bulunamadı. Yazıya yakın kırpıp yeniden dene.";
+  const std::string panoBos =
+      "Panoda görsel yok. Ekran görüntüsünü panoya alıp (⌘⇧⌃4) yeniden dene.";
+  // Nothing on the clipboard while a picture path is given: the path counts.
+  const std::pair<Json, std::string> durumlar[] = {
+      {{{"yol", "bufont"}}, gorselYok},
+      {{{"yol", "bufont"}, {"gorsel", 5}, {"pano", "evet"}}, gorselYok},
+      {{{"yol", "bufont"}, {"gorsel", resim("degil.png")}}, gorselYok},
+      {{{"yol", "bufont"}, {"gorsel", test::testVerisi("images").string()}}, gorselYok},
+      {{{"yol", "bufont"}, {"pano", true}}, panoBos},
+      {{{"yol", "bufont"}, {"gorsel", resim("yazisiz.png")}, {"pano", true}}, yaziYok},
+      // A search without a result stores no picture.
+      {{{"yol", "bufont"}}, gorselYok},
+  };
+  for (const auto& [istek, hata] : durumlar) {
+    EXPECT_EQ(bekle(istek).j(), (Json{{"hata", hata}})) << istek;
+  }
+  // Nothing stored: nothing goes to the clipboard.
+  EXPECT_EQ(gonder(Json{{"yol", "bfPanoya"}}).deger, TAMAM);
+  EXPECT_FALSE(kabuk_->panoGorsel);
+}
+
+TEST_F(KopruTest, ImagePanel) {
+  kabuk_->secilecekGorsel = "/resimler/a b.png";
+  EXPECT_EQ(gonder(Json{{"yol", "gorselSec"}}).j(), (Json{{"yol", "/resimler/a b.png"}}));
+  kabuk_->secilecekGorsel.reset();
+  EXPECT_EQ(gonder(Json{{"yol", "gorselSec"}}).j(), (Json{{"yol", ""}}));
+}
+
+std::string dosyaBaytlari(const fs::path& yol) {
+  std::ifstream in(yol, std::ios::binary);
+  std::ostringstream baytlar;
+  baytlar << in.rdbuf();
+  return baytlar.str();
+}
+
+TEST_F(KopruTest, DownloadLandsAFamilyInTheLibrary) {
+  platform::TestHttpServer sunucu;
+  ASSERT_TRUE(sunucu.running());
+  ::setenv("GLIFORA_GOOGLE_FONTS_LIST", sunucu.origin().c_str(), 1);
+  ::setenv("GLIFORA_GOOGLE_FONTS_STATIC", "127.0.0.1", 1);
+  auto liste = [&](const std::string& aile, const std::vector<std::string>& dosyalar) {
+    Json refs = Json::array();
+    for (const std::string& d : dosyalar) {
+      refs.push_back({{"filename", d}, {"url", sunucu.origin() + "/f/" + d}});
+    }
+    Json govde = {{"manifest", {{"fileRefs", refs}, {"files", {{{"filename", "OFL.txt"}, {"contents", "OFL"}}}}}}};
+    sunucu.serve("/download/list?family=" + platform::percentEncoded(aile),
+                 {200, ")]}'\n" + govde.dump()});
+  };
+  liste("Deneme Aile", {"DenemeAile-Regular.ttf", "DenemeAile-Italic.ttf"});
+  sunucu.serve("/f/DenemeAile-Regular.ttf", {200, dosyaBaytlari(test::testVerisi("fonts/tam.ttf"))});
+  sunucu.serve("/f/DenemeAile-Italic.ttf",
+               {200, dosyaBaytlari(test::testVerisi("fonts/tam-italik.ttf"))});
+
+  // Before any library folder exists there is nowhere to put it.
+  const std::string ulasilamiyor = "Kütüphane klasörüne ulaşılamıyor. Diski takıp yeniden dene.";
+  EXPECT_EQ(bekle(Json{{"yol", "webIndir"}, {"aile", "Deneme Aile"}}).j(),
+            (Json{{"hata", ulasilamiyor}}));
+
+  klasorEkle({"yazi.ttf"});
+  for (const Json& aile : {Json(), Json(""), Json("a/b"), Json(".."), Json(7)}) {
+    Json istek = {{"yol", "webIndir"}};
+    if (!aile.is_null()) istek["aile"] = aile;
+    EXPECT_EQ(bekle(istek).j(), (Json{{"hata", "Aile adı yok."}})) << istek;
+  }
+  EXPECT_FALSE(fs::exists(oturum_.kok() / "Fontlar" / "Google Fonts"));
+  // The downloader's own message, here for a family the service does not know.
+  EXPECT_EQ(bekle(Json{{"yol", "webIndir"}, {"aile", "Foo"}}).j(),
+            (Json{{"hata", "Google Fonts'ta Foo bulunamadı."}}));
+
+  const int taramalar = kabuk_->taramalar;
+  Json d = bekle(Json{{"yol", "webIndir"}, {"aile", "Deneme Aile"}}).j();
+  EXPECT_EQ(kabuk_->taramalar, taramalar + 1);
+  EXPECT_EQ(d["indirilen"], 2);
+  EXPECT_EQ(d["aile"], "Deneme Aile");
+  EXPECT_EQ(d["uygSurum"], "1.2.3") << "the page index carries the three keys";
+  const fs::path klasor = oturum_.kok() / "Fontlar" / "Google Fonts" / "Deneme Aile";
+  ASSERT_EQ(d["idler"].size(), 2u);
+  for (const Json& id : d["idler"]) {
+    auto yuz = k_->yuz(id.get<std::int64_t>());
+    ASSERT_TRUE(yuz);
+    EXPECT_EQ(fs::path(yuz->yol).parent_path(), klasor);
+  }
+  EXPECT_EQ(d["etkin"], Json::array()) << "a download activates nothing";
+  EXPECT_TRUE(fs::exists(klasor / "OFL.txt"));
+
+  ::unsetenv("GLIFORA_GOOGLE_FONTS_LIST");
+  ::unsetenv("GLIFORA_GOOGLE_FONTS_STATIC");
 }
 
 TEST_F(KopruTest, HugeMessagesAreAnswered) {

@@ -343,6 +343,15 @@ void Uygulama::dosyayiGoster(const std::string& yol) { platform::showInFileManag
 void Uygulama::klasoruAc(const std::string& yol) { platform::openFolder(yol); }
 void Uygulama::adresiAc(const std::string& adres) { platform::openUri(adres); }
 void Uygulama::panoyaYaz(const std::string& metin) { platform::setClipboardText(metin); }
+void Uygulama::anaIplikte(std::function<void()> is) { platform::runOnMain(std::move(is)); }
+std::optional<platform::Image> Uygulama::panodakiGorsel() { return platform::clipboardImage(); }
+void Uygulama::panoyaGorselYaz(const platform::Image& gorsel) { platform::setClipboardImage(gorsel); }
+
+void Uygulama::gorselSec(std::function<void(std::optional<std::string>)> sonuc) {
+  platform::chooseImage(pencere.get(), L("Benzerini bul"),
+                        L("Yazısına benzeyen fontları bulmak istediğin görseli seç."),
+                        BuFont::gorselUzantilari(), std::move(sonuc));
+}
 std::optional<bool> Uygulama::girisBaslat() { return platform::autostartEnabled(); }
 
 void Uygulama::girisBaslatYaz(bool acik) {

@@ -47,6 +47,10 @@ class Uygulama final : public Kabuk {
   void dosyaSec(std::function<void()> kapandi) override;
   nlohmann::json aciciDurumu() override;
   void aciciYaz(const std::string& tur, bool acik, std::function<void()> bitince) override;
+  void anaIplikte(std::function<void()> is) override;
+  std::optional<platform::Image> panodakiGorsel() override;
+  void panoyaGorselYaz(const platform::Image& gorsel) override;
+  void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override;
 
   // Runs a page command that needs the window, making the window first when
   // there is none.

@@ -18,6 +18,7 @@
 #include "cli/json_text.hpp"
 #include "cli/table.hpp"
 #include "finder/bufont.hpp"
+#include "finder/bufont_yaniti.hpp"
 #include "finder/yazi.hpp"
 #include "library/kayitlar.hpp"
 #include "library/kutuphane.hpp"
@@ -28,36 +29,6 @@ namespace {
 
 constexpr std::string_view kFindSynopsis = "IMAGE [--text TEXT] [--top N] [--json]";
 constexpr std::int64_t kDefaultTop = 30;
-// The page's text field gives at most this many characters.
-constexpr std::size_t kMaxTextCharacters = 60;
-constexpr std::string_view kUnreadable = "Görsel okunamadı.";
-constexpr std::string_view kNoText =
-    "Görselde okunabilir bir yazı bulunamadı. Yazıya yakın kırpıp yeniden dene.";
-
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t a = bytes[i];
-    const std::uint32_t b = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-    const std::uint32_t c = i + 2 < bytes.size() ? bytes[i + 2] : 0;
-    const std::uint32_t n = (a << 16) | (b << 8) | c;
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-  }
-  return out;
-}
-
-std::string dataUrl(const std::optional<BuFont::Png>& png) {
-  std::string url = "data:image/png;base64,";
-  if (png) url += base64(*png);
-  return url;
-}
-
 int failWith(std::string_view message, bool json) {
   if (json) std::cout << jsonText({{"hata", std::string(message)}}) << '\n';
   return fail(message);
@@ -84,27 +55,21 @@ int find(const Arguments& arguments) {
   }
   std::optional<std::string> text;
   if (const std::optional<std::string> value = arguments.value("--text")) {
-    text = yazi::bas(*value, kMaxTextCharacters);
+    text = yazi::bas(*value, ARAMA_METNI_SINIRI);
   }
 
   const std::optional<BuFont::Gorsel> image = BuFont::gorselOku(arguments.operands.front());
-  if (!image) return failWith(kUnreadable, json);
+  if (!image) return failWith(GORSEL_OKUNAMADI, json);
   const Kutuphane::Anlik snapshot = Kutuphane::shared().anlik();
   static const std::vector<Yuz> none;
   const std::vector<Yuz>& faces = snapshot.yuzler ? *snapshot.yuzler : none;
   // No web catalog ships with the command-line program: library faces only.
   const std::optional<BuFont::Sonuc> result =
       BuFont::shared().ara(*image, text, faces, top, 0);
-  if (!result) return failWith(kNoText, json);
+  if (!result) return failWith(YAZI_BULUNAMADI, json);
 
   if (json) {
-    nlohmann::json candidates = nlohmann::json::array();
-    for (const auto& [id, value] : result->adaylar) candidates.push_back({id, value});
-    const nlohmann::json object = {{"metin", result->metin},
-                                   {"kirpik", dataUrl(result->kirpik)},
-                                   {"kirpikSiki", dataUrl(result->siki)},
-                                   {"adaylar", candidates},
-                                   {"web", nlohmann::json::array()}};
+    const nlohmann::json object = bufontYaniti(*result, faces);
     std::cout << jsonText(object) << '\n';
     return kExitOk;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.hpp"
+
 namespace glifora::platform {
 
 class WebWindow;
@@ -34,6 +36,12 @@ void chooseFolders(WebWindow* parent, const std::string& acceptLabel,
 void chooseFiles(WebWindow* parent, const std::string& acceptLabel,
                  const std::string& cancelLabel, const std::string& title,
                  std::function<void(std::optional<std::vector<std::string>>)> done);
+// Image panel: one file whose extension, compared without case, is one of
+// `extensions` (lower case, no dot), modal over the window when there is one;
+// the chosen path comes later, nothing when cancelled.
+void chooseImage(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+                 const std::vector<std::string>& extensions,
+                 std::function<void(std::optional<std::string>)> done);
 // A modal alert with two buttons; 0 for the first, 1 for the second (also
 // when it was closed otherwise).
 int askTwoWay(const std::string& message, const std::string& detail, const std::string& first,
@@ -44,6 +52,11 @@ void showAbout(WebWindow* parent, const std::string& name, const std::string& ve
 
 // Puts plain text on the clipboard, replacing what was there.
 void setClipboardText(const std::string& text);
+// The image on the clipboard, in any format the clipboard's owner offers and
+// GdkPixbuf reads; nothing when there is none. Waits for the owner's answer.
+std::optional<Image> clipboardImage();
+// Puts the image on the clipboard, replacing what was there.
+void setClipboardImage(const Image& image);
 
 // The file manager: shows a file selected (org.freedesktop.FileManager1,
 // else the folder that holds it is opened), opens a folder (nothing for a

@@ -53,6 +53,32 @@ void chooseFiles(WebWindow* parent, const std::string& acceptLabel,
   choose(parent, GTK_FILE_CHOOSER_ACTION_OPEN, acceptLabel, cancelLabel, title, std::move(done));
 }
 
+void chooseImage(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+                 const std::vector<std::string>& extensions,
+                 std::function<void(std::optional<std::string>)> done) {
+  GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent->gtkWindow()) : nullptr;
+  GtkFileChooserNative* panel = gtk_file_chooser_native_new(
+      title.c_str(), owner, GTK_FILE_CHOOSER_ACTION_OPEN, acceptLabel.c_str(), nullptr);
+  // GTK 3's patterns match case-sensitively: "*.[pP][nN][gG]" takes every spelling.
+  GtkFileFilter* filter = gtk_file_filter_new();
+  for (const std::string& extension : extensions) {
+    std::string pattern = "*.";
+    for (char c : extension) {
+      const char lower = g_ascii_tolower(c), upper = g_ascii_toupper(c);
+      pattern += lower == upper ? std::string(1, c) : std::string{'[', lower, upper, ']'};
+    }
+    gtk_file_filter_add_pattern(filter, pattern.c_str());
+  }
+  gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(panel), filter);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(panel), TRUE);
+  ChoiceDone single = [done = std::move(done)](std::optional<std::vector<std::string>> chosen) {
+    if (chosen && !chosen->empty()) return done(chosen->front());
+    done(std::nullopt);
+  };
+  g_signal_connect(panel, "response", G_CALLBACK(choiceResponse), new ChoiceDone(std::move(single)));
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(panel));
+}
+
 int askTwoWay(const std::string& message, const std::string& detail, const std::string& first,
               const std::string& second) {
   GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
