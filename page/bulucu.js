@@ -153,12 +153,14 @@ export class Bulucu {
         this.hataEl,
         el('div', { class: 'bf-govde kaydirici' }, this.bosEl, this.sonucEl)));
     d.addEventListener('click', (e) => this.tiklandi(e));
+    // Closed, the dialog leaves the document (keeping its state), so the
+    // page's other dialogs are the only ones there.
     d.addEventListener('close', () => {
       const bildirimler = document.getElementById('bildirimler');
       if (bildirimler && bildirimler.parentElement === d) document.body.append(bildirimler);
+      d.remove();
     });
     this.pencere = d;
-    document.body.append(d);
 
     // The way in from the library view: a button beside the settings.
     const giris = el('button', { class: 'dugme-ikon', id: 'bulucu-ac', 'data-t-title': 'bfBaslik', onclick: () => this.goster() }, gorselIkonu());
@@ -173,7 +175,8 @@ export class Bulucu {
     for (const e of this.pencere.querySelectorAll('[data-t]')) e.textContent = t(e.dataset.t);
     for (const e of this.pencere.querySelectorAll('[data-t-alt]')) e.alt = t(e.dataset.tAlt);
     for (const e of this.pencere.querySelectorAll('[data-t-aria]')) e.setAttribute('aria-label', t(e.dataset.tAria));
-    for (const e of document.querySelectorAll('#bulucu [data-t-title], #bulucu-ac')) {
+    for (const e of [...this.pencere.querySelectorAll('[data-t-title]'), document.getElementById('bulucu-ac')]) {
+      if (!e) continue;
       e.title = t(e.dataset.tTitle);
       e.setAttribute('aria-label', e.title);
     }
@@ -181,6 +184,8 @@ export class Bulucu {
 
   goster() {
     if (this.pencere.open) return;
+    this.metinleriYaz();
+    document.body.append(this.pencere);
     this.pencere.showModal();
     // A modal dialog covers the rest of the page: the notices (activation
     // clashes, for one) move into it while it is open.

@@ -196,7 +196,7 @@ describe('finder', () => {
 
     // Escape closes the finder; the library now lists the family.
     await sayfa.keyboard.press('Escape');
-    await sayfa.waitForSelector('#bulucu:not([open])', { state: 'attached' });
+    await sayfa.waitForSelector('#bulucu', { state: 'detached' });
     assert.ok(await sayfa.locator('.satir.aile .aile-ad', { hasText: /^Roboto Slab$/ }).count() === 1);
   }));
 });
