@@ -12,6 +12,7 @@ import {
 import { SanalListe } from './liste.js';
 import { YaziYukleyici } from './yazilar.js';
 import { el, ikon, menuAc, menuKapat, pencere, bildir } from './ui.js';
+import { Bulucu } from './bulucu.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
 const VARSAYILAN_RENK = '#2ec4b6';
@@ -143,6 +144,7 @@ function dizinUygula(d) {
   metinleriYaz();
   hepsiniYenile(false);
   ayarlarYenile();
+  bulucu.dizinDegisti();
 }
 
 // After any change of the index, active set or settings.
@@ -351,6 +353,10 @@ function gorunenler([ilk, son]) {
 
 const liste = new SanalListe($('liste'), { yap: satirYap, doldur: satirDoldur, cizildi: gorunenler });
 
+const bulucu = new Bulucu({
+  kitaplik: () => S.k, etkin: () => S.etkin, bekleyen: () => S.bekleyen, ac, kapat, dizinUygula,
+});
+
 // ---------------------------------------------------------------- activation
 
 async function ac(idler) {
@@ -417,6 +423,7 @@ function sonucBildir(y) {
 
 function etkinDegisti() {
   if (!S.k) return;
+  bulucu.etkinDegisti();
   S.sayim = sayimlar(S.k, durum());
   kenarCiz();
   ustCiz();
@@ -1181,6 +1188,7 @@ const OLAYLAR = {
     clearTimeout(taramaGizle);
     if (S.tarama.bitti >= S.tarama.toplam) taramaGizle = setTimeout(taramaBitti, 4000);
     ilerlemeCiz();
+    bulucu.tarama(S.tarama);
   },
   agHazirlik(p) {
     const c = sayiCifti(p);
@@ -1245,8 +1253,8 @@ const OLAYLAR = {
     // The recent list changed too; it comes with the index.
     dizinIste();
   },
-  bufontGorsel() {
-    bildir({ satirlar: [t('gorselAlindi')], sure: 5000 });
+  bufontGorsel(p) {
+    if (p && typeof p === 'object') bulucu.gorsel(p.yol);
   },
 };
 

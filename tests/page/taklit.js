@@ -7,16 +7,20 @@
 // Installed with page.addInitScript(taklitKur, ayar); `ayar` holds the
 // starting index (`dizin`), the faces that clash (`cakisanPs`), the faces
 // whose files are missing (`eksikPs`), running office programs (`office`),
-// the unreadable list (`okunamayan`), the system language (`sistemDili`) and
+// the unreadable list (`okunamayan`), the system language (`sistemDili`),
 // the document groups whose default opener the system refuses to change
-// (`aciciDegismez`).
+// (`aciciDegismez`) and the finder's world (`bulucu`): {gorseller: path →
+// text read from that image ('' when none), pano: the path whose image is on
+// the clipboard, adaylar: [[id, score]], web: the "web" list, indirilecek:
+// family → rows of the faces its download adds}. A download waits until the
+// test calls window.taklit.kapilar.indir().
 export function taklitKur(ayar) {
   const d = JSON.parse(JSON.stringify(ayar.dizin));
   const sistemDili = ayar.sistemDili || ayar.dizin.dil || 'tr';
   const cakisanPs = new Set(ayar.cakisanPs || []);
   const eksikPs = new Set(ayar.eksikPs || []);
   const istekler = [];
-  const kapilar = { klasor: null };
+  const kapilar = { klasor: null, gorsel: null, indir: null };
   let etkin = new Set(d.etkin);
 
   window.gliforaFontKoku = '/f/';
@@ -45,8 +49,54 @@ export function taklitKur(ayar) {
   ];
   const aciciDegismez = new Set(ayar.aciciDegismez || []);
 
+  // The finder as the program answers it: the image of the last search that
+  // found text is searched again when a request names no image.
+  const bf = ayar.bulucu || {};
+  const gorseller = bf.gorseller || {};
+  let bfGorsel = null;
+  const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgABSK+kcQAAAABJRU5ErkJggg==';
+  function bufont(m) {
+    let gorsel;
+    if (typeof m.gorsel === 'string') gorsel = m.gorsel in gorseller ? m.gorsel : null;
+    else if (m.pano === true) {
+      if (!bf.pano) return { hata: 'Panoda görsel yok. Ekran görüntüsünü panoya alıp (⌘⇧⌃4) yeniden dene.' };
+      gorsel = bf.pano;
+    } else gorsel = bfGorsel;
+    if (!gorsel) return { hata: 'Görsel okunamadı.' };
+    const metin = typeof m.metin === 'string' ? [...m.metin].slice(0, 60).join('') : gorseller[gorsel];
+    if (!metin) return { hata: 'Görselde okunabilir bir yazı bulunamadı. Yazıya yakın kırpıp yeniden dene.' };
+    bfGorsel = gorsel;
+    return {
+      metin, kirpik: PNG, kirpikSiki: PNG, adaylar: bf.adaylar || [],
+      web: m.internet === false ? [] : (bf.web || []),
+    };
+  }
+  async function webIndir(m) {
+    if (typeof m.aile !== 'string' || !m.aile || m.aile.includes('/')) return { hata: 'Aile adı yok.' };
+    await new Promise((r) => { kapilar.indir = r; });
+    kapilar.indir = null;
+    const satirlar = (bf.indirilecek || {})[m.aile];
+    if (!satirlar) return { hata: 'İndirme yarıda kaldı. Bağlantını kontrol edip yeniden dene.' };
+    const idler = [];
+    for (const r of satirlar) {
+      idler.push(d.fontlar.length);
+      d.fontlar.push([d.fontlar.length, ...r.slice(1)]);
+    }
+    await taraVeBildir();
+    return { ...dizin(), indirilen: satirlar.length, aile: m.aile, idler };
+  }
+
   const istekler_ = {
     dizin: () => dizin(),
+    bufont,
+    webIndir,
+    bfPanoya: () => ({ ok: true }),
+    webAc: () => ({ ok: true }),
+    gorselSec() {
+      const yol = kapilar.gorsel;
+      kapilar.gorsel = null;
+      return { yol: yol || '' };
+    },
     ac(m) {
       const idler = Array.isArray(m.idler) ? m.idler : [];
       const sonuc = { acilan: [], cakisan: [], hata: [] };
