@@ -52,10 +52,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so invisible to dpkg-shlibdeps: the recogniser's English
-# and Turkish data, and the GdkPixbuf loaders the finder reads HEIF and AVIF
+# and Turkish data, and the GdkPixbuf loaders the finder reads WebP, HEIF and AVIF
 # pictures with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "tesseract-ocr-eng, tesseract-ocr-tur, heif-gdk-pixbuf, libavif-gdk-pixbuf")
+  "tesseract-ocr-eng, tesseract-ocr-tur, webp-pixbuf-loader, heif-gdk-pixbuf, libavif-gdk-pixbuf")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 # The install rules run staged (DESTDIR set), which keeps them from building
