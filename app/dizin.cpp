@@ -128,7 +128,7 @@ std::string dizinMetni(const Kutuphane::Anlik& anlik, const Ayarlar& ayar, const
 }
 
 std::string olayBetigi(std::string_view ad, std::string_view yukJson) {
-  std::string s = "window.olay&&olay(";
+  std::string s = "(window.olay||((a,v)=>(window.olayKuyrugu=window.olayKuyrugu||[]).push([a,v])))(";
   jsonDizeEkle(s, ad);
   s += ',';
   s += yukJson;

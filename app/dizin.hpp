@@ -23,7 +23,9 @@ struct DizinEki {
 // file stays unchanged) for the design coordinates of their named instances.
 std::string dizinMetni(const Kutuphane::Anlik& anlik, const Ayarlar& ayar, const DizinEki& ek);
 
-// "window.olay&&olay(<name as JSON>,<payload>)" for a payload given as JSON text.
+// A script calling the page's `olay` with the name and a payload given as JSON
+// text. Before the page's module has run (a file handed over at start is
+// delivered as the page loads) the event waits in `window.olayKuyrugu`.
 std::string olayBetigi(std::string_view ad, std::string_view yukJson);
 
 }  // namespace glifora

@@ -101,11 +101,13 @@ TEST(Dizin, NamesAreEscapedLikeTheJsonWriter) {
 }
 
 TEST(Dizin, EventScript) {
+  // Before the page's module has run, the event is queued for it.
+  const std::string cagri =
+      "(window.olay||((a,v)=>(window.olayKuyrugu=window.olayKuyrugu||[]).push([a,v])))";
   EXPECT_EQ(olayBetigi("tarama", R"({"bitti":50,"toplam":120})"),
-            R"(window.olay&&olay("tarama",{"bitti":50,"toplam":120}))");
-  EXPECT_EQ(olayBetigi("uyari", json("a \"b\"\nc\\")),
-            R"(window.olay&&olay("uyari","a \"b\"\nc\\"))");
-  EXPECT_EQ(olayBetigi("a\"b", "1"), R"(window.olay&&olay("a\"b",1))");
+            cagri + R"(("tarama",{"bitti":50,"toplam":120}))");
+  EXPECT_EQ(olayBetigi("uyari", json("a \"b\"\nc\\")), cagri + R"(("uyari","a \"b\"\nc\\"))");
+  EXPECT_EQ(olayBetigi("a\"b", "1"), cagri + R"(("a\"b",1))");
 }
 
 }  // namespace

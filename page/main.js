@@ -1268,6 +1268,9 @@ window.olay = function olay(ad, veri) {
     console.error('olay', ad, e);
   }
 };
+// Events the program sent before this module ran wait in a queue (see
+// olayBetigi): a picture handed over at start arrives while the page loads.
+for (const [ad, veri] of (window.olayKuyrugu || []).splice(0)) window.olay(ad, veri);
 
 // Hooks for tests and diagnostics; read-only views of the page state.
 window.glifora = {

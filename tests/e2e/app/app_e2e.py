@@ -33,13 +33,6 @@ def fontlar(testdata):
             for d in ("tam.ttf", "yazi.ttf", "kubik.otf", "Deneme Yazı.otf")]
 
 
-def dizin(m):
-    durum, yanit = m.api({"yol": "dizin"})
-    assert durum == "ok", yanit
-    assert isinstance(yanit, str), "the reply is JSON text"
-    return json.loads(yanit)
-
-
 def kimlik(d, ps):
     for satir in d["fontlar"]:
         if satir[5] == ps and satir[9] == 0:
@@ -107,7 +100,7 @@ def denetle(m, ev, program, goruntu, surukle_kaynagi=None):
     print("page loaded through", SAYFA)
 
     # The start-up scan fills the library; the index says so.
-    d = bekle(lambda: (lambda x: x if len(x["fontlar"]) == 4 else None)(dizin(m)), 60,
+    d = bekle(lambda: (lambda x: x if len(x["fontlar"]) == 4 else None)(m.dizin()), 60,
               aciklama="the start-up scan")
     tam = kimlik(d, "GliforaTam-Regular")
     assert tam is not None, d["fontlar"]
@@ -199,7 +192,7 @@ def denetle(m, ev, program, goruntu, surukle_kaynagi=None):
     assert anahtar, "no switch for the family Glifora Tam"
     eid = next(iter(anahtar.values()))
     m.s("POST", f"/element/{eid}/click", {})
-    bekle(lambda: tam in dizin(m)["etkin"], 15, aciklama="the face is active")
+    bekle(lambda: tam in m.dizin()["etkin"], 15, aciklama="the face is active")
     bekle(lambda: "GliforaTam-Regular" in ev.fc_list(), 15, aciklama="fc-list sees the face")
     print("switched on: fc-list sees GliforaTam-Regular")
 
@@ -230,7 +223,7 @@ def oturum_ac(m, program):
     m.baslat(program)
     bekle(lambda: m.betik("return document.readyState === 'complete'"), 60,
           aciklama="the page has loaded")
-    return dizin(m)
+    return m.dizin()
 
 
 def sonlandirma_ve_giris(m, ev, program):

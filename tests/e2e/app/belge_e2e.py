@@ -78,28 +78,6 @@ class Bildirimler:
         self.gunluk.close()
 
 
-def oturum_ortami(m, ev):
-    """The environment of the driver's session: its display and its bus."""
-    ortam = ev.ortam()
-    ortam["DISPLAY"] = m.ekran
-    ev_satiri = ("HOME=" + os.path.join(ev.kok, "home")).encode()
-    for ad in os.listdir("/proc"):
-        if not ad.isdigit():
-            continue
-        try:
-            with open(f"/proc/{ad}/environ", "rb") as f:
-                degiskenler = f.read().split(b"\0")
-        except OSError:
-            continue
-        if ev_satiri not in degiskenler:
-            continue
-        for d in degiskenler:
-            if d.startswith(b"DBUS_SESSION_BUS_ADDRESS="):
-                ortam["DBUS_SESSION_BUS_ADDRESS"] = d.split(b"=", 1)[1].decode()
-                return ortam
-    raise AssertionError("the driver's session bus was not found")
-
-
 def masaustune_kur(ev, ortam, program, kaynak):
     """Glifora registered as the install does; the stand-in editor as the
     usual application of PDF and Photoshop documents."""
@@ -288,7 +266,7 @@ def main():
     ev.kutuphane([os.path.join(a.testdata, "fonts", "tam.ttf")], {"dil": "tr"})
 
     def sina(m):
-        ortam = oturum_ortami(m, ev)
+        ortam = m.oturum_ortami()
         # The library indexed beforehand, as any earlier run would have done.
         subprocess.run([a.cli, "scan"], env=ortam, check=True, stdout=subprocess.DEVNULL,
                        timeout=120)

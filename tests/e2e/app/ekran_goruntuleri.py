@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Screenshots of the library view for the README, in Turkish and English.
+"""Screenshots of the library view and of the finder with a result for the
+README, in Turkish and English.
 
 The real glifora under Xvfb in a temporary home, with a library of real
 families: Google Fonts families of the benchmark corpus when it is installed
@@ -10,8 +11,8 @@ families: Google Fonts families of the benchmark corpus when it is installed
 
 import argparse
 import glob
-import json
 import os
+import subprocess
 import sys
 import time
 
@@ -44,21 +45,48 @@ def font_dosyalari():
     return dosyalar
 
 
-def cek(program, dil, cikti):
+def bekle_tarama(m):
+    """The index once the start-up scan has filled the library."""
+    def dizin():
+        d = m.dizin()
+        return d if d["fontlar"] else None
+    return bekle(dizin, 90, aciklama="the start-up scan")
+
+
+def masaustunde(program, dil, cek, argumanlar=(), onceden_tara=False):
+    """Runs `cek(m)` with glifora started in a fresh home on a library of
+    real families; `onceden_tara` indexes it first with glifora-cli (beside
+    the program), as an earlier run would have done."""
     ev = masaustu.Ev()
     m = None
     try:
         ev.kutuphane(font_dosyalari(), {"dil": dil, "cikistaKapat": True})
+        if onceden_tara:
+            cli = os.path.join(os.path.dirname(os.path.abspath(program)), "glifora-cli")
+            subprocess.run([cli, "scan"], env=ev.ortam(), check=True, stdout=subprocess.DEVNULL,
+                           timeout=300)
         m = masaustu.Masaustu(ev)
-        m.baslat(program)
+        m.baslat(program, ("--automation",) + tuple(argumanlar))
         bekle(lambda: m.betik("return document.readyState === 'complete'"), 60,
               aciklama="the page")
-        # The start-up scan fills the library.
-        def dizin():
-            durum, yanit = m.api({"yol": "dizin"})
-            d = json.loads(yanit) if durum == "ok" else None
-            return d if d and d["fontlar"] else None
-        d = bekle(dizin, 90, aciklama="the start-up scan")
+        cek(m)
+    finally:
+        if m:
+            m.kapat()
+        for pid in masaustu.surec_bul(program, ev):
+            os.kill(pid, 9)
+        ev.sil()
+
+
+def yaz(m, cikti):
+    with open(cikti, "wb") as f:
+        f.write(m.ekran_goruntusu())
+    print("wrote", cikti)
+
+
+def kutuphane(program, dil, cikti):
+    def cek(m):
+        d = bekle_tarama(m)
         aileler = {}
         for satir in d["fontlar"]:
             aileler.setdefault(satir[3], []).append(satir[0])
@@ -69,8 +97,7 @@ def cek(program, dil, cikti):
                       "aileler": adlar[:3]}
         m.api({"yol": "ayarYaz", "ayar": {"yildiz": adlar[2:4], "koleksiyonlar": [koleksiyon]}})
         # The page shows what it has been told after the next index.
-        m.betik("window.olay && window.olay('yenile', arguments[0]); return 1;",
-                json.loads(m.api({"yol": "dizin"})[1]))
+        m.betik("window.olay && window.olay('yenile', arguments[0]); return 1;", m.dizin())
         bekle(lambda: m.betik(
             "let n = 0; for (const e of document.querySelectorAll('.satir.aile')) {"
             "  const r = e.getBoundingClientRect(); if (r.bottom > 0 && r.top < innerHeight) n++; }"
@@ -78,26 +105,45 @@ def cek(program, dil, cikti):
             "return n > 0 && document.fonts.status === 'loaded' && yuklu >= n;"), 60,
             aciklama="the previews")
         time.sleep(2.0)
-        with open(cikti, "wb") as f:
-            f.write(m.ekran_goruntusu())
-        print("wrote", cikti)
-    finally:
-        if m:
-            m.kapat()
-        for pid in masaustu.surec_bul(program, ev):
-            os.kill(pid, 9)
-        ev.sil()
+        yaz(m, cikti)
+    masaustunde(program, dil, cek)
+
+
+def bulucu(program, dil, gorsel, cikti):
+    """The finder with the result for a picture handed over at start."""
+    def cek(m):
+        bekle(lambda: m.betik(
+            "const d = document.getElementById('bulucu');"
+            "if (!d || !d.open || d.querySelector('.bf-sonuc').hidden) return false;"
+            "const o = [...d.querySelectorAll('.bf-yuz .onizleme')];"
+            "return o.length > 0 && o.every((e) => e.classList.contains('hazir'))"
+            "  && document.fonts.status === 'loaded';"), 90, aciklama="the finder's result")
+        # One face switched on, as after a choice.
+        m.betik("document.querySelector('.bf-yuz .anahtar').click(); return 1;")
+        bekle(lambda: m.betik("return document.querySelector('.bf-yuz .anahtar')"
+                              ".getAttribute('aria-checked') === 'true'"), 30,
+              aciklama="the face is on")
+        # The results, not the focus ring of the button the dialog opened with.
+        m.betik("document.activeElement.blur(); return 1;")
+        time.sleep(2.0)
+        yaz(m, cikti)
+    masaustunde(program, dil, cek, (gorsel,), onceden_tara=True)
 
 
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--glifora", required=True)
     p.add_argument("--out", required=True)
+    p.add_argument("--gorsel", default=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testdata", "images",
+        "satir.png"), help="the picture the finder is shown with")
     a = p.parse_args()
+    a.gorsel = os.path.abspath(a.gorsel)
     os.makedirs(a.out, exist_ok=True)
     try:
         for dil in ("tr", "en"):
-            cek(a.glifora, dil, os.path.join(a.out, f"kutuphane-{dil}.png"))
+            kutuphane(a.glifora, dil, os.path.join(a.out, f"kutuphane-{dil}.png"))
+            bulucu(a.glifora, dil, a.gorsel, os.path.join(a.out, f"bulucu-{dil}.png"))
     except masaustu.Atla as neden:
         print("no desktop here:", neden)
         return 1

@@ -25,12 +25,6 @@ from masaustu import bekle  # noqa: E402
 SAYFA = "glifora://app/index.html"
 
 
-def dizin(m):
-    durum, yanit = m.api({"yol": "dizin"})
-    assert durum == "ok", yanit
-    return json.loads(yanit)
-
-
 def oturum_ac(m, program, *argumanlar):
     """A fresh glifora under a new WebDriver session, its page loaded and
     its start-up scan done; the index."""
@@ -42,7 +36,7 @@ def oturum_ac(m, program, *argumanlar):
         m.oturum = None
     m.baslat(program, ("--automation",) + argumanlar)
     bekle(lambda: m.s("GET", "/url") == SAYFA, 60, aciklama="the page's address")
-    return bekle(lambda: (lambda d: d if d["fontlar"] else None)(dizin(m)), 60,
+    return bekle(lambda: (lambda d: d if d["fontlar"] else None)(m.dizin()), 60,
                  aciklama="the start-up scan")
 
 

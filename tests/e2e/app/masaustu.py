@@ -52,6 +52,7 @@ class Ev:
             os.makedirs(os.path.join(self.kok, ad))
         os.chmod(os.path.join(self.kok, "runtime"), 0o700)
         self.destek = os.path.join(self.kok, "data", "com.ardenmoor.glifora")
+        self.fontconfig = None
 
     def ortam(self):
         ortam = dict(os.environ)
@@ -67,7 +68,20 @@ class Ev:
         })
         for ad in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "GLIFORA_RESOURCES"):
             ortam.pop(ad, None)
+        if self.fontconfig:
+            ortam["FONTCONFIG_FILE"] = self.fontconfig
         return ortam
+
+    def sistemden_gizle(self, dosyalar):
+        """The system's fontconfig setup without `dosyalar`, for this home's
+        processes: a copy of a system font in the library is then a font of
+        its own, not a clash with the system's file."""
+        self.fontconfig = os.path.join(self.kok, "fonts.conf")
+        reddedilen = "".join(f"<glob>{d}</glob>" for d in dosyalar)
+        with open(self.fontconfig, "w", encoding="utf-8") as f:
+            f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                    "<fontconfig><include>/etc/fonts/fonts.conf</include>"
+                    f"<selectfont><rejectfont>{reddedilen}</rejectfont></selectfont></fontconfig>\n")
 
     def kutuphane(self, dosyalar, ayar):
         """A library folder holding `dosyalar` and settings that list it."""
@@ -185,6 +199,35 @@ class Masaustu:
             "window.webkit.messageHandlers.api.postMessage(arguments[0]).then("
             "  y => bitti(['ok', y]), e => bitti(['hata', String(e && e.message || e)]));",
             ileti)
+
+    def dizin(self):
+        """The library's index as the page gets it."""
+        durum, yanit = self.api({"yol": "dizin"})
+        assert durum == "ok", yanit
+        assert isinstance(yanit, str), "the reply is JSON text"
+        return json.loads(yanit)
+
+    def oturum_ortami(self):
+        """The environment of the driver's session: its display and its bus,
+        where a second start finds the running program."""
+        ortam = self.ev.ortam()
+        ortam["DISPLAY"] = self.ekran
+        ev_satiri = ("HOME=" + os.path.join(self.ev.kok, "home")).encode()
+        for ad in os.listdir("/proc"):
+            if not ad.isdigit():
+                continue
+            try:
+                with open(f"/proc/{ad}/environ", "rb") as f:
+                    degiskenler = f.read().split(b"\0")
+            except OSError:
+                continue
+            if ev_satiri not in degiskenler:
+                continue
+            for d in degiskenler:
+                if d.startswith(b"DBUS_SESSION_BUS_ADDRESS="):
+                    ortam["DBUS_SESSION_BUS_ADDRESS"] = d.split(b"=", 1)[1].decode()
+                    return ortam
+        raise AssertionError("the driver's session bus was not found")
 
     def ekran_goruntusu(self):
         return base64.b64decode(self.s("GET", "/screenshot"))
