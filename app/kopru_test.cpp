@@ -521,13 +521,6 @@ TEST_F(KopruTest, ImagePanel) {
   EXPECT_EQ(gonder(Json{{"yol", "gorselSec"}}).j(), (Json{{"yol", ""}}));
 }
 
-std::string dosyaBaytlari(const fs::path& yol) {
-  std::ifstream in(yol, std::ios::binary);
-  std::ostringstream baytlar;
-  baytlar << in.rdbuf();
-  return baytlar.str();
-}
-
 TEST_F(KopruTest, DownloadLandsAFamilyInTheLibrary) {
   platform::TestHttpServer sunucu;
   ASSERT_TRUE(sunucu.running());
@@ -543,9 +536,9 @@ TEST_F(KopruTest, DownloadLandsAFamilyInTheLibrary) {
                  {200, ")]}'\n" + govde.dump()});
   };
   liste("Deneme Aile", {"DenemeAile-Regular.ttf", "DenemeAile-Italic.ttf"});
-  sunucu.serve("/f/DenemeAile-Regular.ttf", {200, dosyaBaytlari(test::testVerisi("fonts/tam.ttf"))});
+  sunucu.serve("/f/DenemeAile-Regular.ttf", {200, platform::testFileBytes(test::testVerisi("fonts/tam.ttf"))});
   sunucu.serve("/f/DenemeAile-Italic.ttf",
-               {200, dosyaBaytlari(test::testVerisi("fonts/tam-italik.ttf"))});
+               {200, platform::testFileBytes(test::testVerisi("fonts/tam-italik.ttf"))});
 
   // Before any library folder exists there is nowhere to put it.
   const std::string ulasilamiyor = "Kütüphane klasörüne ulaşılamıyor. Diski takıp yeniden dene.";

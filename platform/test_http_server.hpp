@@ -11,13 +11,25 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace glifora::platform {
+
+// The bytes of a file, to serve or to compare with what was downloaded; ""
+// when it cannot be read.
+inline std::string testFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 class TestHttpServer {
  public:

@@ -21,18 +21,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using platform::TestHttpServer;
 
-std::string fixtureFont(const std::string& name) {
-  std::ifstream in(fs::path(GLIFORA_TESTDATA) / "fonts" / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using platform::testFileBytes;
 
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+std::string fixtureFont(const std::string& name) {
+  return testFileBytes(fs::path(GLIFORA_TESTDATA) / "fonts" / name);
 }
 
 std::set<std::string> entries(const fs::path& folder) {
@@ -134,8 +126,8 @@ TEST_F(WebIndiriciTest, StaticCutsAreFetchedWithLicencesAndOtherEntriesIgnored) 
     for (const fs::path& file : std::get<std::vector<fs::path>>(sonuc)) {
       EXPECT_EQ(file.parent_path(), hedef_);
     }
-    EXPECT_EQ(fileBytes(hedef_ / "OpenSans-Bold.ttf"), fixtureFont("yazi.ttf"));
-    EXPECT_EQ(fileBytes(hedef_ / "OFL.txt"), "Open Font License");
+    EXPECT_EQ(testFileBytes(hedef_ / "OpenSans-Bold.ttf"), fixtureFont("yazi.ttf"));
+    EXPECT_EQ(testFileBytes(hedef_ / "OFL.txt"), "Open Font License");
     EXPECT_EQ(entries(hedef_),
               (std::set<std::string>{"OpenSans-Regular.ttf", "OpenSans-Bold.ttf", "OFL.txt"}));
   }

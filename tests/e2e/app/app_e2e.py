@@ -214,12 +214,7 @@ def denetle(m, ev, program, goruntu, surukle_kaynagi=None):
 
 def oturum_ac(m, program):
     """A new WebDriver session with a fresh glifora; the pid and the index."""
-    if m.oturum:
-        try:
-            m.istek("DELETE", f"/session/{m.oturum}", sure=20)
-        except OSError:
-            pass
-        m.oturum = None
+    m.oturumu_bitir()
     m.baslat(program)
     bekle(lambda: m.betik("return document.readyState === 'complete'"), 60,
           aciklama="the page has loaded")

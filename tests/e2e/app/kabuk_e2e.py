@@ -28,12 +28,7 @@ SAYFA = "glifora://app/index.html"
 def oturum_ac(m, program, *argumanlar):
     """A fresh glifora under a new WebDriver session, its page loaded and
     its start-up scan done; the index."""
-    if m.oturum:
-        try:
-            m.istek("DELETE", f"/session/{m.oturum}", sure=20)
-        except OSError:
-            pass
-        m.oturum = None
+    m.oturumu_bitir()
     m.baslat(program, ("--automation",) + argumanlar)
     bekle(lambda: m.s("GET", "/url") == SAYFA, 60, aciklama="the page's address")
     return bekle(lambda: (lambda d: d if d["fontlar"] else None)(m.dizin()), 60,
@@ -41,14 +36,9 @@ def oturum_ac(m, program, *argumanlar):
 
 
 def bitmesini_bekle(m, program, ev, neden):
-    """Waits for the program to end; its WebDriver session goes too (the
-    driver counts it as open even when the program died)."""
+    """Waits for the program to end; its WebDriver session goes too."""
     bekle(lambda: not masaustu.surec_bul(program, ev), 30, aciklama=neden)
-    try:
-        m.istek("DELETE", f"/session/{m.oturum}", sure=20)
-    except OSError:
-        pass
-    m.oturum = None
+    m.oturumu_bitir()
 
 
 def adresle_baslangic(m, ev, program):

@@ -238,13 +238,18 @@ class Masaustu:
         with open(self.gunluk.name, "rb") as f:
             return f.read().decode(errors="replace")
 
-    def kapat(self):
+    def oturumu_bitir(self):
+        """Ends the WebDriver session, if any; the driver counts it as open
+        even when the program died."""
         if getattr(self, "oturum", None):
             try:
                 self.istek("DELETE", f"/session/{self.oturum}", sure=20)
             except OSError:
                 pass
             self.oturum = None
+
+    def kapat(self):
+        self.oturumu_bitir()
         surucu = getattr(self, "surucu", None)
         if surucu and surucu.poll() is None:
             # The bus, the driver and anything they started share a group.

@@ -21,10 +21,7 @@ using nlohmann::json;
 using platform::TestHttpServer;
 
 std::string fixtureFont(const std::string& name) {
-  std::ifstream in(fs::path(GLIFORA_TESTDATA) / "fonts" / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return platform::testFileBytes(fs::path(GLIFORA_TESTDATA) / "fonts" / name);
 }
 
 class CliDownload : public ::testing::Test {
