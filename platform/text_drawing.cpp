@@ -112,10 +112,12 @@ DrawingFont::~DrawingFont() = default;
 std::shared_ptr<const DrawingFont> DrawingFont::open(const std::string& path,
                                                      const std::string& postScriptName,
                                                      double size) {
-  // Named instances are found by the names the library gave them and opened
-  // by their own index, which puts their coordinates in place.
+  // Faces of a collection and named instances are found by the names the
+  // library gave them and opened by their own index, which puts an
+  // instance's coordinates in place. The file's names are read once, not
+  // once for each of its faces.
   long chosen = 0;
-  for (const FaceName& f : facePostScriptNames(path)) {
+  for (const FaceName& f : cachedFacePostScriptNames(path)) {
     if (f.postScriptName == postScriptName) {
       chosen = f.index;
       break;
