@@ -1,10 +1,5 @@
 #include "library/kutuphane.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <system_error>
 
@@ -12,6 +7,7 @@
 #include "platform/mounts.hpp"
 #include "platform/parallel.hpp"
 #include "platform/places.hpp"
+#include "platform/regular_file.hpp"
 
 namespace glifora {
 namespace fs = std::filesystem;
@@ -221,29 +217,7 @@ void Kutuphane::yedekle(const std::string& dosyaAdi) {
 }
 
 bool Kutuphane::yaz(const std::string& dosyaAdi, std::string_view icerik) {
-  // Written beside the target and renamed over it, so a reader sees either
-  // the old or the new file whole.
-  std::string gecici = (destek_ / (dosyaAdi + ".XXXXXX")).string();
-  int fd = ::mkstemp(gecici.data());
-  if (fd < 0) return false;
-  bool tamam = true;
-  const char* p = icerik.data();
-  std::size_t kalan = icerik.size();
-  while (tamam && kalan > 0) {
-    ssize_t n = ::write(fd, p, kalan);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      tamam = false;
-      break;
-    }
-    p += n;
-    kalan -= static_cast<std::size_t>(n);
-  }
-  tamam = tamam && ::fsync(fd) == 0;
-  tamam = (::close(fd) == 0) && tamam;
-  if (tamam) tamam = ::rename(gecici.c_str(), (destek_ / dosyaAdi).c_str()) == 0;
-  if (!tamam) ::unlink(gecici.c_str());
-  return tamam;
+  return platform::writeFileAtomically((destek_ / dosyaAdi).string(), icerik);
 }
 
 }  // namespace glifora

@@ -100,4 +100,15 @@ bool copyToNewFile(const std::string& source, const std::string& target) {
   return ok;
 }
 
+bool writeFileAtomically(const std::string& target, std::string_view bytes) {
+  std::string temporary = target + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
 }  // namespace glifora::platform

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace glifora::platform {
 
@@ -40,5 +41,10 @@ FileDescriptor openRegularFile(const std::string& path);
 // that fails half-way (a full disk, an I/O error) leaves nothing behind.
 // False on any failure, and when `target` exists (it is left untouched).
 bool copyToNewFile(const std::string& source, const std::string& target);
+
+// Replaces `target` with `bytes` so that a reader sees either the old or the
+// new file whole: written under a temporary name beside it, flushed to disk
+// and renamed over it. On failure the old file stays and nothing is left.
+bool writeFileAtomically(const std::string& target, std::string_view bytes);
 
 }  // namespace glifora::platform
