@@ -3,6 +3,7 @@
 // and are read when a glyph is drawn (web_dizin_cizim.cpp).
 #include "webcatalog/web_dizin.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/mapped_file.hpp"
@@ -18,10 +19,11 @@ using web_dizin_baytlari::Okuyucu;
 
 constexpr std::string_view kImza = "GLWD";
 constexpr std::uint8_t kSurum = 1;
-constexpr std::size_t kParca = std::size_t(1) << 20;
+constexpr std::size_t kIlkParca = std::size_t(64) << 10;
 
 // The inflated bytes; nothing when they are damaged, cut or longer than
-// `sinir`.
+// `sinir`. The buffer doubles as it fills, so that a small catalog (or a
+// fuzzing input) does not clear a large one first.
 std::optional<std::string> ac(std::string_view deflate, std::size_t sinir) {
   std::optional<platform::RawInflate> akis = platform::RawInflate::start(deflate);
   if (!akis) return std::nullopt;
@@ -29,7 +31,7 @@ std::optional<std::string> ac(std::string_view deflate, std::size_t sinir) {
   for (;;) {
     const std::size_t once = ham.size();
     // One byte past the bound shows whether the data would go on.
-    const std::size_t yer = std::min(kParca, sinir + 1 - once);
+    const std::size_t yer = std::min(std::max(once, kIlkParca), sinir + 1 - once);
     ham.resize(once + yer);
     const platform::RawInflate::Step adim = akis->decode(ham.data() + once, yer);
     ham.resize(once + adim.produced);
