@@ -3,7 +3,6 @@
 // and are read when a glyph is drawn (web_dizin_cizim.cpp).
 #include "webcatalog/web_dizin.hpp"
 
-#include <algorithm>
 #include <limits>
 
 #include "platform/mapped_file.hpp"
@@ -19,29 +18,6 @@ using web_dizin_baytlari::Okuyucu;
 
 constexpr std::string_view kImza = "GLWD";
 constexpr std::uint8_t kSurum = 1;
-constexpr std::size_t kIlkParca = std::size_t(64) << 10;
-
-// The inflated bytes; nothing when they are damaged, cut or longer than
-// `sinir`. The buffer doubles as it fills, so that a small catalog (or a
-// fuzzing input) does not clear a large one first.
-std::optional<std::string> ac(std::string_view deflate, std::size_t sinir) {
-  std::optional<platform::RawInflate> akis = platform::RawInflate::start(deflate);
-  if (!akis) return std::nullopt;
-  std::string ham;
-  for (;;) {
-    const std::size_t once = ham.size();
-    // One byte past the bound shows whether the data would go on.
-    const std::size_t yer = std::min(std::max(once, kIlkParca), sinir + 1 - once);
-    ham.resize(once + yer);
-    const platform::RawInflate::Step adim = akis->decode(ham.data() + once, yer);
-    ham.resize(once + adim.produced);
-    if (ham.size() > sinir || adim.status == platform::RawInflate::Status::error) {
-      return std::nullopt;
-    }
-    if (adim.status == platform::RawInflate::Status::end) return ham;
-  }
-}
-
 std::optional<std::string> metin(Okuyucu& o) {
   const auto uzunluk = o.u8();
   if (!uzunluk) return std::nullopt;
@@ -71,7 +47,7 @@ std::shared_ptr<const WebDizin> WebDizin::yukle(const std::filesystem::path& yol
 }
 
 std::shared_ptr<const WebDizin> WebDizin::yukleBaytlar(std::string_view deflate) {
-  std::optional<std::string> ham = ac(deflate, HAM_SINIRI);
+  std::optional<std::string> ham = platform::inflateWithin(deflate, HAM_SINIRI);
   if (!ham) return nullptr;
   return cozBaytlar(std::move(*ham));
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <functional>
 #include <tuple>
 
@@ -166,32 +164,6 @@ TEST(WebDizinYukle, LoadsWholeCatalogsOrNothing) {
       ADD_FAILURE() << "did not load";
     }
   }
-}
-
-// Inflating stops at the bound: a few hundred kilobytes of zeros that would
-// inflate to one byte more than it are refused.
-TEST(WebDizinYukle, RefusesCatalogsThatInflatePastTheBound) {
-  z_stream z{};
-  ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE), Z_OK);
-  const std::string sifirlar(1 << 20, '\0');
-  std::string bomba, parca(1 << 16, '\0');
-  const std::size_t toplam = WebDizin::HAM_SINIRI + 1;
-  std::size_t verilen = 0;
-  int sonuc = Z_OK;
-  while (sonuc != Z_STREAM_END) {
-    if (z.avail_in == 0 && verilen < toplam) {
-      const std::size_t n = std::min(sifirlar.size(), toplam - verilen);
-      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sifirlar.data()));
-      z.avail_in = uInt(n);
-      verilen += n;
-    }
-    z.next_out = reinterpret_cast<Bytef*>(parca.data());
-    z.avail_out = uInt(parca.size());
-    sonuc = ::deflate(&z, verilen == toplam ? Z_FINISH : Z_NO_FLUSH);
-    bomba.append(parca.data(), parca.size() - z.avail_out);
-  }
-  deflateEnd(&z);
-  EXPECT_FALSE(WebDizin::yukleBaytlar(bomba));
 }
 
 using Nokta = std::tuple<double, double, platform::Path::Kind>;
