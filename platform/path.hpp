@@ -4,6 +4,7 @@
 // the two drawings of a letter are comparable pixel for pixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

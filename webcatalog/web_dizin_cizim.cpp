@@ -1,6 +1,8 @@
 // Drawing from a catalog: outlines are decoded straight from the catalog
 // bytes into the path (no point lists, no cache), and text is set glyph
 // after glyph by advance widths, without shaping or kerning.
+#include <utility>
+
 #include "platform/utf8.hpp"
 #include "webcatalog/web_dizin.hpp"
 #include "webcatalog/web_dizin_baytlari.hpp"
