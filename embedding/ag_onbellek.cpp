@@ -47,7 +47,7 @@ void AgOnbellek::oku(std::string_view b) {
     const std::uint32_t L = u32(b, i);
     i += 4;
     if (b.size() - i < std::size_t{L} + VEKTOR_BAYT) break;
-    std::string anahtar = utf8Duzelt(b.substr(i, L));
+    std::string anahtar = duzgunUtf8(b.substr(i, L));
     i += L;
     Vektor vektor(BOYUT);
     for (std::size_t k = 0; k < BOYUT; ++k) {

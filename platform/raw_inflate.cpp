@@ -51,4 +51,23 @@ RawInflate::Step RawInflate::decode(char* out, std::size_t capacity) {
 
 bool RawInflate::inputLeft() const { return stream_->avail_in > 0; }
 
+std::optional<std::string> inflateWithin(std::string_view input, std::size_t limit) {
+  // The buffer doubles as it fills, so that small data (or a fuzzing input)
+  // does not clear a large one first.
+  constexpr std::size_t kFirstChunk = std::size_t(64) << 10;
+  std::optional<RawInflate> stream = RawInflate::start(input);
+  if (!stream || limit == std::numeric_limits<std::size_t>::max()) return std::nullopt;
+  std::string out;
+  for (;;) {
+    const std::size_t before = out.size();
+    // One byte past the limit shows whether the data would go on.
+    const std::size_t room = std::min(std::max(before, kFirstChunk), limit + 1 - before);
+    out.resize(before + room);
+    const RawInflate::Step step = stream->decode(out.data() + before, room);
+    out.resize(before + step.produced);
+    if (out.size() > limit || step.status == RawInflate::Status::error) return std::nullopt;
+    if (step.status == RawInflate::Status::end) return out;
+  }
+}
+
 }  // namespace glifora::platform

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct z_stream_s;
@@ -38,5 +39,10 @@ class RawInflate {
   explicit RawInflate(std::unique_ptr<z_stream_s, Ends> stream);
   std::unique_ptr<z_stream_s, Ends> stream_;
 };
+
+// The whole of a raw DEFLATE stream inflated; nothing when it is damaged or
+// cut, or would inflate to more than `limit` bytes (which it never holds).
+// Bytes after the end of the stream are ignored.
+std::optional<std::string> inflateWithin(std::string_view input, std::size_t limit);
 
 }  // namespace glifora::platform

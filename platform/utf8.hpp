@@ -40,19 +40,6 @@ inline std::pair<std::size_t, bool> utf8Dizi(std::string_view s, std::size_t i) 
   return {n, true};
 }
 
-// The text with every invalid sequence replaced by U+FFFD.
-inline std::string utf8Duzelt(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const auto [n, gecerli] = utf8Dizi(s, i);
-    if (gecerli) out.append(s.substr(i, n));
-    else out.append("\xEF\xBF\xBD");
-    i += n;
-  }
-  return out;
-}
-
 // True when the bytes are well-formed UTF-8.
 inline bool gecerliUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
@@ -61,6 +48,42 @@ inline bool gecerliUtf8(std::string_view s) {
     i += n;
   }
   return true;
+}
+
+// The Unicode scalars of the text, each invalid sequence read as U+FFFD.
+inline std::u32string utf32(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto [n, gecerli] = utf8Dizi(s, i);
+    char32_t c = 0xFFFD;
+    if (gecerli) {
+      const auto b = [&](std::size_t k) { return char32_t(static_cast<unsigned char>(s[i + k])); };
+      c = n == 1   ? b(0)
+          : n == 2 ? (b(0) & 0x1F) << 6 | (b(1) & 0x3F)
+          : n == 3 ? (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F)
+                   : (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+    }
+    out += c;
+    i += n;
+  }
+  return out;
+}
+
+// The text with each invalid sequence replaced by U+FFFD.
+inline std::string duzgunUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto [n, gecerli] = utf8Dizi(s, i);
+    if (gecerli) {
+      out.append(s.data() + i, n);
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+    i += n;
+  }
+  return out;
 }
 
 }  // namespace glifora
