@@ -32,8 +32,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 REPO = HERE.parent.parent
 FONT_SUFFIXES = {".ttf", ".otf", ".ttc", ".otc"}
 # Subset files are searched in this order for each character, so the Latin
-# letters come from the Latin files; the others follow in name order.
-FIRST_SUBSETS = ["latin", "latin-ext"]
+# letters come from the Latin files ("all" in older packages holds every
+# subset); the others follow in name order.
+FIRST_SUBSETS = ["all", "latin", "latin-ext"]
 
 
 def log(*parts):
@@ -112,11 +113,18 @@ def npm_unpack(tarball, folder):
     if done.exists():
         return out / "package"
     with tarfile.open(tarball) as tar:
+        # Plain files inside the package folder only.
         wanted = [m for m in tar.getmembers()
-                  if m.isfile() and (m.name.endswith((".json", ".woff2", ".woff", ".ttf", ".otf")))]
-        tar.extractall(out, members=wanted, filter="data")
+                  if m.isfile() and m.name.endswith((".json", ".woff2", ".woff", ".ttf", ".otf"))
+                  and m.name.startswith("package/") and ".." not in m.name.split("/")]
+        tar.extractall(out, members=wanted)
     done.touch()
     return out / "package"
+
+
+def fontsource_field(meta, name, older_name):
+    """A metadata field under its current name or the one of 4.x packages."""
+    return meta.get(name, meta.get(older_name, ""))
 
 
 def fontsource_faces(folder, meta):
@@ -125,7 +133,7 @@ def fontsource_faces(folder, meta):
     WOFF2 files when the package has them, else WOFF."""
     files = sorted((folder / "files").glob("*.woff2")) or sorted((folder / "files").glob("*.woff"))
     faces = {}
-    prefix = meta["id"] + "-"
+    prefix = fontsource_field(meta, "id", "fontId") + "-"
     for f in files:
         stem = f.name[len(prefix):].rsplit(".", 1)[0] if f.name.startswith(prefix) else None
         if not stem:
@@ -134,6 +142,8 @@ def fontsource_faces(folder, meta):
         if len(parts) != 3:
             continue
         subset, weight, style = parts
+        if not weight.isdigit():
+            continue  # a variable font's file, beside the static cuts
         faces.setdefault((weight, style), []).append((subset, f))
 
     def order(item):
@@ -258,7 +268,7 @@ def main():
         if kind == "icons":
             problems.append((package, "icon font"))
             continue
-        candidates = [{"aile": meta.get("family", ""), "tur": meta.get("category", ""), "dosyalar": files,
+        candidates = [{"aile": fontsource_field(meta, "family", "fontName"), "tur": meta.get("category", ""), "dosyalar": files,
                        "paket": package, "kaynak": "Fontsource", "adres": info.get("homepage", "")}
                       for files in fontsource_faces(folder, meta)]
         if not candidates:
@@ -291,7 +301,11 @@ def main():
     debian = read_list("debian_packages.txt")
     log(f"fetching {len(debian)} Debian packages")
     fetched = fetch_all(debian, deb_fetch, cache / "deb", args.workers, 20)
-    for (package, version), (deb, error) in sorted(fetched.items()):
+    # Debian's packages come before Fontsource's web subsets of the same
+    # family, and among themselves in the list's order.
+    debian_candidates = []
+    for package, version in debian:
+        deb, error = fetched[(package, version)]
         if error:
             problems.append((package, f"cannot fetch: {error}"))
             continue
@@ -300,9 +314,11 @@ def main():
         if not files:
             problems.append((package, "no font files"))
         # The family name comes from each font; a file may hold several faces.
-        other += [{"aile": "", "tur": "", "dosyalar": [str(f)], "paket": package,
-                   "kaynak": f"Debian {package}", "adres": deb_field(deb, "Homepage"), "yuzler": True}
-                  for f in files]
+        homepage = deb_field(deb, "Homepage")
+        debian_candidates += [{"aile": "", "tur": "", "dosyalar": [str(f)], "paket": package,
+                               "kaynak": f"Debian {package}", "adres": homepage, "yuzler": True}
+                              for f in files]
+    other = debian_candidates + other
 
     for package, why in problems:
         print(f"skipped package {package}: {why}")
