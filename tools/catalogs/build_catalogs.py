@@ -296,7 +296,7 @@ def main():
         if not faces:
             problems.append((package, "no font files"))
         google += [{"aile": meta.get("family", ""), "tur": meta.get("category", ""), "dosyalar": files,
-                    "paket": package} for files in faces]
+                    "paket": package, "kaynak": "Expo Google Fonts"} for files in faces]
 
     debian = read_list("debian_packages.txt")
     log(f"fetching {len(debian)} Debian packages")

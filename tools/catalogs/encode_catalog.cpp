@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <tuple>
 #include <map>
 #include <optional>
 #include <set>
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
       secilen[i].sorun = h->second;
       return;
     }
-    auto secenek = yuzleri[ad];
+    auto secenek = yuzleri.at(ad);
     auto uzaklik = [](const Aday* a) {
       return std::tuple(a->italik, std::abs(a->agirlik - 400), std::abs(a->genislik - 5), a->agirlik, a->sira);
     };
@@ -252,7 +252,8 @@ int main(int argc, char** argv) {
     std::printf("included %s (%s, %d) from %s %s\n", a.aile.c_str(), s->aile.tur.c_str(), a.agirlik,
                 a.paket.c_str(), fs::path(a.dosyalar.front()).filename().c_str());
     aileler.push_back(s->aile);
-    ++kaynakSayisi[a.kaynak.empty() ? a.paket.substr(0, a.paket.find('/')) : a.kaynak.substr(0, a.kaynak.find(' '))];
+    // Counted per source: its name's first word ("Debian", "Fontsource", "Expo").
+    ++kaynakSayisi[a.kaynak.substr(0, a.kaynak.find(' '))];
     bilgi[a.aile] = {a.kaynak, a.adres};
   }
 
