@@ -1,0 +1,280 @@
+// encode_catalog JOB.json: writes one outline catalog from candidate faces.
+//
+// The job (made by build_catalogs.py) names the catalog's em, the output file,
+// optionally the information file and a catalog whose families are to be left
+// out, and the candidates: each one face of a design, given as its files (one
+// font, or the unicode-subset files of one web font) with the package it came
+// from, a family name and category when the source states them, and the
+// source's name and address. A candidate marked "yuzler" stands for every
+// face of its file.
+//
+// Per family the first package that offers it wins; of that package's faces
+// the upright one closest to weight 400 and normal width is kept, provided
+// its files read and map every letter A-Z and a-z. What is kept and what is
+// skipped, with the reason, goes to standard output.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "features/ozellik.hpp"
+#include "platform/font_file.hpp"
+#include "platform/parallel.hpp"
+#include "webcatalog/web_dizin.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using glifora::WebDizin;
+using glifora::platform::FontFace;
+using nlohmann::json;
+
+struct Aday {
+  std::string aile, tur, paket, kaynak, adres;
+  std::vector<std::string> dosyalar;
+  long yuzNo = 0;
+  // Read from the first file.
+  bool okundu = false, italik = false, esGenislik = false;
+  int agirlik = 400, genislik = 5;
+  std::size_t sira = 0;
+};
+
+std::uint16_t os2Alani(const FontFace& face, std::size_t at, std::uint16_t yoksa) {
+  auto os2 = face.table(glifora::platform::tableTag('O', 'S', '/', '2'));
+  if (os2.size() < at + 2) return yoksa;
+  return std::uint16_t(os2[at] << 8 | os2[at + 1]);
+}
+
+// The faces a job entry stands for: its own, or each whole face of its one
+// file (named instances of a variable font are left out: their OS/2 table is
+// the default instance's, so their weight could not be told).
+std::vector<Aday> yuzlereAc(const Aday& aday, bool herYuz) {
+  if (!herYuz) return {aday};
+  std::vector<Aday> out;
+  for (const auto& name : glifora::platform::facePostScriptNames(aday.dosyalar.front())) {
+    if (name.index >> 16) continue;
+    Aday a = aday;
+    a.yuzNo = name.index;
+    out.push_back(a);
+  }
+  if (out.empty()) out.push_back(aday);  // reported as unreadable below
+  return out;
+}
+
+std::optional<FontFace> yuzAc(const std::string& dosya, long yuzNo, double boy) {
+  auto faces = FontFace::openAll(dosya, boy);
+  auto names = glifora::platform::facePostScriptNames(dosya);
+  for (std::size_t i = 0; i < faces.size() && i < names.size(); ++i)
+    if (names[i].index == yuzNo) return faces[i];
+  return std::nullopt;
+}
+
+void ilkDosyayiOku(Aday& a) {
+  auto face = yuzAc(a.dosyalar.front(), a.yuzNo, 1000);
+  if (!face) return;
+  a.okundu = true;
+  if (a.aile.empty()) a.aile = face->familyName();
+  a.italik = face->isItalic();
+  a.esGenislik = face->isFixedWidth();
+  a.agirlik = os2Alani(*face, 4, 400);
+  a.genislik = os2Alani(*face, 6, 5);
+}
+
+// "" when every file reads and A-Z a-z are all mapped by one of them, else why not.
+std::string kapsamSorunu(const Aday& a) {
+  std::vector<FontFace> yuzler;
+  for (const auto& d : a.dosyalar) {
+    auto face = yuzAc(d, a.yuzNo, 1000);
+    if (!face) return "unreadable file " + fs::path(d).filename().string();
+    yuzler.push_back(*face);
+  }
+  std::string eksik;
+  for (char32_t c : std::u32string(U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) {
+    bool var = std::any_of(yuzler.begin(), yuzler.end(), [&](const FontFace& f) { return f.glyphIndex(c) != 0; });
+    if (!var) eksik += char(c);
+  }
+  return eksik.empty() ? "" : "no Latin letters (missing " + eksik + ")";
+}
+
+// The category of a family whose source states none, in the words Google uses.
+std::string turTahmini(const Aday& a) {
+  if (a.esGenislik) return "monospace";
+  auto face = yuzAc(a.dosyalar.front(), a.yuzNo, 1000);
+  if (!face) return "";
+  std::string stil = glifora::Ozellik::tahmin(glifora::Ozellik::hesapla(*face));
+  if (stil == "sans") return "sans-serif";
+  if (stil == "yazi") return "handwriting";
+  return stil;
+}
+
+bool yaz(const fs::path& yol, const void* veri, std::size_t boyut) {
+  fs::path gecici = yol;
+  gecici += ".yeni";
+  {
+    std::ofstream out(gecici, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(veri), std::streamsize(boyut));
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::rename(gecici, yol, ec);
+  return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s JOB.json\n", argv[0]);
+    return 2;
+  }
+  json is;
+  try {
+    std::ifstream in(argv[1]);
+    is = json::parse(in);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cannot read %s: %s\n", argv[1], e.what());
+    return 2;
+  }
+  const auto em = is.value("em", 1000);
+  const fs::path cikti = is.at("katalog").get<std::string>();
+  // Families left out by name, with the reason: those of another catalog,
+  // and those the job names (symbol fonts that map pictures at the letters).
+  std::map<std::string, std::string> haric = is.value("disla", std::map<std::string, std::string>());
+  if (is.contains("haric")) {
+    auto dizin = WebDizin::yukle(is["haric"].get<std::string>());
+    if (!dizin) {
+      std::fprintf(stderr, "cannot load %s\n", is["haric"].get<std::string>().c_str());
+      return 1;
+    }
+    for (const auto& f : dizin->fontlar()) haric.emplace(f.aile, "in the Google Fonts catalog");
+  }
+
+  std::vector<Aday> adaylar;
+  for (const auto& j : is.at("adaylar")) {
+    Aday a;
+    a.aile = j.value("aile", "");
+    a.tur = j.value("tur", "");
+    a.paket = j.value("paket", "");
+    a.kaynak = j.value("kaynak", "");
+    a.adres = j.value("adres", "");
+    a.dosyalar = j.at("dosyalar").get<std::vector<std::string>>();
+    if (a.dosyalar.empty()) continue;
+    for (auto& y : yuzlereAc(a, j.value("yuzler", false))) {
+      y.sira = adaylar.size();
+      adaylar.push_back(std::move(y));
+    }
+  }
+  glifora::platform::parallelFor(adaylar.size(), [&](std::size_t i) { ilkDosyayiOku(adaylar[i]); });
+
+  // Family -> the package that offers it first, and that package's faces.
+  std::map<std::string, std::string> ilkPaket;
+  std::map<std::string, std::vector<const Aday*>> yuzleri;
+  std::set<std::pair<std::string, std::string>> bildirildi;
+  std::vector<std::string> aileSirasi;
+  for (const auto& a : adaylar) {
+    if (!a.okundu) {
+      std::printf("skipped %s from %s: unreadable file %s\n", a.aile.empty() ? "?" : a.aile.c_str(),
+                  a.paket.c_str(), fs::path(a.dosyalar.front()).filename().c_str());
+      continue;
+    }
+    if (a.aile.empty()) {
+      std::printf("skipped a face of %s: no family name\n", a.paket.c_str());
+      continue;
+    }
+    auto [it, yeni] = ilkPaket.emplace(a.aile, a.paket);
+    if (yeni) aileSirasi.push_back(a.aile);
+    if (it->second != a.paket) {
+      if (bildirildi.emplace(a.aile, a.paket).second)
+        std::printf("skipped %s from %s: duplicate family (kept %s)\n", a.aile.c_str(), a.paket.c_str(),
+                    it->second.c_str());
+      continue;
+    }
+    yuzleri[a.aile].push_back(&a);
+  }
+
+  struct Secilen {
+    WebDizin::KodlanacakAile aile;
+    const Aday* aday = nullptr;
+    std::string sorun;
+  };
+  std::vector<Secilen> secilen(aileSirasi.size());
+  glifora::platform::parallelFor(aileSirasi.size(), [&](std::size_t i) {
+    const auto& ad = aileSirasi[i];
+    if (auto h = haric.find(ad); h != haric.end()) {
+      secilen[i].sorun = h->second;
+      return;
+    }
+    auto secenek = yuzleri.at(ad);
+    auto uzaklik = [](const Aday* a) {
+      return std::tuple(a->italik, std::abs(a->agirlik - 400), std::abs(a->genislik - 5), a->agirlik, a->sira);
+    };
+    std::sort(secenek.begin(), secenek.end(), [&](auto* x, auto* y) { return uzaklik(x) < uzaklik(y); });
+    // A face that does not read whole or lacks Latin letters gives way to the
+    // next best; a family is dropped once three faces failed.
+    for (std::size_t k = 0; k < secenek.size() && k < 3; ++k) {
+      std::string sorun = kapsamSorunu(*secenek[k]);
+      if (k == 0) secilen[i].sorun = sorun;
+      if (!sorun.empty()) continue;
+      const Aday& a = *secenek[k];
+      secilen[i].sorun.clear();
+      secilen[i].aday = &a;
+      secilen[i].aile = {a.aile, a.tur.empty() ? turTahmini(a) : a.tur, std::uint16_t(a.agirlik), a.dosyalar,
+                         a.yuzNo};
+      return;
+    }
+  });
+
+  std::vector<const Secilen*> sirali;
+  for (std::size_t i = 0; i < secilen.size(); ++i) {
+    if (secilen[i].aday) {
+      sirali.push_back(&secilen[i]);
+    } else {
+      std::printf("skipped %s from %s: %s\n", aileSirasi[i].c_str(), ilkPaket[aileSirasi[i]].c_str(),
+                  secilen[i].sorun.c_str());
+    }
+  }
+  std::sort(sirali.begin(), sirali.end(), [](auto* x, auto* y) { return x->aile.aile < y->aile.aile; });
+
+  std::vector<WebDizin::KodlanacakAile> aileler;
+  std::map<std::string, int> kaynakSayisi;
+  json bilgi = json::object();
+  for (const auto* s : sirali) {
+    const Aday& a = *s->aday;
+    std::printf("included %s (%s, %d) from %s %s\n", a.aile.c_str(), s->aile.tur.c_str(), a.agirlik,
+                a.paket.c_str(), fs::path(a.dosyalar.front()).filename().c_str());
+    aileler.push_back(s->aile);
+    // Counted per source: its name's first word ("Debian", "Fontsource", "Expo").
+    ++kaynakSayisi[a.kaynak.substr(0, a.kaynak.find(' '))];
+    bilgi[a.aile] = {a.kaynak, a.adres};
+  }
+
+  auto bytes = WebDizin::kodla(aileler, std::uint16_t(em));
+  if (!bytes) {
+    std::fprintf(stderr, "the encoder could not read a family's files\n");
+    return 1;
+  }
+  if (!yaz(cikti, bytes->data(), bytes->size())) {
+    std::fprintf(stderr, "cannot write %s\n", cikti.c_str());
+    return 1;
+  }
+  if (is.contains("bilgi")) {
+    std::string metin = bilgi.dump(1, ' ', false) + "\n";
+    if (!yaz(is["bilgi"].get<std::string>(), metin.data(), metin.size())) {
+      std::fprintf(stderr, "cannot write %s\n", is["bilgi"].get<std::string>().c_str());
+      return 1;
+    }
+  }
+  std::printf("%s: %zu families, %zu bytes, em %d;", cikti.filename().c_str(), aileler.size(), bytes->size(), em);
+  for (const auto& [kaynak, n] : kaynakSayisi) std::printf(" %s %d", kaynak.c_str(), n);
+  std::printf("\n");
+  return 0;
+}
