@@ -2,9 +2,9 @@
 // pass over the best 300 with word signatures, letters and several
 // spellings, and the results in the form the page shows them.
 //
-// The embedding pre-selection, the web catalogs and the DaFont index take part
-// only where their data exists; without them the search is complete on the
-// library's shapes alone.
+// The embedding pre-selection, the web catalogs (web_arama.cpp) and the
+// DaFont index take part only where their data exists; without them the
+// search is complete on the library's shapes alone.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -191,9 +191,8 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   for (std::size_t j = 0; j < kac; ++j) {
     sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
   }
-  // Web step: neither catalog nor DaFont index is present, so with webIlk ≥ 1
-  // there is nothing to add.
-  (void)webIlk;
+  // Without a query embedding (no model yet) the catalogs are searched on shapes alone.
+  if (webIlk >= 1) sonuc.web = webAdimi(s, std::nullopt, oran, yazimlar, harf, H, webIlk);
   sonuc.kirpik = png(s.g);
   sonuc.siki = sikiPng(s);
   return sonuc;
