@@ -113,7 +113,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   const std::size_t n = yuzlerTek.size();
 
   // Coarse pass: every face once, 32 grid rows.
-  const std::int64_t gw = std::clamp<std::int64_t>(std::int64_t(oran * kKabaSatir), 16, 512);
+  const std::int64_t gw = izgaraSutunlari(oran, kKabaSatir);
   const std::vector<float> q = ozellik(s.g, s.k, gw, kKabaSatir, true);
   std::vector<float> kaba(n, YOK);
   platform::parallelFor(n, [&](std::size_t i) {
@@ -131,7 +131,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   bas = std::chrono::steady_clock::now();
 
   // Fine query.
-  const std::int64_t gw2 = std::clamp<std::int64_t>(std::int64_t(oran * kInceSatir), 16, 768);
+  const std::int64_t gw2 = izgaraSutunlari(oran, kInceSatir);
   const std::vector<float> q2 = ozellik(s.g, s.k, gw2, kInceSatir, true);
   const std::vector<std::string> yazimlar = varyantlar(s);
   const std::int64_t c = std::int64_t(yazi::harfler(s.metin).size());

@@ -212,6 +212,9 @@ class BuFont {
   using Dizin = std::shared_ptr<const WebDizin>;
   using Bulunan = std::vector<std::pair<std::int64_t, float>>;  // family index, score
 
+  // Grid columns for a text box `oran` times as wide as high at `satir` rows:
+  // oran × satir, at least 16 and at most 16 × satir.
+  static std::int64_t izgaraSutunlari(double oran, std::int64_t satir);
   // The catalog of a source: 0 "webdizin", 1 "katalog" (loaded on first use);
   // nothing for another source or a catalog that is missing or damaged.
   Dizin dizin(std::int64_t kaynak);

@@ -115,6 +115,10 @@ std::map<std::string, std::vector<std::string>> katalogBilgisiOku(
 
 }  // namespace
 
+std::int64_t BuFont::izgaraSutunlari(double oran, std::int64_t satir) {
+  return std::clamp<std::int64_t>(std::int64_t(oran * double(satir)), 16, 16 * satir);
+}
+
 BuFont::Dizin BuFont::dizin(std::int64_t kaynak) {
   if (kaynak != KAYNAK_WEB && kaynak != KAYNAK_KATALOG) return nullptr;
   std::lock_guard<std::mutex> kilitli(kilit);
@@ -237,7 +241,7 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
   const std::size_t n = dizin.fontlar().size();
 
   // Coarse pass: every family that is not slow, small grid.
-  const std::int64_t gw = std::clamp<std::int64_t>(std::int64_t(oran * KABA_SATIR), 16, 512);
+  const std::int64_t gw = izgaraSutunlari(oran, KABA_SATIR);
   const std::vector<float> q32 = ozellik(s.g, s.k, gw, KABA_SATIR, true);
   const std::set<std::int64_t> yavas = yavasFontlar(dizin, onek);
   std::vector<float> kaba(n, YOK);
@@ -269,7 +273,7 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
 
   // Fine pass: the candidates on the large grid with the word signature,
   // letters and every spelling.
-  const std::int64_t gw2 = std::clamp<std::int64_t>(std::int64_t(oran * INCE_SATIR), 16, 768);
+  const std::int64_t gw2 = izgaraSutunlari(oran, INCE_SATIR);
   const std::vector<float> q48 = ozellik(s.g, s.k, gw2, INCE_SATIR, true);
   std::optional<Imza> S;
   if (imzaOlur) S = imza(s.g, s.k, harfSayisi, gw2, INCE_SATIR);
