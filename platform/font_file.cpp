@@ -459,21 +459,81 @@ struct OutlineBuilder {
   }
 };
 
+// A path as a drawing path lists it: each contour a move, its segments and a
+// close; FreeType's final line back to the start becomes the close.
+struct ElementBuilder {
+  double scale;
+  std::vector<PathElement> out;
+  std::size_t contourStart = 0;
+  bool open = false;
+
+  Point at(const FT_Vector* v) const { return {double(v->x) * scale, double(v->y) * scale}; }
+
+  void endContour() {
+    if (!open) return;
+    const Point start = out[contourStart].points[0];
+    const PathElement& last = out.back();
+    if (out.size() > contourStart + 1 && last.kind == PathElement::Kind::line &&
+        last.points[0].x == start.x && last.points[0].y == start.y) {
+      out.pop_back();
+    }
+    out.push_back({PathElement::Kind::close, {}});
+    open = false;
+  }
+  void moveTo(const FT_Vector* to) {
+    endContour();
+    contourStart = out.size();
+    out.push_back({PathElement::Kind::move, {at(to)}});
+    open = true;
+  }
+  void lineTo(const FT_Vector* to) { out.push_back({PathElement::Kind::line, {at(to)}}); }
+  void conicTo(const FT_Vector* control, const FT_Vector* to) {
+    out.push_back({PathElement::Kind::quadratic, {at(control), at(to)}});
+  }
+  void cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to) {
+    out.push_back({PathElement::Kind::cubic, {at(c1), at(c2), at(to)}});
+  }
+};
+
+template <typename Builder>
 int moveToCallback(const FT_Vector* to, void* user) {
-  static_cast<OutlineBuilder*>(user)->moveTo(to);
+  static_cast<Builder*>(user)->moveTo(to);
   return 0;
 }
+template <typename Builder>
 int lineToCallback(const FT_Vector* to, void* user) {
-  static_cast<OutlineBuilder*>(user)->lineTo(to);
+  static_cast<Builder*>(user)->lineTo(to);
   return 0;
 }
+template <typename Builder>
 int conicToCallback(const FT_Vector* control, const FT_Vector* to, void* user) {
-  static_cast<OutlineBuilder*>(user)->conicTo(control, to);
+  static_cast<Builder*>(user)->conicTo(control, to);
   return 0;
 }
+template <typename Builder>
 int cubicToCallback(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-  static_cast<OutlineBuilder*>(user)->cubicTo(c1, c2, to);
+  static_cast<Builder*>(user)->cubicTo(c1, c2, to);
   return 0;
+}
+
+template <typename Builder>
+bool decompose(FT_Outline* outline, Builder& builder) {
+  const FT_Outline_Funcs funcs{moveToCallback<Builder>, lineToCallback<Builder>,
+                               conicToCallback<Builder>, cubicToCallback<Builder>, 0, 0};
+  return FT_Outline_Decompose(outline, &funcs, &builder) == 0;
+}
+
+// Loads the glyph unscaled and unhinted and enlarges its outline by
+// kOutlineFactor; null when it cannot be loaded or is no outline.
+FT_GlyphSlot loadEnlarged(FT_Face face, std::uint32_t glyph) {
+  if (FT_Long(glyph) >= face->num_glyphs ||
+      FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    return nullptr;
+  }
+  FT_Matrix enlarge{kOutlineFactor << 16, 0, 0, kOutlineFactor << 16};
+  FT_Outline_Transform(&face->glyph->outline, &enlarge);
+  return face->glyph;
 }
 
 }  // namespace
@@ -552,6 +612,18 @@ std::vector<FontFace> FontFace::openAll(const std::string& path, double size) {
     faces.push_back(FontFace(std::move(impl)));
   });
   return faces;
+}
+
+std::optional<FontFace> FontFace::open(const std::string& path, long faceIndex, double size) {
+  auto library = threadLibrary();
+  if (!library || !(size > 0) || faceIndex < 0) return std::nullopt;
+  const FileBytes bytes = readFontFile(path);
+  if (!bytes) return std::nullopt;
+  FT_Face face = openFace(*library, bytes, faceIndex);
+  if (!face) return std::nullopt;
+  FontFace font(std::make_shared<Impl>(library, bytes, face, size));
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return std::nullopt;
+  return font;
 }
 
 std::vector<FaceName> facePostScriptNames(const std::string& path) {
@@ -655,23 +727,28 @@ bool FontFace::hasOutline(std::uint32_t glyph) const {
 }
 
 std::optional<Outline> FontFace::glyphOutline(std::uint32_t glyph) const {
-  FT_Face face = impl_->face;
-  double scale = impl_->unitScale();
-  if (scale <= 0 || FT_Long(glyph) >= face->num_glyphs) return std::nullopt;
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-    return std::nullopt;
-  }
-  FT_Outline* outline = &face->glyph->outline;
-  FT_Matrix enlarge{kOutlineFactor << 16, 0, 0, kOutlineFactor << 16};
-  FT_Outline_Transform(outline, &enlarge);
-
+  const double scale = impl_->unitScale();
+  FT_GlyphSlot slot = scale > 0 ? loadEnlarged(impl_->face, glyph) : nullptr;
+  if (!slot) return std::nullopt;
   OutlineBuilder builder{scale / double(kOutlineFactor)};
-  FT_Outline_Funcs funcs{moveToCallback, lineToCallback, conicToCallback, cubicToCallback, 0, 0};
-  if (FT_Outline_Decompose(outline, &funcs, &builder) != 0) return std::nullopt;
+  if (!decompose(&slot->outline, builder)) return std::nullopt;
   builder.endContour();
   return std::move(builder.out);
 }
+
+std::optional<GlyphPath> FontFace::glyphPath(std::uint32_t glyph) const {
+  const double scale = impl_->unitScale();
+  FT_GlyphSlot slot = scale > 0 ? loadEnlarged(impl_->face, glyph) : nullptr;
+  if (!slot) return std::nullopt;
+  ElementBuilder builder{scale / double(kOutlineFactor)};
+  if (!decompose(&slot->outline, builder)) return std::nullopt;
+  builder.endContour();
+  // Unscaled loading leaves the metrics in font units.
+  return GlyphPath{double(slot->metrics.horiAdvance) * scale, std::move(builder.out)};
+}
+
+double FontFace::ascent() const { return impl_->face->ascender * impl_->unitScale(); }
+double FontFace::descent() const { return -impl_->face->descender * impl_->unitScale(); }
 
 namespace {
 

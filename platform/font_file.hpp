@@ -3,6 +3,7 @@
 // that cannot be read gives an empty result.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,21 @@
 #include "platform/outline.hpp"
 
 namespace glifora::platform {
+
+// One element of a glyph's path, as a drawing path lists it: a move, a line,
+// a quadratic or cubic curve (control points, then the end point) or a close.
+struct PathElement {
+  enum class Kind { move, line, quadratic, cubic, close };
+  Kind kind = Kind::move;
+  std::array<Point, 3> points{};  // move and line 1, quadratic 2, cubic 3, close none
+};
+
+struct GlyphPath {
+  double advance = 0;
+  // Each contour a move, its segments and a close; no line back to the start
+  // point where the close draws it.
+  std::vector<PathElement> elements;
+};
 
 // One face of a font file, scaled so that one unit is 1/size of the em
 // (size 1000 gives thousandths of the em), y growing upwards.
@@ -25,6 +41,12 @@ class FontFace {
   // collection, and each named instance of a variable font. Empty when the
   // file cannot be read as a font.
   static std::vector<FontFace> openAll(const std::string& path, double size);
+
+  // The face of the file at FreeType's face index (a named instance's number
+  // in the upper 16 bits), for its glyphs and metrics; a named instance's
+  // names are its face's. Nothing when the file holds no such face or the
+  // face has no outlines to scale (a bitmap font).
+  static std::optional<FontFace> open(const std::string& path, long faceIndex, double size);
 
   // Names from the name table (typographic family/subfamily first), English
   // (United States) records first, then any other Unicode record, then Mac
@@ -47,6 +69,16 @@ class FontFace {
   // glyph without contours, nothing when the glyph cannot be loaded or is not
   // an outline glyph.
   std::optional<Outline> glyphOutline(std::uint32_t glyph) const;
+
+  // The glyph's unhinted advance and outline at the face's size; nothing when
+  // the glyph cannot be loaded or is not an outline glyph.
+  std::optional<GlyphPath> glyphPath(std::uint32_t glyph) const;
+
+  // Ascender and descender of the horizontal metrics at the face's size, as
+  // FreeType gives them (DrawingFont reads the same); the descent positive
+  // below the baseline.
+  double ascent() const;
+  double descent() const;
 
   // At the face's size: the OS/2 values when the table's version has the
   // fields, whatever they state (0 too); else measured from "x" and "H"; 0

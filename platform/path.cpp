@@ -1,5 +1,10 @@
 #include "platform/path.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/outline_raster.hpp"
+
 namespace glifora::platform {
 
 namespace {
@@ -72,15 +77,99 @@ std::vector<std::size_t> Path::subpathEnds() const {
   return ends;
 }
 
-std::vector<std::uint8_t> fillGrey(const Path&, int width, int height) {
-  if (width <= 0 || height <= 0) return {};
-  return std::vector<std::uint8_t>(std::size_t(width) * height, 255);
+namespace {
+
+// FreeType counts points and contours of an outline in shorts.
+constexpr std::size_t kMaxOutlinePoints = FT_OUTLINE_POINTS_MAX;
+constexpr std::size_t kMaxOutlineContours = FT_OUTLINE_CONTOURS_MAX;
+// Points farther out than this many pixels are pulled in: the rasteriser
+// works in fixed point and would overflow, and nothing that far away shows.
+constexpr double kFarthest = 1 << 20;
+
+FT_Pos fixed26Dot6(double v) {
+  if (!std::isfinite(v)) v = v > 0 ? kFarthest : v < 0 ? -kFarthest : 0;
+  return FT_Pos(std::lround(std::clamp(v, -kFarthest, kFarthest) * 64));
 }
 
-std::vector<std::uint8_t> fillRgba(const Path&, int width, int height, double, double, double,
-                                   double) {
+char tagOf(Path::Kind kind) {
+  switch (kind) {
+    case Path::Kind::quadratic: return FT_CURVE_TAG_CONIC;
+    case Path::Kind::cubic: return FT_CURVE_TAG_CUBIC;
+    case Path::Kind::on: break;
+  }
+  return FT_CURVE_TAG_ON;
+}
+
+// Outlines are filled as one FreeType outline, so the non-zero rule holds
+// across all subpaths. A path beyond FreeType's counts is filled in runs of
+// whole subpaths, each composited over the last (the rule then holds within
+// a run); a single subpath beyond them is left out.
+void darkenWithPath(const Path& path, int width, int height, std::uint8_t* pixels) {
+  const std::vector<Path::Point>& points = path.points();
+  std::vector<FT_Vector> vectors;
+  std::vector<char> tags;
+  std::vector<short> contours;
+  auto flush = [&] {
+    if (contours.empty()) return;
+    FT_Outline outline{};
+    outline.n_points = static_cast<decltype(outline.n_points)>(vectors.size());
+    outline.n_contours = static_cast<decltype(outline.n_contours)>(contours.size());
+    outline.points = vectors.data();
+    outline.tags = tags.data();
+    outline.contours = contours.data();
+    outline.flags = FT_OUTLINE_NONE;  // non-zero winding
+    darkenWithOutline(outline, width, height, pixels);
+    vectors.clear();
+    tags.clear();
+    contours.clear();
+  };
+  std::size_t first = 0;
+  for (std::size_t last : path.subpathEnds()) {
+    const std::size_t count = last + 1 - first;
+    if (count > kMaxOutlinePoints) {
+      first = last + 1;
+      continue;
+    }
+    if (vectors.size() + count > kMaxOutlinePoints || contours.size() + 1 > kMaxOutlineContours) {
+      flush();
+    }
+    for (std::size_t i = first; i <= last; ++i) {
+      vectors.push_back({fixed26Dot6(points[i].x), fixed26Dot6(points[i].y)});
+      tags.push_back(tagOf(points[i].kind));
+    }
+    contours.push_back(static_cast<short>(vectors.size() - 1));
+    first = last + 1;
+  }
+  flush();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> fillGrey(const Path& path, int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  return std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0);
+  std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height), 255);
+  darkenWithPath(path, width, height, pixels.data());
+  return pixels;
+}
+
+std::vector<std::uint8_t> fillRgba(const Path& path, int width, int height, double red,
+                                   double green, double blue, double alpha) {
+  if (width <= 0 || height <= 0) return {};
+  // The coverage is drawn once in grey (255 - coverage) and then tinted.
+  const std::vector<std::uint8_t> grey = fillGrey(path, width, height);
+  auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+  const double r = unit(red), g = unit(green), b = unit(blue), a = unit(alpha);
+  std::vector<std::uint8_t> pixels(grey.size() * 4, 0);
+  for (std::size_t i = 0; i < grey.size(); ++i) {
+    const double ink = a * double(255 - grey[i]);  // premultiplied alpha, 0…255
+    if (ink <= 0) continue;
+    std::uint8_t* p = &pixels[i * 4];
+    p[0] = std::uint8_t(std::lround(r * ink));
+    p[1] = std::uint8_t(std::lround(g * ink));
+    p[2] = std::uint8_t(std::lround(b * ink));
+    p[3] = std::uint8_t(std::lround(ink));
+  }
+  return pixels;
 }
 
 }  // namespace glifora::platform

@@ -1,6 +1,6 @@
 // Vector paths and their anti-aliased fill, on FreeType's rasteriser: the
 // finder draws catalog outlines with this and library fonts through
-// DrawingFont, and both end in the same span painter (raster_spans.hpp), so
+// DrawingFont, and both end in the same rasteriser (outline_raster.hpp), so
 // the two drawings of a letter are comparable pixel for pixel.
 #pragma once
 

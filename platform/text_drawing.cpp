@@ -2,21 +2,16 @@
 //
 // A font keeps the outlines of the glyphs it has drawn, in 26.6 pixels at its
 // size, and opens its file again only for glyphs it has not seen. Faces are
-// opened through a FreeType library of the calling thread (creating faces of
-// one library must not overlap), and the rasteriser runs on the thread's own
-// library too, so drawing takes no lock.
+// opened through the calling thread's FreeType library (outline_raster.hpp),
+// and the rasteriser runs on that library too, so drawing takes no lock.
 #include "platform/text_drawing.hpp"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <cmath>
 #include <optional>
 
-#include "platform/mapped_file.hpp"
-
 #include "platform/font_file.hpp"
+#include "platform/mapped_file.hpp"
+#include "platform/outline_raster.hpp"
 
 namespace glifora::platform {
 
@@ -30,28 +25,13 @@ struct DrawingFont::GlyphData {
 
 namespace {
 
-struct Library {
-  FT_Library ft = nullptr;
-  Library() {
-    if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
-  }
-  ~Library() {
-    if (ft) FT_Done_FreeType(ft);
-  }
-};
-
-FT_Library threadLibrary() {
-  thread_local Library library;
-  return library.ft;
-}
-
 // Made from the mapped file rather than by path, so that a path that is no
 // longer a regular file (a named pipe) is refused instead of waited on.
 struct Face {
   std::optional<MappedFile> file;  // what the face reads; outlives it
   FT_Face face = nullptr;
   Face(const std::string& path, long index) : file(MappedFile::open(path, /*populate=*/false)) {
-    FT_Library library = threadLibrary();
+    FT_Library library = threadFreeType();
     if (!library || !file ||
         FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(file->bytes().data()),
                            static_cast<FT_Long>(file->bytes().size()), index, &face) != 0) {
@@ -85,25 +65,6 @@ std::vector<char32_t> characters(std::u16string_view units) {
 
 // Sentinel key of the slot that always gets glyph 0.
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
-
-struct SpanTarget {
-  std::uint8_t* pixels;
-  int width, height;
-};
-
-void paintSpans(int y, int count, const FT_Span* spans, void* user) {
-  const auto* target = static_cast<const SpanTarget*>(user);
-  const int row = target->height - 1 - y;  // the rasteriser counts rows from the bottom
-  if (row < 0 || row >= target->height) return;
-  std::uint8_t* line = target->pixels + std::size_t(row) * target->width;
-  for (int i = 0; i < count; ++i) {
-    const int keep = 255 - spans[i].coverage;
-    const int end = std::min<int>(spans[i].x + spans[i].len, target->width);
-    for (int x = std::max<int>(spans[i].x, 0); x < end; ++x) {
-      line[x] = std::uint8_t((line[x] * keep + 127) / 255);
-    }
-  }
-}
 
 }  // namespace
 
@@ -184,9 +145,7 @@ std::vector<DrawingFont::Glyph> DrawingFont::glyphs(std::u16string_view units) c
 
 void DrawingFont::draw(const std::vector<Placed>& placed, int width, int height,
                        std::uint8_t* pixels) const {
-  FT_Library library = threadLibrary();
-  if (!library || width <= 0 || height <= 0) return;
-  SpanTarget target{pixels, width, height};
+  if (width <= 0 || height <= 0) return;
   std::vector<FT_Vector> moved;
   for (const Placed& glyph : placed) {
     if (!glyph.data || glyph.data->points.empty()) continue;
@@ -205,13 +164,7 @@ void DrawingFont::draw(const std::vector<Placed>& placed, int width, int height,
     outline.tags = const_cast<char*>(d.tags.data());
     outline.contours = const_cast<decltype(outline.contours)>(d.contours.data());
     outline.flags = d.flags;
-    FT_Raster_Params params{};
-    params.source = &outline;
-    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
-    params.gray_spans = paintSpans;
-    params.user = &target;
-    params.clip_box = {0, 0, width, height};
-    FT_Outline_Render(library, &outline, &params);
+    darkenWithOutline(outline, width, height, pixels);
   }
 }
 
