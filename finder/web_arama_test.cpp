@@ -179,7 +179,7 @@ TEST(WebArama, TextsOfEightyScalarsAreNotDrawn) {
   const std::optional<BuFont::Cizim> cizim = BuFont::atlasCiz(*dizin, 0, tekrar("ğ", 79));
   ASSERT_TRUE(cizim);
   EXPECT_EQ(cizim->eksik, 0);
-  EXPECT_TRUE(BuFont::kutu(cizim->g));
+  EXPECT_EQ(cizim->g.w, std::int64_t(dizin->yerlesim(0, tekrar("ğ", 79), 64).genislik + 40));
   EXPECT_FALSE(BuFont::atlasCiz(*dizin, 0, tekrar("ğ", 80)));
   EXPECT_FALSE(BuFont::atlasCiz(*dizin, 0, ""));
 
@@ -193,7 +193,7 @@ TEST(WebArama, TextsOfEightyScalarsAreNotDrawn) {
   for (const auto& [no, puan] : bulunan) EXPECT_EQ(puan, BuFont::YOK) << no;
 }
 
-// Catalog bytes written by hand (before compression): every character of
+// Catalog bytes written by hand (as inflated): every character of
 // `metin` a plain box, the first one in the heavy family also followed by
 // `agirlik` loops that go round a square and back, which leave no ink but
 // keep the rasteriser busy.
