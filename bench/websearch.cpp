@@ -1,9 +1,9 @@
-// The finder's web catalogs: what loading one costs in time and memory, how
-// long one family takes to draw the sample text, and how long the web step
-// of a search takes for a line of 20 characters, cold (catalogs loaded and
-// slow families measured on first use) and warm.
+// The finder's search of the web catalogs: what loading a catalog costs in
+// time and memory, how long one family takes to draw the sample text, and how
+// long the web step of a search takes for a line of 20 characters, cold
+// (catalogs loaded and slow families measured on first use) and warm.
 //
-// Usage: bench_catalog [WEBDIZIN.bin [KATALOG.bin]]
+// Usage: bench_websearch [WEBDIZIN.bin [KATALOG.bin]]
 // Without catalogs, one is encoded from every file of the font corpus's
 // Google families (one family per file) and searched as "webdizin".
 #include <cstdio>
@@ -30,7 +30,7 @@ constexpr std::uint16_t kEm = 1000;
 
 // A catalog of every file of the corpus's Google families, written to `path`.
 bool encodeCorpus(const fs::path& path) {
-  const std::optional<fs::path> corpus = findCorpus("bench_catalog");
+  const std::optional<fs::path> corpus = findCorpus("bench_websearch");
   if (!corpus) return false;
   std::vector<WebDizin::KodlanacakAile> families;
   for (const Family& f : googleFamilies(*corpus)) {
@@ -41,7 +41,7 @@ bool encodeCorpus(const fs::path& path) {
   Stopwatch clock;
   const std::optional<std::vector<std::uint8_t>> bytes = WebDizin::kodla(families, kEm);
   if (!bytes) {
-    std::fprintf(stderr, "bench_catalog: a corpus file could not be encoded\n");
+    std::fprintf(stderr, "bench_websearch: a corpus file could not be encoded\n");
     return false;
   }
   std::ofstream(path, std::ios::binary)
@@ -90,7 +90,7 @@ void drawFigures(const WebDizin& catalog) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TempFolder resources("glifora-bench-catalog");
+  TempFolder resources("glifora-bench-websearch");
   std::vector<fs::path> catalogs;
   for (int i = 1; i < argc && i <= 2; ++i) catalogs.push_back(fs::absolute(argv[i]));
   if (catalogs.empty()) {
@@ -120,11 +120,13 @@ int main(int argc, char** argv) {
   Stopwatch cold;
   const std::optional<BuFont::Sonuc> result = finder.ara(query, std::nullopt, {}, 0, 15);
   const double coldSeconds = cold.seconds();
-  std::vector<double> warm;
+  std::vector<double> warm, warmCpu;
   for (int i = 0; i < kWarmSearches; ++i) {
+    const double cpu = processCpuSeconds();
     Stopwatch clock;
     (void)finder.ara(query, std::nullopt, {}, 0, 15);
     warm.push_back(clock.seconds());
+    warmCpu.push_back(processCpuSeconds() - cpu);
   }
   std::printf("web step for \"%s\" (%zu results, best \"%s\"):\n", kLine,
               result ? result->web.size() : 0,
@@ -132,9 +134,9 @@ int main(int argc, char** argv) {
                   ? finder.webAile(result->web[0].kaynak, result->web[0].no).c_str()
                   : "");
   std::printf("  first search %.2f s (catalogs loaded, slow families measured), then median "
-              "%.2f s; peak resident memory %.1f MiB (+%.1f MiB)\n",
-              coldSeconds, median(warm), mebibytes(peakResidentBytes()),
+              "%.2f s on %.2f s of processor time (all threads); peak resident memory %.1f MiB "
+              "(+%.1f MiB)\n",
+              coldSeconds, median(warm), median(warmCpu), mebibytes(peakResidentBytes()),
               mebibytes(peakResidentBytes() - before));
-  std::printf("  on %.2f s of processor time in all\n", processCpuSeconds());
   return 0;
 }
