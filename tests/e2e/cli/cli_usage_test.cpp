@@ -18,7 +18,8 @@ TEST(CliUsage, HelpListsEveryCommand) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     for (const char* command : {"folders ", "folders add PATH...", "folders remove PATH...",
-                                "scan ", "list [--json]", "unreadable ", "download FAMILY"}) {
+                                "scan ", "list [--json]", "unreadable ", "download FAMILY",
+                                "catalog info FILE"}) {
       EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
   }
