@@ -145,6 +145,33 @@ TEST(WebArama, FindsTheFamilyOnceAcrossCatalogsAndGivesThePageItsRows) {
     EXPECT_EQ(satir["link"], "https://velvetyne.fr/x");
   }
   EXPECT_TRUE(katalogSatiri) << web.dump();
+  // Source 2 is the DaFont index, not a catalog.
+  EXPECT_FALSE(bufont.dizin(2));
+}
+
+// No embedding model yet: the prototype lookup runs and yields nothing, so a
+// query vector changes no result.
+TEST(WebArama, WithoutAModelTheQueryVectorAddsNothing) {
+  Kaynaklar k;
+  if (!k.katalog("webdizin.bin", {DEJAVU_SANS, LIBERATION_SERIF, DEJAVU_SERIF})) {
+    GTEST_SKIP() << "fonts missing";
+  }
+  BuFont bufont;
+  const BuFont::Dizin dizin = bufont.dizin(0);
+  ASSERT_TRUE(dizin);
+  const BuFont::Sorgu s = satirSorgusu();
+  ASSERT_GT(s.k.h, 0);
+  const double oran = double(s.k.w) / double(s.k.h);
+  const std::vector<std::string> yazimlar = BuFont::varyantlar(s);
+  auto ara = [&](const std::optional<BuFont::Vektor>& e) {
+    return bufont.dizindeAra(*dizin, "gf", s, e, oran, yazimlar, 13, std::nullopt, true, 3);
+  };
+  const BuFont::Bulunan sekille = ara(std::nullopt);
+  EXPECT_EQ(ara(BuFont::Vektor(128, 0.088f)), sekille);
+  EXPECT_EQ(bufont.webPrototipler(*dizin, "gf", false),
+            std::vector<std::optional<BuFont::Vektor>>(3));
+  ASSERT_FALSE(sekille.empty());
+  EXPECT_EQ(dizin->fontlar()[std::size_t(sekille[0].first)].aile, "DejaVu Sans");
 }
 
 TEST(WebArama, MissingOrDamagedCatalogsContributeNothing) {
