@@ -26,7 +26,6 @@ constexpr std::int64_t kInceSatir = 48;
 constexpr double kFontBoyu = 64;
 constexpr std::int64_t kEnAzHarf = 2;
 constexpr std::int64_t kEnCokHarf = 24;
-constexpr float kKelimePayi = 0.3f;  // share of the word score beside the letter score
 
 double saniye(std::chrono::steady_clock::time_point bas) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
@@ -167,7 +166,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
       if (h) {
         const std::optional<float> w =
             puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, nullptr, 1);
-        deger = K * *h + kKelimePayi * w.value_or(*h);
+        deger = K * *h + KELIME_PAYI * w.value_or(*h);
       } else {
         deger = puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, S ? &*S : nullptr, harf);
       }

@@ -155,6 +155,7 @@ class BuFont {
   static constexpr float E = 0.1f;
   static constexpr std::int64_t G = 30;
   static constexpr float K = 0.7f;
+  static constexpr float KELIME_PAYI = 0.3f;  // share of the word score beside the letter score K
   static constexpr std::int64_t CIZIM_SINIRI = 80;  // UTF-16 units a drawing may hold
 
   // The text (UTF-8) drawn with the font; nothing when it is empty, 80 or more

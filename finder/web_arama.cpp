@@ -30,6 +30,7 @@
 #include "platform/parallel.hpp"
 #include "platform/path.hpp"
 #include "platform/resources.hpp"
+#include "platform/utf8.hpp"
 #include "webcatalog/web_dizin.hpp"
 
 namespace glifora {
@@ -56,7 +57,6 @@ constexpr std::int64_t KABA_SATIR = 32;
 constexpr std::int64_t INCE_SATIR = 48;
 constexpr std::size_t KABA_ADAY = 120;
 constexpr std::size_t AG_ADAY = 80;
-constexpr float KELIME_PAYI = 0.3f;  // share of the word score beside the letter score
 constexpr float KATALOG_PAYI = 0.003f;  // "kt" families rank just below equal "gf" ones
 // Prototypes are computed this many families at a time, the cache written after each.
 constexpr std::size_t PROTOTIP_PARCASI = 600;
@@ -65,12 +65,6 @@ constexpr std::size_t ONIZLEME_EN_COK_HARF = 60;
 constexpr double ONIZLEME_PAYI = 4;
 constexpr double ONIZLEME_EN_BUYUK = 8000;
 constexpr double ONIZLEME_RENGI[3] = {0.114, 0.122, 0.137};
-
-std::size_t skalerSayisi(std::string_view metin) {
-  return std::size_t(std::count_if(metin.begin(), metin.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
 
 // Indices ordered by score, highest first, ties in index order.
 std::vector<std::size_t> sirala(const std::vector<float>& puan) {
@@ -150,7 +144,7 @@ const std::map<std::string, std::vector<std::string>>& BuFont::katalogBilgi() {
 
 std::optional<BuFont::Cizim> BuFont::atlasCiz(const WebDizin& dizin, std::size_t aile,
                                               std::string_view metin) {
-  if (metin.empty() || skalerSayisi(metin) > ATLAS_EN_COK_HARF) return std::nullopt;
+  if (metin.empty() || utf32(metin).size() > ATLAS_EN_COK_HARF) return std::nullopt;
   const double d = dizin.des(aile, ATLAS_BOYU);
   const double a = dizin.asc(aile, ATLAS_BOYU);
   const WebDizin::MetinYolu yol = dizin.metinYolu(aile, metin, ATLAS_BOYU, ATLAS_PAYI, d + ATLAS_PAYI);
