@@ -11,6 +11,7 @@
 #include "app/menu_cubugu.hpp"
 #include "app/office.hpp"
 #include "finder/bufont.hpp"
+#include "finder/bufont_yaniti.hpp"
 #include "library/belge_sonucu.hpp"
 #include "platform/desktop.hpp"
 #include "platform/processes.hpp"
@@ -39,7 +40,7 @@ Uygulama::Uygulama(platform::DesktopApp& app)
     : app_(app),
       k(Kutuphane::shared()),
       sema_(k, platform::resourceDir() / "page"),
-      kopru_(k, *this, SURUM) {}
+      kopru_(k, *this, SURUM, katalogKaynaklari(BuFont::shared())) {}
 
 void Uygulama::applicationWillFinishLaunching(bool girisOgesi) {
   giristen = girisOgesi;

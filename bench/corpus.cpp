@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "library/kutuphane.hpp"
@@ -55,6 +57,22 @@ std::vector<std::string> fontFiles(const fs::path& folder) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::vector<Family> googleFamilies(const fs::path& corpus) {
+  std::ifstream in(corpus / "corpus.json");
+  const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+  std::vector<Family> families;
+  if (!list.is_array()) return families;
+  for (const auto& entry : list) {
+    if (!entry.is_object()) continue;
+    Family f{entry.value("slug", ""), entry.value("family", ""), entry.value("category", ""), {}};
+    for (const auto& file : entry.value("files", nlohmann::json::array())) {
+      if (file.is_string()) f.files.push_back(corpus / file.get<std::string>());
+    }
+    if (!f.files.empty()) families.push_back(std::move(f));
+  }
+  return families;
 }
 
 }  // namespace glifora::bench

@@ -21,4 +21,14 @@ std::optional<std::filesystem::path> findCorpus(std::string_view program);
 // included, hidden items skipped, in path order.
 std::vector<std::string> fontFiles(const std::filesystem::path& folder);
 
+// A Google Fonts family of the corpus: its slug, its name, its category and
+// its files.
+struct Family {
+  std::string slug, name, category;
+  std::vector<std::filesystem::path> files;
+};
+// The Google families listed in the corpus's corpus.json, in its order;
+// empty when it cannot be read.
+std::vector<Family> googleFamilies(const std::filesystem::path& corpus);
+
 }  // namespace glifora::bench

@@ -80,26 +80,6 @@ std::vector<Kind> kinds() {
   };
 }
 
-struct Family {
-  std::string slug, name;
-  std::vector<fs::path> files;
-};
-
-std::vector<Family> readCorpus(const fs::path& corpus) {
-  std::ifstream in(corpus / "corpus.json");
-  const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-  std::vector<Family> families;
-  if (!list.is_array()) return families;
-  for (const auto& entry : list) {
-    Family f{entry.value("slug", ""), entry.value("family", ""), {}};
-    for (const auto& file : entry.value("files", nlohmann::json::array())) {
-      if (file.is_string()) f.files.push_back(corpus / file.get<std::string>());
-    }
-    if (!f.files.empty()) families.push_back(std::move(f));
-  }
-  return families;
-}
-
 // The family's regular face: a file named Regular or 400, else its first.
 fs::path regularFile(const Family& f) {
   for (const char* mark : {"Regular", "400"}) {
@@ -134,7 +114,7 @@ int main(int argc, char** argv) {
   if (!corpus) return 1;
   const int familyCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultFamilies;
 
-  std::vector<Family> families = readCorpus(*corpus);
+  std::vector<Family> families = googleFamilies(*corpus);
   std::shuffle(families.begin(), families.end(), std::mt19937(7));
 
   // Libraries: faces of whole families in the shuffled order.

@@ -2,9 +2,9 @@
 // pass over the best 300 with word signatures, letters and several
 // spellings, and the results in the form the page shows them.
 //
-// The embedding pre-selection, the web catalogs and the DaFont index take part
-// only where their data exists; without them the search is complete on the
-// library's shapes alone.
+// The embedding pre-selection, the web catalogs (web_arama.cpp) and the
+// DaFont index take part only where their data exists; without them the
+// search is complete on the library's shapes alone.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -26,7 +26,6 @@ constexpr std::int64_t kInceSatir = 48;
 constexpr double kFontBoyu = 64;
 constexpr std::int64_t kEnAzHarf = 2;
 constexpr std::int64_t kEnCokHarf = 24;
-constexpr float kKelimePayi = 0.3f;  // share of the word score beside the letter score
 
 double saniye(std::chrono::steady_clock::time_point bas) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
@@ -113,7 +112,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   const std::size_t n = yuzlerTek.size();
 
   // Coarse pass: every face once, 32 grid rows.
-  const std::int64_t gw = std::clamp<std::int64_t>(std::int64_t(oran * kKabaSatir), 16, 512);
+  const std::int64_t gw = izgaraSutunlari(oran, kKabaSatir);
   const std::vector<float> q = ozellik(s.g, s.k, gw, kKabaSatir, true);
   std::vector<float> kaba(n, YOK);
   platform::parallelFor(n, [&](std::size_t i) {
@@ -131,7 +130,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   bas = std::chrono::steady_clock::now();
 
   // Fine query.
-  const std::int64_t gw2 = std::clamp<std::int64_t>(std::int64_t(oran * kInceSatir), 16, 768);
+  const std::int64_t gw2 = izgaraSutunlari(oran, kInceSatir);
   const std::vector<float> q2 = ozellik(s.g, s.k, gw2, kInceSatir, true);
   const std::vector<std::string> yazimlar = varyantlar(s);
   const std::int64_t c = std::int64_t(yazi::harfler(s.metin).size());
@@ -167,7 +166,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
       if (h) {
         const std::optional<float> w =
             puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, nullptr, 1);
-        deger = K * *h + kKelimePayi * w.value_or(*h);
+        deger = K * *h + KELIME_PAYI * w.value_or(*h);
       } else {
         deger = puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, S ? &*S : nullptr, harf);
       }
@@ -191,9 +190,8 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   for (std::size_t j = 0; j < kac; ++j) {
     sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
   }
-  // Web step: neither catalog nor DaFont index is present, so with webIlk ≥ 1
-  // there is nothing to add.
-  (void)webIlk;
+  // Without a query embedding (no model yet) the catalogs are searched on shapes alone.
+  if (webIlk >= 1) sonuc.web = webAdimi(s, std::nullopt, oran, yazimlar, harf, H, webIlk);
   sonuc.kirpik = png(s.g);
   sonuc.siki = sikiPng(s);
   return sonuc;

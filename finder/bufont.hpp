@@ -16,9 +16,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +33,8 @@
 #include "platform/text_recognition.hpp"
 
 namespace glifora {
+
+class WebDizin;
 
 class BuFont {
  public:
@@ -151,6 +155,7 @@ class BuFont {
   static constexpr float E = 0.1f;
   static constexpr std::int64_t G = 30;
   static constexpr float K = 0.7f;
+  static constexpr float KELIME_PAYI = 0.3f;  // share of the word score beside the letter score K
   static constexpr std::int64_t CIZIM_SINIRI = 80;  // UTF-16 units a drawing may hold
 
   // The text (UTF-8) drawn with the font; nothing when it is empty, 80 or more
@@ -202,6 +207,48 @@ class BuFont {
   // One font (size 64) or nothing per face, from the cache or loaded into it.
   std::vector<Font> fontlariYukle(const std::vector<Yuz>& yuzler);
 
+  // ---- Web catalogs (web_arama.cpp) ----------------------------------------
+
+  using Vektor = std::vector<float>;  // an embedding vector
+  using Dizin = std::shared_ptr<const WebDizin>;
+  using Bulunan = std::vector<std::pair<std::int64_t, float>>;  // family index, score
+
+  // Grid columns for a text box `oran` times as wide as high at `satir` rows:
+  // oran × satir, at least 16 and at most 16 × satir.
+  static std::int64_t izgaraSutunlari(double oran, std::int64_t satir);
+  // The catalog of a source: 0 "webdizin", 1 "katalog" (loaded on first use);
+  // nothing for another source or a catalog that is missing or damaged.
+  Dizin dizin(std::int64_t kaynak);
+  // The family name of a source's entry; "" when there is none.
+  std::string webAile(std::int64_t kaynak, std::int64_t no);
+  // Source name and page address of the "katalog" families, by family name;
+  // empty when the resource is missing or damaged.
+  const std::map<std::string, std::vector<std::string>>& katalogBilgi();
+  // The text drawn in a catalog family at size 64; nothing when the text is
+  // empty or longer than 79 scalars, or the drawing would be too large.
+  static std::optional<Cizim> atlasCiz(const WebDizin& dizin, std::size_t aile,
+                                       std::string_view metin);
+  // Families too slow to draw to be searched, measured once per prefix.
+  std::set<std::int64_t> yavasFontlar(const WebDizin& dizin, const std::string& onek);
+  // One embedding prototype or nothing per family; missing ones are computed
+  // only when `hesapla`.
+  std::vector<std::optional<Vektor>> webPrototipler(const WebDizin& dizin,
+                                                    const std::string& onek = "gf",
+                                                    bool hesapla = true);
+  // The catalog's families most like the query, best first, at most `kac`,
+  // one per family name.
+  Bulunan dizindeAra(const WebDizin& dizin, const std::string& onek, const Sorgu& s,
+                     const std::optional<Vektor>& e, double oran,
+                     const std::vector<std::string>& yazimlar, std::int64_t harfSayisi,
+                     const std::optional<HarfSorgu>& H, bool imzaOlur, std::int64_t kac);
+  // A catalog score: shape score f blended with similarity s, "kt" a little lower.
+  static float webPuani(float f, float s, const std::string& onek);
+  // A PNG preview of the family drawing the text, transparent around it;
+  // nothing when it cannot be made.
+  static constexpr double ONIZLEME_BOYU = 150;
+  std::optional<Png> webOnizleme(std::int64_t no, std::string_view metin,
+                                 double boy = ONIZLEME_BOYU, std::int64_t kaynak = 0);
+
   BuFont() = default;
   BuFont(const BuFont&) = delete;
   BuFont& operator=(const BuFont&) = delete;
@@ -210,6 +257,26 @@ class BuFont {
   std::mutex kilit;
   std::unordered_map<std::string, Font> fontlar;
   bool hazirlaniyor = false;
+
+  // The web step of a search: both catalogs, merged by family name.
+  std::vector<Sonuc::Web> webAdimi(const Sorgu& s, const std::optional<Vektor>& e, double oran,
+                                   const std::vector<std::string>& yazimlar,
+                                   std::int64_t harfSayisi, const std::optional<HarfSorgu>& H,
+                                   std::int64_t webIlk);
+  // Guarded by kilit: the catalogs (tried once each), their information, the
+  // slow families and the complete prototype lists by prefix.
+  struct Yuklenen {
+    bool denendi = false;
+    Dizin dizin;
+  };
+  Yuklenen web, katalog;
+  bool katalogBilgiDenendi = false;
+  std::map<std::string, std::vector<std::string>> katalogBilgi_;
+  std::map<std::string, std::set<std::int64_t>> yavasF;
+  std::map<std::string, std::vector<std::optional<Vektor>>> dizinProto;
+  // Stands for the on-disk embedding cache (prototypes by key), which the
+  // embedding model's part brings; empty until then.
+  std::unordered_map<std::string, Vektor> agOnb;
 };
 
 }  // namespace glifora

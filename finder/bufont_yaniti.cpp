@@ -1,6 +1,7 @@
 #include "finder/bufont_yaniti.hpp"
 
 #include "library/kutuphane.hpp"
+#include "webcatalog/web_dizin.hpp"
 
 namespace glifora {
 
@@ -70,6 +71,24 @@ std::optional<Json> dafontSatiri(const BuFont::Sonuc::Web& w, const WebKaynaklar
 }
 
 }  // namespace
+
+WebKaynaklari katalogKaynaklari(BuFont& bufont, bool onizlemeli) {
+  WebKaynaklari k;
+  k.katalog = [&bufont, onizlemeli](std::int64_t kaynak, std::int64_t no,
+                                    const std::string& metin) -> std::optional<WebKaynaklari::Aile> {
+    const BuFont::Dizin dizin = bufont.dizin(kaynak);
+    if (!dizin || no < 0 || std::size_t(no) >= dizin->fontlar().size()) return std::nullopt;
+    const WebDizin::Font& f = dizin->fontlar()[std::size_t(no)];
+    WebKaynaklari::Aile aile{f.aile, f.tur, f.agirlik, std::nullopt, {}};
+    if (onizlemeli) aile.onizleme = bufont.webOnizleme(no, metin, BuFont::ONIZLEME_BOYU, kaynak);
+    if (kaynak == KAYNAK_KATALOG) {
+      const auto& bilgi = bufont.katalogBilgi();
+      if (const auto satir = bilgi.find(f.aile); satir != bilgi.end()) aile.bilgi = satir->second;
+    }
+    return aile;
+  };
+  return k;
+}
 
 std::string pngAdresi(const std::optional<BuFont::Png>& png) {
   std::string adres = "data:image/png;base64,";

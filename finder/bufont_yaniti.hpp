@@ -41,6 +41,11 @@ struct WebKaynaklari {
   std::function<std::optional<std::vector<std::string>>(std::int64_t no)> dafont;
 };
 
+// The readers of the catalog sources 0 and 1 through the finder's catalogs:
+// name, style class, weight, the preview (only when `onizlemeli`)
+// and, for source 1, its information row. The DaFont reader stays unset.
+WebKaynaklari katalogKaynaklari(BuFont& bufont, bool onizlemeli = true);
+
 // "data:image/png;base64," and the Base64 text of the PNG; the prefix alone
 // without one.
 std::string pngAdresi(const std::optional<BuFont::Png>& png);

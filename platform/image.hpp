@@ -54,5 +54,10 @@ std::vector<std::uint8_t> greyScaled(const Image& image, int width, int height);
 // top; nothing when encoding fails.
 std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
                                                        const std::uint8_t* pixels);
+// PNG bytes, with an alpha channel, of width × height RGBA pixels, rows from
+// the top, 8 bits per channel with premultiplied alpha (as a path fill gives
+// them); nothing when encoding fails.
+std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
+                                                       const std::uint8_t* premultiplied);
 
 }  // namespace glifora::platform

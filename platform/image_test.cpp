@@ -177,5 +177,28 @@ TEST(EncodeGreyPng, WritesWhatDecodesBackAndRefusesNothing) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(grey(*image, i % 3, i / 3), pixels[i]) << i;
 }
 
+TEST(EncodeRgbaPng, KeepsTransparencyAndUndoesPremultipliedAlpha) {
+  EXPECT_FALSE(encodeRgbaPng(0, 1, nullptr));
+  // A see-through pixel, one half covered in (200, 100, 50) and an opaque one.
+  const std::array<std::uint8_t, 12> pixels = {0, 0, 0, 0, 100, 50, 25, 128, 10, 20, 30, 255};
+  const std::optional<std::vector<std::uint8_t>> bytes = encodeRgbaPng(3, 1, pixels.data());
+  ASSERT_TRUE(bytes);
+  std::string folder = (std::filesystem::temp_directory_path() / "glifora-image-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string path = folder + "/rgba.png";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+  const std::optional<Image> image = decodeImage(path, 4096);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 3);
+  EXPECT_TRUE(image->alpha);
+  EXPECT_EQ(image->rgba[3], 0);
+  const std::vector<std::uint8_t> half(image->rgba.begin() + 4, image->rgba.begin() + 8);
+  EXPECT_EQ(half, (std::vector<std::uint8_t>{199, 100, 50, 128}));
+  const std::vector<std::uint8_t> opaque(image->rgba.begin() + 8, image->rgba.end());
+  EXPECT_EQ(opaque, (std::vector<std::uint8_t>{10, 20, 30, 255}));
+}
+
 }  // namespace
 }  // namespace glifora::platform

@@ -6,7 +6,8 @@ namespace {
 const glifora::platform::VisionFunctions kFunctions = {
     glifora::platform::decodeImage,   glifora::platform::cropImage,
     glifora::platform::straighten,    glifora::platform::greyScaled,
-    glifora::platform::encodeGreyPng, glifora::platform::recognizeText,
+    glifora::platform::encodeGreyPng, glifora::platform::encodeRgbaPng,
+    glifora::platform::recognizeText,
 };
 
 }  // namespace

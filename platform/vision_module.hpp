@@ -29,6 +29,8 @@ struct VisionFunctions {
   std::vector<std::uint8_t> (*greyScaled)(const Image& image, int width, int height);
   std::optional<std::vector<std::uint8_t>> (*encodeGreyPng)(int width, int height,
                                                             const std::uint8_t* pixels);
+  std::optional<std::vector<std::uint8_t>> (*encodeRgbaPng)(int width, int height,
+                                                            const std::uint8_t* premultiplied);
   std::vector<RecognizedLine> (*recognizeText)(const Image& image);
 };
 

@@ -3,12 +3,15 @@
 // is the page's object, and bad pictures fail with the page's messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/cli/cli_runner.hpp"
+#include "webcatalog/web_dizin.hpp"
 
 namespace glifora::e2e {
 namespace {
@@ -80,6 +83,51 @@ TEST_F(CliFind, UserTextAndVanishedFont) {
   ASSERT_EQ(lines.size(), 5u) << result.out;
   EXPECT_EQ(lines[0], "text: Hamburgefonts");
   EXPECT_NE(lines[4].find(" -  DejaVu Serif"), std::string::npos) << result.out;
+}
+
+// The program's resource folder holds a Google Fonts catalog of the three
+// library fonts' families.
+TEST_F(CliFind, WebFamiliesFromTheCatalog) {
+  const fs::path resources = home_.root() / "resources";
+  fs::create_directories(resources);
+  std::vector<WebDizin::KodlanacakAile> families;
+  for (const fs::path& file : fs::directory_iterator(library_)) {
+    const std::string stem = file.stem().string();
+    families.push_back({stem == "DejaVuSans" ? "DejaVu Sans" : stem, "sans-serif", 400,
+                        {file.string()}, 0});
+  }
+  const std::optional<std::vector<std::uint8_t>> bytes = WebDizin::kodla(families, 1000);
+  ASSERT_TRUE(bytes);
+  std::ofstream(resources / "webdizin.bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+  ::setenv("GLIFORA_RESOURCES", resources.c_str(), 1);
+  const CliResult plain = home_.run({"find", picture("satir.png"), "--top", "1"});
+  const CliResult asJson = home_.run({"find", picture("satir.png"), "--json", "--top", "1"});
+  const CliResult previews =
+      home_.run({"find", picture("satir.png"), "--json", "--previews", "--top", "1"});
+  const CliResult noWeb = home_.run({"find", picture("satir.png"), "--json", "--no-web"});
+  ::unsetenv("GLIFORA_RESOURCES");
+
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::vector<std::string> lines = splitLines(plain.out);
+  ASSERT_EQ(lines.size(), 8u) << plain.out;
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4].rfind("SOURCE", 0), 0u) << plain.out;
+  EXPECT_EQ(lines[5].rfind("Google Fonts  DejaVu Sans  ", 0), 0u) << plain.out;
+  EXPECT_NE(lines[5].find("https://fonts.google.com/specimen/DejaVu+Sans"), std::string::npos);
+
+  ASSERT_EQ(asJson.status, 0) << asJson.err;
+  const json web = json::parse(asJson.out)["web"];
+  ASSERT_EQ(web.size(), 3u);
+  EXPECT_EQ(web[0]["aile"], "DejaVu Sans");
+  EXPECT_EQ(web[0]["onizleme"], "data:image/png;base64,");
+  EXPECT_EQ(web[0]["var"], true);
+  ASSERT_EQ(previews.status, 0) << previews.err;
+  EXPECT_EQ(json::parse(previews.out)["web"][0]["onizleme"].get<std::string>().rfind(
+                "data:image/png;base64,iVBOR", 0),
+            0u);
+  ASSERT_EQ(noWeb.status, 0) << noWeb.err;
+  EXPECT_EQ(json::parse(noWeb.out)["web"], json::array());
 }
 
 TEST_F(CliFind, BadPicturesFail) {

@@ -1,0 +1,360 @@
+// The finder's search of the web catalogs: families the user does not have,
+// drawn from the outline catalogs that ship with the program ("webdizin",
+// Google Fonts families, prefix "gf"; "katalog", other free sources, prefix
+// "kt").
+//
+// Per catalog the recognised text is drawn in every family and compared on a
+// small grid; the best 120, plus up to 80 that the embedding model likes, are
+// scored like library faces on the large grid with word signatures, letters
+// and spellings; the shape score is blended with the embedding similarity.
+// Families whose outlines take too long to draw are measured once per run
+// and never searched.
+//
+// The catalogs, their information file, the slow families and the prototype
+// lists are loaded or made once per run under `kilit`; drawing and scoring
+// run without it.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <set>
+
+#include "finder/bufont.hpp"
+#include "finder/olcum.hpp"
+#include "finder/yazi.hpp"
+#include "library/kutuphane.hpp"
+#include "platform/image.hpp"
+#include "platform/parallel.hpp"
+#include "platform/path.hpp"
+#include "platform/resources.hpp"
+#include "platform/utf8.hpp"
+#include "webcatalog/web_dizin.hpp"
+
+namespace glifora {
+
+namespace {
+
+constexpr std::int64_t KAYNAK_WEB = 0;
+constexpr std::int64_t KAYNAK_KATALOG = 1;
+// The catalog sources of a search, in order, with their key prefixes.
+constexpr std::pair<std::int64_t, const char*> WEB_KAYNAKLARI[] = {{KAYNAK_WEB, "gf"},
+                                                                   {KAYNAK_KATALOG, "kt"}};
+
+// Drawing for comparison.
+constexpr double ATLAS_BOYU = 64;
+constexpr double ATLAS_PAYI = 20;  // blank pixels around the text
+constexpr std::size_t ATLAS_EN_COK_HARF = 79;
+constexpr double ATLAS_EN_GENIS = 5999;
+constexpr double ATLAS_EN_YUKSEK = 999;
+// Slow families.
+constexpr const char* YAVAS_ORNEGI = "Hamburgefonstiv";
+constexpr double YAVAS_SURESI = 0.1;  // seconds
+// The search.
+constexpr std::int64_t KABA_SATIR = 32;
+constexpr std::int64_t INCE_SATIR = 48;
+constexpr std::size_t KABA_ADAY = 120;
+constexpr std::size_t AG_ADAY = 80;
+constexpr float KATALOG_PAYI = 0.003f;  // "kt" families rank just below equal "gf" ones
+// Prototypes are computed this many families at a time, the cache written after each.
+constexpr std::size_t PROTOTIP_PARCASI = 600;
+// Preview.
+constexpr std::size_t ONIZLEME_EN_COK_HARF = 60;
+constexpr double ONIZLEME_PAYI = 4;
+constexpr double ONIZLEME_EN_BUYUK = 8000;
+constexpr double ONIZLEME_RENGI[3] = {0.114, 0.122, 0.137};
+
+// Indices ordered by score, highest first, ties in index order.
+std::vector<std::size_t> sirala(const std::vector<float>& puan) {
+  std::vector<std::size_t> sira(puan.size());
+  std::iota(sira.begin(), sira.end(), 0);
+  std::stable_sort(sira.begin(), sira.end(),
+                   [&](std::size_t a, std::size_t b) { return puan[a] > puan[b]; });
+  return sira;
+}
+
+// Dot product over the common length; the cosine for unit vectors.
+float kos(const BuFont::Vektor& a, const BuFont::Vektor& b) {
+  float toplam = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) toplam += a[i] * b[i];
+  return toplam;
+}
+
+// Where the embedding model plugs in: one prototype or nothing for each of n
+// families, drawing sample texts with `ciz` (family, text). There is no model
+// yet, so every family gets nothing.
+std::vector<std::optional<BuFont::Vektor>> modelPrototipleri(
+    std::size_t n, const std::function<std::optional<BuFont::Cizim>(std::size_t,
+                                                                    const std::string&)>& ciz) {
+  (void)ciz;
+  return std::vector<std::optional<BuFont::Vektor>>(n);
+}
+
+std::map<std::string, std::vector<std::string>> katalogBilgisiOku(
+    const std::filesystem::path& yol) {
+  std::map<std::string, std::vector<std::string>> bilgi;
+  std::ifstream dosya(yol, std::ios::binary);
+  if (!dosya) return bilgi;
+  const nlohmann::json j = nlohmann::json::parse(dosya, nullptr, false);
+  if (!j.is_object()) return bilgi;
+  for (const auto& [aile, satir] : j.items()) {
+    if (!satir.is_array()) continue;
+    std::vector<std::string>& dizeler = bilgi[aile];
+    for (const auto& deger : satir) dizeler.push_back(deger.is_string() ? deger.get<std::string>() : "");
+  }
+  return bilgi;
+}
+
+}  // namespace
+
+std::int64_t BuFont::izgaraSutunlari(double oran, std::int64_t satir) {
+  return std::clamp<std::int64_t>(std::int64_t(oran * double(satir)), 16, 16 * satir);
+}
+
+BuFont::Dizin BuFont::dizin(std::int64_t kaynak) {
+  if (kaynak != KAYNAK_WEB && kaynak != KAYNAK_KATALOG) return nullptr;
+  std::lock_guard<std::mutex> kilitli(kilit);
+  Yuklenen& y = kaynak == KAYNAK_WEB ? web : katalog;
+  if (!y.denendi) {
+    y.denendi = true;
+    y.dizin = WebDizin::yukle(platform::resourceDir() /
+                              (kaynak == KAYNAK_WEB ? "webdizin.bin" : "katalog.bin"));
+  }
+  return y.dizin;
+}
+
+std::string BuFont::webAile(std::int64_t kaynak, std::int64_t no) {
+  // Source 2, the DaFont index, is not part of the program yet: no names.
+  const Dizin d = dizin(kaynak);
+  if (!d || no < 0 || std::size_t(no) >= d->fontlar().size()) return "";
+  return d->fontlar()[std::size_t(no)].aile;
+}
+
+const std::map<std::string, std::vector<std::string>>& BuFont::katalogBilgi() {
+  std::lock_guard<std::mutex> kilitli(kilit);
+  if (!katalogBilgiDenendi) {
+    katalogBilgiDenendi = true;
+    katalogBilgi_ = katalogBilgisiOku(platform::resourceDir() / "katalog_bilgi.json");
+  }
+  // Never changed again, so the reference stays good without the lock.
+  return katalogBilgi_;
+}
+
+std::optional<BuFont::Cizim> BuFont::atlasCiz(const WebDizin& dizin, std::size_t aile,
+                                              std::string_view metin) {
+  if (metin.empty() || utf32(metin).size() > ATLAS_EN_COK_HARF) return std::nullopt;
+  const double d = dizin.des(aile, ATLAS_BOYU);
+  const double a = dizin.asc(aile, ATLAS_BOYU);
+  const WebDizin::MetinYolu yol = dizin.metinYolu(aile, metin, ATLAS_BOYU, ATLAS_PAYI, d + ATLAS_PAYI);
+  const double W = std::trunc(yol.genislik + 2 * ATLAS_PAYI);
+  const double H = std::trunc(d + a + 2 * ATLAS_PAYI);
+  if (!(W >= 1 && W <= ATLAS_EN_GENIS && H >= 1 && H <= ATLAS_EN_YUKSEK)) return std::nullopt;
+  const std::vector<std::uint8_t> gri = platform::fillGrey(yol.yol, int(W), int(H));
+  if (gri.size() != std::size_t(W) * std::size_t(H)) return std::nullopt;
+  return Cizim{griAl(std::int64_t(W), std::int64_t(H), std::int64_t(W), gri.data()), yol.eksik};
+}
+
+std::set<std::int64_t> BuFont::yavasFontlar(const WebDizin& dizin, const std::string& onek) {
+  {
+    std::lock_guard<std::mutex> kilitli(kilit);
+    if (const auto bulunan = yavasF.find(onek); bulunan != yavasF.end()) return bulunan->second;
+  }
+  const std::size_t n = dizin.fontlar().size();
+  std::vector<char> yavas(n, 0);
+  platform::parallelFor(n, [&](std::size_t i) {
+    const auto bas = std::chrono::steady_clock::now();
+    (void)atlasCiz(dizin, i, YAVAS_ORNEGI);
+    yavas[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count() >
+               YAVAS_SURESI;
+  });
+  std::set<std::int64_t> kume;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (yavas[i]) kume.insert(std::int64_t(i));
+  }
+  std::lock_guard<std::mutex> kilitli(kilit);
+  // A search that measured at the same time may have stored first; keep one answer.
+  return yavasF.emplace(onek, std::move(kume)).first->second;
+}
+
+std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin& dizin,
+                                                                  const std::string& onek,
+                                                                  bool hesapla) {
+  const std::size_t n = dizin.fontlar().size();
+  std::vector<std::optional<Vektor>> liste(n);
+  std::vector<std::string> anahtarlar(n);
+  std::vector<std::size_t> eksik;
+  {
+    std::lock_guard<std::mutex> kilitli(kilit);
+    if (const auto bulunan = dizinProto.find(onek);
+        bulunan != dizinProto.end() && bulunan->second.size() == n) {
+      return bulunan->second;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const WebDizin::Font& f = dizin.fontlar()[i];
+      anahtarlar[i] = onek + "|" + std::to_string(i) + "|" + f.aile + "|" + std::to_string(f.agirlik);
+      if (const auto v = agOnb.find(anahtarlar[i]); v != agOnb.end()) {
+        liste[i] = v->second;
+      } else {
+        eksik.push_back(i);
+      }
+    }
+  }
+  if (!eksik.empty() && !hesapla) return liste;
+  for (std::size_t bas = 0; bas < eksik.size(); bas += PROTOTIP_PARCASI) {
+    const std::vector<std::size_t> parca(
+        eksik.begin() + std::ptrdiff_t(bas),
+        eksik.begin() + std::ptrdiff_t(std::min(eksik.size(), bas + PROTOTIP_PARCASI)));
+    const std::vector<std::optional<Vektor>> yeni =
+        modelPrototipleri(parca.size(), [&](std::size_t j, const std::string& metin) {
+          return atlasCiz(dizin, parca[j], metin);
+        });
+    std::lock_guard<std::mutex> kilitli(kilit);
+    for (std::size_t j = 0; j < parca.size(); ++j) {
+      if (!yeni[j]) continue;
+      liste[parca[j]] = yeni[j];
+      agOnb[anahtarlar[parca[j]]] = *yeni[j];
+    }
+    // The on-disk cache is written here once it exists.
+  }
+  std::lock_guard<std::mutex> kilitli(kilit);
+  dizinProto[onek] = liste;
+  return liste;
+}
+
+float BuFont::webPuani(float f, float s, const std::string& onek) {
+  return birlestir(f, s) - (onek == "kt" ? KATALOG_PAYI : 0.0f);
+}
+
+BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& onek, const Sorgu& s,
+                                   const std::optional<Vektor>& e, double oran,
+                                   const std::vector<std::string>& yazimlar,
+                                   std::int64_t harfSayisi, const std::optional<HarfSorgu>& H,
+                                   bool imzaOlur, std::int64_t kac) {
+  const std::size_t n = dizin.fontlar().size();
+
+  // Coarse pass: every family that is not slow, small grid.
+  const std::int64_t gw = izgaraSutunlari(oran, KABA_SATIR);
+  const std::vector<float> q32 = ozellik(s.g, s.k, gw, KABA_SATIR, true);
+  const std::set<std::int64_t> yavas = yavasFontlar(dizin, onek);
+  std::vector<float> kaba(n, YOK);
+  platform::parallelFor(n, [&](std::size_t i) {
+    if (yavas.contains(std::int64_t(i))) return;
+    if (const auto p = puanla(atlasCiz(dizin, i, s.metin), q32, gw, KABA_SATIR, oran)) kaba[i] = *p;
+  });
+  std::vector<std::size_t> adaylar = sirala(kaba);
+  adaylar.resize(std::min(adaylar.size(), KABA_ADAY));
+
+  // The families the embedding model likes join the candidates.
+  std::vector<float> benzerlik(n, YOK);
+  if (e) {
+    bool hazirlik;
+    {
+      std::lock_guard<std::mutex> kilitli(kilit);
+      hazirlik = hazirlaniyor;
+    }
+    const std::vector<std::optional<Vektor>> proto = webPrototipler(dizin, onek, !hazirlik);
+    for (std::size_t i = 0; i < n && i < proto.size(); ++i) {
+      if (proto[i]) benzerlik[i] = kos(*e, *proto[i]);
+    }
+    const std::set<std::size_t> aday(adaylar.begin(), adaylar.end());
+    const std::vector<std::size_t> sira = sirala(benzerlik);
+    for (std::size_t j = 0; j < std::min(sira.size(), AG_ADAY); ++j) {
+      if (benzerlik[sira[j]] > YOK && !aday.contains(sira[j])) adaylar.push_back(sira[j]);
+    }
+  }
+
+  // Fine pass: the candidates on the large grid with the word signature,
+  // letters and every spelling.
+  const std::int64_t gw2 = izgaraSutunlari(oran, INCE_SATIR);
+  const std::vector<float> q48 = ozellik(s.g, s.k, gw2, INCE_SATIR, true);
+  std::optional<Imza> S;
+  if (imzaOlur) S = imza(s.g, s.k, harfSayisi, gw2, INCE_SATIR);
+  std::vector<float> ince(adaylar.size(), YOK);
+  platform::parallelFor(adaylar.size(), [&](std::size_t j) {
+    const std::size_t aile = adaylar[j];
+    if (yavas.contains(std::int64_t(aile))) return;
+    // Letters recur across spellings: each is drawn and measured once.
+    HarfOnbellegi harfler;
+    const Cizici harfCiz = [&](const std::string& h) { return atlasCiz(dizin, aile, h); };
+    std::optional<float> enIyi;
+    for (const std::string& yazim : yazimlar) {
+      const std::optional<Cizim> cizim = atlasCiz(dizin, aile, yazim);
+      std::optional<float> deger;
+      std::optional<float> h;
+      if (H) h = harfPuanla(*H, yazim, harfCiz, &harfler);
+      if (h) {
+        const std::optional<float> g = puanla(cizim, q48, gw2, INCE_SATIR, oran, nullptr, 1);
+        deger = KELIME_PAYI * g.value_or(*h) + K * *h;
+      } else {
+        deger = puanla(cizim, q48, gw2, INCE_SATIR, oran, S ? &*S : nullptr, harfSayisi);
+      }
+      if (deger && (!enIyi || *deger > *enIyi)) enIyi = deger;
+    }
+    if (enIyi) ince[j] = *enIyi;
+  });
+
+  std::vector<float> puan(adaylar.size());
+  for (std::size_t j = 0; j < adaylar.size(); ++j) {
+    puan[j] = webPuani(ince[j], benzerlik[adaylar[j]], onek);
+  }
+  Bulunan sonuc;
+  std::set<std::string> alinan;
+  for (std::size_t j : sirala(puan)) {
+    if (std::int64_t(sonuc.size()) >= kac) break;
+    if (!alinan.insert(dizin.fontlar()[adaylar[j]].aile).second) continue;
+    sonuc.emplace_back(std::int64_t(adaylar[j]), puan[j]);
+  }
+  return sonuc;
+}
+
+std::vector<BuFont::Sonuc::Web> BuFont::webAdimi(const Sorgu& s, const std::optional<Vektor>& e,
+                                                 double oran,
+                                                 const std::vector<std::string>& yazimlar,
+                                                 std::int64_t harfSayisi,
+                                                 const std::optional<HarfSorgu>& H,
+                                                 std::int64_t webIlk) {
+  std::vector<Sonuc::Web> liste;
+  for (const auto& [kaynak, onek] : WEB_KAYNAKLARI) {
+    const Dizin d = dizin(kaynak);
+    if (!d) continue;
+    for (const auto& [no, puan] :
+         dizindeAra(*d, onek, s, e, oran, yazimlar, harfSayisi, H, s.k.h >= G, webIlk)) {
+      liste.push_back({no, puan, kaynak});
+    }
+  }
+  // The DaFont index would add its families here; it is not part of the program yet.
+  std::stable_sort(liste.begin(), liste.end(),
+                   [](const Sonuc::Web& a, const Sonuc::Web& b) { return a.puan > b.puan; });
+  std::vector<Sonuc::Web> secilen;
+  std::set<std::string> alinan;
+  for (const Sonuc::Web& w : liste) {
+    if (std::int64_t(secilen.size()) >= webIlk) break;
+    if (alinan.insert(Kutuphane::kucukHarf(webAile(w.kaynak, w.no))).second) secilen.push_back(w);
+  }
+  return secilen;
+}
+
+std::optional<BuFont::Png> BuFont::webOnizleme(std::int64_t no, std::string_view metin, double boy,
+                                               std::int64_t kaynak) {
+  const Dizin d = dizin(kaynak);
+  if (!d || metin.empty() || no < 0 || std::size_t(no) >= d->fontlar().size()) return std::nullopt;
+  const std::size_t aile = std::size_t(no);
+  const double des = d->des(aile, boy);
+  const double asc = d->asc(aile, boy);
+  const std::string kisa = yazi::bas(metin, ONIZLEME_EN_COK_HARF);
+  const WebDizin::MetinYolu yol =
+      d->metinYolu(aile, kisa, boy, ONIZLEME_PAYI, des + ONIZLEME_PAYI);
+  // A damaged catalog's metrics must not ask for a huge bitmap: the height is
+  // bounded like the width.
+  const double W = std::clamp(std::trunc(yol.genislik + 2 * ONIZLEME_PAYI), 1.0, ONIZLEME_EN_BUYUK);
+  const double H = std::clamp(std::trunc(des + asc + 2 * ONIZLEME_PAYI), 1.0, ONIZLEME_EN_BUYUK);
+  if (!(W >= 1 && H >= 1)) return std::nullopt;  // NaN metrics
+  const std::vector<std::uint8_t> rgba = platform::fillRgba(
+      yol.yol, int(W), int(H), ONIZLEME_RENGI[0], ONIZLEME_RENGI[1], ONIZLEME_RENGI[2], 1.0);
+  if (rgba.size() != std::size_t(W) * std::size_t(H) * 4) return std::nullopt;
+  return platform::encodeRgbaPng(int(W), int(H), rgba.data());
+}
+
+}  // namespace glifora
