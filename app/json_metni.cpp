@@ -1,6 +1,6 @@
 #include "app/json_metni.hpp"
 
-#include "platform/utf8.hpp"
+#include <utility>
 
 #include "platform/utf8.hpp"
 
