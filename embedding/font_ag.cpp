@@ -61,15 +61,15 @@ fs::path FontAg::varsayilanModel() {
 }
 
 float FontAg::agPay() {
-  static const float pay = agPayOku(std::getenv("FONTAG_PAY"));
+  static const float pay = sayiOku(std::getenv("FONTAG_PAY"), 1.0f);
   return pay;
 }
 
-float FontAg::agPayOku(const char* deger) {
-  if (!deger || !*deger) return 1.0f;
+float FontAg::sayiOku(const char* deger, float varsayilan) {
+  if (!deger || !*deger) return varsayilan;
   char* son = nullptr;
   const float x = std::strtof(deger, &son);
-  return *son == '\0' && std::isfinite(x) ? x : 1.0f;
+  return *son == '\0' && std::isfinite(x) ? x : varsayilan;
 }
 
 bool FontAg::hazir() {

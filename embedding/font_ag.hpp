@@ -67,7 +67,8 @@ class FontAg {
   // The weight of the embedding in the finder's blend: "FONTAG_PAY" as a
   // number, 1 when unset or not a number.
   static float agPay();
-  static float agPayOku(const char* deger);
+  // An environment value as a number; `varsayilan` when unset or not one.
+  static float sayiOku(const char* deger, float varsayilan);
 
   // Loads the network at the first call; true when there is one.
   bool hazir();

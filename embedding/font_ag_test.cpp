@@ -88,11 +88,11 @@ TEST(FontAg, StripsMatchTheTrainingProgram) {
 }
 
 TEST(FontAg, EmbeddingWeightAndCosine) {
-  EXPECT_EQ(FontAg::agPayOku(nullptr), 1.0f);
-  EXPECT_EQ(FontAg::agPayOku("2"), 2.0f);
-  EXPECT_EQ(FontAg::agPayOku("0.5"), 0.5f);
-  EXPECT_EQ(FontAg::agPayOku("iki"), 1.0f);
-  EXPECT_EQ(FontAg::agPayOku("2x"), 1.0f);
+  EXPECT_EQ(FontAg::sayiOku(nullptr, 1.0f), 1.0f);
+  EXPECT_EQ(FontAg::sayiOku("2", 1.0f), 2.0f);
+  EXPECT_EQ(FontAg::sayiOku("-0.5", 1.0f), -0.5f);
+  EXPECT_EQ(FontAg::sayiOku("iki", -0.25f), -0.25f);
+  EXPECT_EQ(FontAg::sayiOku("2x", 1.0f), 1.0f);
   EXPECT_FLOAT_EQ(FontAg::kos({1, 2, 3}, {4, 5}), 14.0f);
   EXPECT_EQ(FontAg::kos({}, {1}), 0.0f);
 }

@@ -167,6 +167,30 @@ class BuFont {
   // Shape score a blended with embedding score b under the embedding weight.
   static float birlestir(float a, float b, float agPay = 1.0f);
 
+  // ---- The DaFont index ---------------------------------------------------
+
+  // Families known only by an embedding prototype and an information row:
+  // name, page name on the DaFont site, category.
+  struct DaFontDizin {
+    std::int64_t n = 0;
+    std::vector<float> P;  // n × 128, family after family
+    std::vector<std::vector<std::string>> bilgi;
+  };
+  // The index from its prototype file ("DFP1", half floats) and its rows.
+  static std::optional<DaFontDizin> dafontYukle(const std::string& protoYolu,
+                                                const std::string& bilgiYolu);
+  // An IEEE 754 half-precision value widened.
+  static float yarim(std::uint16_t h);
+  // What is added to a DaFont similarity before it is ranked with catalog
+  // families: "FONTAG_DF" as a number, −0.25 when unset or not a number.
+  static float dfPay();
+  // The finder's index (the resources "dafont.bin" and "dafont_bilgi.json"),
+  // loaded at the first call; nothing when absent or damaged.
+  std::shared_ptr<const DaFontDizin> dafontD();
+  // At most `adet` families most similar to the query vector, best first.
+  std::vector<std::pair<std::int64_t, float>> dafontAra(const std::vector<float>& q,
+                                                        std::int64_t adet);
+
   // ---- The search ---------------------------------------------------------
 
   struct Sonuc {
@@ -210,6 +234,7 @@ class BuFont {
   std::mutex kilit;
   std::unordered_map<std::string, Font> fontlar;
   bool hazirlaniyor = false;
+  std::optional<std::shared_ptr<const DaFontDizin>> dafont;  // set once tried
 };
 
 }  // namespace glifora
