@@ -14,5 +14,6 @@ std::vector<Command> activationCommands();  // activate, deactivate, active, res
 std::vector<Command> documentCommands();    // doc
 std::vector<Command> findCommands();        // find
 std::vector<Command> downloadCommands();    // download
+std::vector<Command> embeddingCommands();   // similar, dafont-index
 
 }  // namespace glifora::cli

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "embedding/ag_onbellek.hpp"
 #include "library/kayitlar.hpp"
 #include "platform/image.hpp"
 #include "platform/text_drawing.hpp"
@@ -167,6 +168,22 @@ class BuFont {
   // Shape score a blended with embedding score b under the embedding weight.
   static float birlestir(float a, float b, float agPay = 1.0f);
 
+  // ---- Embedding prototypes ------------------------------------------------
+
+  using Vektor = std::vector<float>;
+  // One prototype or nothing per face, from the embedding cache; with
+  // `hesapla`, the missing ones of loaded fonts are computed and cached.
+  std::vector<std::optional<Vektor>> agPrototipler(const std::vector<Yuz>& yuzler,
+                                                   const std::vector<Font>& fontlar,
+                                                   bool hesapla = true);
+  // The library faces whose prototypes lie closest to face `id`'s, faces of
+  // other families first, at most `ilk`; nothing when `id` is not a live face
+  // or no prototype can be made for it. `hesaplanan` receives how many
+  // prototypes had to be computed.
+  std::optional<std::vector<std::pair<std::int64_t, float>>> benzerler(
+      std::int64_t id, const std::vector<Yuz>& yuzler, std::int64_t ilk,
+      std::int64_t* hesaplanan = nullptr);
+
   // ---- The DaFont index ---------------------------------------------------
 
   // Families known only by an embedding prototype and an information row:
@@ -179,8 +196,14 @@ class BuFont {
   // The index from its prototype file ("DFP1", half floats) and its rows.
   static std::optional<DaFontDizin> dafontYukle(const std::string& protoYolu,
                                                 const std::string& bilgiYolu);
-  // An IEEE 754 half-precision value widened.
+  // Writes the index's two files the way dafontYukle reads them; false when
+  // either cannot be written.
+  static bool dafontYaz(const DaFontDizin& dizin, const std::string& protoYolu,
+                        const std::string& bilgiYolu);
+  // An IEEE 754 half-precision value widened, and a float narrowed to one
+  // (rounded to the nearest, ties to even).
   static float yarim(std::uint16_t h);
+  static std::uint16_t yarimYap(float x);
   // What is added to a DaFont similarity before it is ranked with catalog
   // families: "FONTAG_DF" as a number, −0.25 when unset or not a number.
   static float dfPay();
@@ -235,6 +258,9 @@ class BuFont {
   std::unordered_map<std::string, Font> fontlar;
   bool hazirlaniyor = false;
   std::optional<std::shared_ptr<const DaFontDizin>> dafont;  // set once tried
+  // The embedding cache, made at first use; only touched under `kilit`.
+  AgOnbellek& agOnb();
+  std::unique_ptr<AgOnbellek> agOnb_;
 };
 
 }  // namespace glifora

@@ -11,6 +11,7 @@
 #include "embedding/font_ag.hpp"
 #include "finder/bufont.hpp"
 #include "platform/mapped_file.hpp"
+#include "platform/regular_file.hpp"
 #include "platform/resources.hpp"
 
 namespace glifora {
@@ -34,6 +35,46 @@ float BuFont::yarim(std::uint16_t h) {
   const float buyukluk = e == 0 ? std::ldexp(float(m), -24)
                                 : std::ldexp(1.0f + float(m) / 1024.0f, int(e) - 15);
   return s ? -buyukluk : buyukluk;
+}
+
+std::uint16_t BuFont::yarimYap(float x) {
+  const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
+  const std::uint16_t s = std::uint16_t((b >> 16) & 0x8000);
+  const std::uint32_t e = (b >> 23) & 0xFF;
+  std::uint32_t m = b & 0x7FFFFF;
+  if (e == 0xFF) return std::uint16_t(s | 0x7C00 | (m ? 0x200 | (m >> 13) : 0));
+  const int ustel = int(e) - 127 + 15;
+  if (ustel >= 31) return std::uint16_t(s | 0x7C00);
+  if (ustel <= 0) {  // subnormal or zero
+    if (ustel < -10) return s;
+    m |= 0x800000;
+    const int kayma = 14 - ustel;
+    std::uint32_t h = m >> kayma;
+    const std::uint32_t kalan = m & ((1u << kayma) - 1), yari = 1u << (kayma - 1);
+    if (kalan > yari || (kalan == yari && (h & 1))) ++h;
+    return std::uint16_t(s | h);
+  }
+  std::uint32_t h = (std::uint32_t(ustel) << 10) | (m >> 13);
+  const std::uint32_t kalan = m & 0x1FFF;
+  if (kalan > 0x1000 || (kalan == 0x1000 && (h & 1))) ++h;  // may carry into the exponent
+  return std::uint16_t(s | h);
+}
+
+bool BuFont::dafontYaz(const DaFontDizin& dizin, const std::string& protoYolu,
+                       const std::string& bilgiYolu) {
+  std::string b = "DFP1";
+  for (std::uint32_t x : {std::uint32_t(dizin.n), kBoyut}) {
+    for (int k = 0; k < 4; ++k) b += char((x >> (8 * k)) & 0xFF);
+  }
+  for (float x : dizin.P) {
+    const std::uint16_t h = yarimYap(x);
+    b += char(h & 0xFF);
+    b += char(h >> 8);
+  }
+  const std::string bilgi = nlohmann::json(dizin.bilgi).dump(-1, ' ', false,
+                                                             nlohmann::json::error_handler_t::replace);
+  return platform::writeFileAtomically(protoYolu, b) &&
+         platform::writeFileAtomically(bilgiYolu, bilgi + "\n");
 }
 
 std::optional<BuFont::DaFontDizin> BuFont::dafontYukle(const std::string& protoYolu,

@@ -54,6 +54,30 @@ TEST_F(DaFont, HalfFloatsWiden) {
   EXPECT_EQ(BuFont::yarim(0x7C00), std::numeric_limits<float>::infinity());
   EXPECT_TRUE(std::isnan(BuFont::yarim(0x7E00)));
   EXPECT_EQ(BuFont::yarim(0x3555), 0.333251953125f);
+
+  // Narrowing undoes widening, and rounds to the nearest half float.
+  for (std::uint32_t h = 0; h < 0x10000; ++h) {
+    if ((h & 0x7C00) == 0x7C00 && (h & 0x3FF)) continue;  // NaNs
+    ASSERT_EQ(BuFont::yarimYap(BuFont::yarim(std::uint16_t(h))), h);
+  }
+  EXPECT_EQ(BuFont::yarimYap(1.0f + 1.0f / 4096), 0x3C00);       // below half a step: down
+  EXPECT_EQ(BuFont::yarimYap(1.0f + 3.0f / 2048), 0x3C02);       // a tie goes to even
+  EXPECT_EQ(BuFont::yarimYap(70000.0f), 0x7C00);                  // too large: infinity
+}
+
+TEST_F(DaFont, WhatIsWrittenLoadsTheSame) {
+  BuFont::DaFontDizin d;
+  d.n = 2;
+  d.P.assign(256, 0.0f);
+  d.P[0] = 0.5f;
+  d.P[255] = -0.125f;
+  d.bilgi = {{"Ayşe", "ayse", "Script"}, {"B", "b", "Fancy"}};
+  ASSERT_TRUE(BuFont::dafontYaz(d, (ev_.klasor("kaynak") / "dafont.bin").string(),
+                                (ev_.kok() / "kaynak" / "dafont_bilgi.json").string()));
+  const auto geri = yukle();
+  ASSERT_TRUE(geri);
+  EXPECT_EQ(geri->P, d.P);
+  EXPECT_EQ(geri->bilgi, d.bilgi);
 }
 
 TEST_F(DaFont, AnIndexLoadsOnlyWhenItsPartsAgree) {
