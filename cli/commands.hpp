@@ -15,5 +15,6 @@ std::vector<Command> documentCommands();    // doc
 std::vector<Command> findCommands();        // find
 std::vector<Command> downloadCommands();    // download
 std::vector<Command> catalogCommands();     // catalog info
+std::vector<Command> embeddingCommands();   // similar, dafont-index
 
 }  // namespace glifora::cli

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <set>
 
+#include "embedding/font_ag.hpp"
 #include "finder/bufont.hpp"
 #include "finder/olcum.hpp"
 #include "finder/yazi.hpp"
@@ -21,6 +22,7 @@ namespace glifora {
 namespace {
 
 constexpr std::size_t kInceAday = 300;  // faces that reach the fine pass
+constexpr std::size_t kAgAday = 150;    // faces the embedding may add to them
 constexpr std::int64_t kKabaSatir = 32;
 constexpr std::int64_t kInceSatir = 48;
 constexpr double kFontBoyu = 64;
@@ -123,9 +125,28 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   });
   std::vector<std::size_t> adaylar = sirala(kaba);
   adaylar.resize(std::min(adaylar.size(), kInceAday));
-  // The embedding pre-selection would append up to 150 faces here; without a
-  // query embedding every embedding score stays YOK.
-  const std::vector<float> agPuan(n, YOK);
+
+  // Embedding pre-selection: the faces the network likes best join the
+  // candidates. Without a network every embedding score stays YOK.
+  const std::optional<Vektor> e = FontAg::shared().sorguGom(
+      {s.g.w, s.g.h, s.g.p.data()}, {s.k.x, s.k.y, s.k.w, s.k.h});
+  std::vector<float> agPuan(n, YOK);
+  if (e) {
+    bool hazirlik;
+    {
+      std::lock_guard<std::mutex> kilitli(kilit);
+      hazirlik = hazirlaniyor;
+    }
+    const auto prototipler = agPrototipler(yuzlerTek, fontlar_, !hazirlik);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (prototipler[i]) agPuan[i] = FontAg::kos(*e, *prototipler[i]);
+    }
+    const std::set<std::size_t> aday(adaylar.begin(), adaylar.end());
+    const std::vector<std::size_t> sira = sirala(agPuan);
+    for (std::size_t j = 0; j < std::min(sira.size(), kAgAday); ++j) {
+      if (agPuan[sira[j]] > YOK && !aday.contains(sira[j])) adaylar.push_back(sira[j]);
+    }
+  }
   if (sureler) sureler->kaba = saniye(bas);
   bas = std::chrono::steady_clock::now();
 
@@ -178,7 +199,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     ince[j] = var ? enIyi : YOK;
   });
   for (std::size_t j = 0; j < adaylar.size(); ++j) {
-    ince[j] = birlestir(ince[j], agPuan[adaylar[j]]);
+    ince[j] = birlestir(ince[j], agPuan[adaylar[j]], FontAg::agPay());
   }
   if (sureler) sureler->ince = saniye(bas);
 
@@ -190,8 +211,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   for (std::size_t j = 0; j < kac; ++j) {
     sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
   }
-  // Without a query embedding (no model yet) the catalogs are searched on shapes alone.
-  if (webIlk >= 1) sonuc.web = webAdimi(s, std::nullopt, oran, yazimlar, harf, H, webIlk);
+  if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, yazimlar, harf, H, webIlk);
   sonuc.kirpik = png(s.g);
   sonuc.siki = sikiPng(s);
   return sonuc;

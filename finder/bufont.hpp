@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "embedding/ag_onbellek.hpp"
+#include "embedding/font_ag.hpp"
 #include "library/kayitlar.hpp"
 #include "platform/image.hpp"
 #include "platform/text_drawing.hpp"
@@ -172,6 +174,54 @@ class BuFont {
   // Shape score a blended with embedding score b under the embedding weight.
   static float birlestir(float a, float b, float agPay = 1.0f);
 
+  // ---- Embedding prototypes ------------------------------------------------
+
+  using Vektor = std::vector<float>;  // an embedding vector
+  // A drawing as the embedding takes it: the image with its ink box.
+  static std::optional<FontAg::Cizim> agCizimi(std::optional<Cizim> cizim);
+  // One prototype or nothing per face, from the embedding cache; with
+  // `hesapla`, the missing ones of loaded fonts are computed and cached.
+  std::vector<std::optional<Vektor>> agPrototipler(const std::vector<Yuz>& yuzler,
+                                                   const std::vector<Font>& fontlar,
+                                                   bool hesapla = true);
+  // The library faces whose prototypes lie closest to face `id`'s, faces of
+  // other families first, at most `ilk`; nothing when `id` is not a live face
+  // or no prototype can be made for it. `hesaplanan` receives how many
+  // prototypes had to be computed.
+  std::optional<std::vector<std::pair<std::int64_t, float>>> benzerler(
+      std::int64_t id, const std::vector<Yuz>& yuzler, std::int64_t ilk,
+      std::int64_t* hesaplanan = nullptr);
+
+  // ---- The DaFont index ---------------------------------------------------
+
+  // Families known only by an embedding prototype and an information row:
+  // name, page name on the DaFont site, category.
+  struct DaFontDizin {
+    std::int64_t n = 0;
+    std::vector<float> P;  // n × 128, family after family
+    std::vector<std::vector<std::string>> bilgi;
+  };
+  // The index from its prototype file ("DFP1", half floats) and its rows.
+  static std::optional<DaFontDizin> dafontYukle(const std::string& protoYolu,
+                                                const std::string& bilgiYolu);
+  // Writes the index's two files the way dafontYukle reads them; false when
+  // either cannot be written.
+  static bool dafontYaz(const DaFontDizin& dizin, const std::string& protoYolu,
+                        const std::string& bilgiYolu);
+  // An IEEE 754 half-precision value widened, and a float narrowed to one
+  // (rounded to the nearest, ties to even).
+  static float yarim(std::uint16_t h);
+  static std::uint16_t yarimYap(float x);
+  // What is added to a DaFont similarity before it is ranked with catalog
+  // families: "FONTAG_DF" as a number, −0.25 when unset or not a number.
+  static float dfPay();
+  // The finder's index (the resources "dafont.bin" and "dafont_bilgi.json"),
+  // loaded at the first call; nothing when absent or damaged.
+  std::shared_ptr<const DaFontDizin> dafontD();
+  // At most `adet` families most similar to the query vector, best first.
+  std::vector<std::pair<std::int64_t, float>> dafontAra(const std::vector<float>& q,
+                                                        std::int64_t adet);
+
   // ---- The search ---------------------------------------------------------
 
   struct Sonuc {
@@ -209,7 +259,6 @@ class BuFont {
 
   // ---- Web catalogs (web_arama.cpp) ----------------------------------------
 
-  using Vektor = std::vector<float>;  // an embedding vector
   using Dizin = std::shared_ptr<const WebDizin>;
   using Bulunan = std::vector<std::pair<std::int64_t, float>>;  // family index, score
 
@@ -274,9 +323,10 @@ class BuFont {
   std::map<std::string, std::vector<std::string>> katalogBilgi_;
   std::map<std::string, std::set<std::int64_t>> yavasF;
   std::map<std::string, std::vector<std::optional<Vektor>>> dizinProto;
-  // Stands for the on-disk embedding cache (prototypes by key), which the
-  // embedding model's part brings; empty until then.
-  std::unordered_map<std::string, Vektor> agOnb;
+  std::optional<std::shared_ptr<const DaFontDizin>> dafont;  // set once tried
+  // The embedding cache, made at first use; only touched under `kilit`.
+  AgOnbellek& agOnb();
+  std::unique_ptr<AgOnbellek> agOnb_;
 };
 
 }  // namespace glifora

@@ -87,6 +87,11 @@ WebKaynaklari katalogKaynaklari(BuFont& bufont, bool onizlemeli) {
     }
     return aile;
   };
+  k.dafont = [&bufont](std::int64_t no) -> std::optional<std::vector<std::string>> {
+    const auto d = bufont.dafontD();
+    if (!d || no < 0 || no >= d->n) return std::nullopt;
+    return d->bilgi[std::size_t(no)];
+  };
   return k;
 }
 

@@ -41,9 +41,9 @@ struct WebKaynaklari {
   std::function<std::optional<std::vector<std::string>>(std::int64_t no)> dafont;
 };
 
-// The readers of the catalog sources 0 and 1 through the finder's catalogs:
-// name, style class, weight, the preview (only when `onizlemeli`)
-// and, for source 1, its information row. The DaFont reader stays unset.
+// The readers of the sources through the finder: for the catalog sources 0
+// and 1 name, style class, weight, the preview (only when `onizlemeli`) and,
+// for source 1, its information row; for source 2 the DaFont index's row.
 WebKaynaklari katalogKaynaklari(BuFont& bufont, bool onizlemeli = true);
 
 // "data:image/png;base64," and the Base64 text of the PNG; the prefix alone

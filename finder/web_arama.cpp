@@ -75,23 +75,6 @@ std::vector<std::size_t> sirala(const std::vector<float>& puan) {
   return sira;
 }
 
-// Dot product over the common length; the cosine for unit vectors.
-float kos(const BuFont::Vektor& a, const BuFont::Vektor& b) {
-  float toplam = 0;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) toplam += a[i] * b[i];
-  return toplam;
-}
-
-// Where the embedding model plugs in: one prototype or nothing for each of n
-// families, drawing sample texts with `ciz` (family, text). There is no model
-// yet, so every family gets nothing.
-std::vector<std::optional<BuFont::Vektor>> modelPrototipleri(
-    std::size_t n, const std::function<std::optional<BuFont::Cizim>(std::size_t,
-                                                                    const std::string&)>& ciz) {
-  (void)ciz;
-  return std::vector<std::optional<BuFont::Vektor>>(n);
-}
-
 std::map<std::string, std::vector<std::string>> katalogBilgisiOku(
     const std::filesystem::path& yol) {
   std::map<std::string, std::vector<std::string>> bilgi;
@@ -126,7 +109,11 @@ BuFont::Dizin BuFont::dizin(std::int64_t kaynak) {
 }
 
 std::string BuFont::webAile(std::int64_t kaynak, std::int64_t no) {
-  // Source 2, the DaFont index, is not part of the program yet: no names.
+  if (kaynak == 2) {
+    const auto d = dafontD();
+    if (!d || no < 0 || no >= d->n || d->bilgi[std::size_t(no)].empty()) return "";
+    return d->bilgi[std::size_t(no)][0];
+  }
   const Dizin d = dizin(kaynak);
   if (!d || no < 0 || std::size_t(no) >= d->fontlar().size()) return "";
   return d->fontlar()[std::size_t(no)].aile;
@@ -194,8 +181,8 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
     for (std::size_t i = 0; i < n; ++i) {
       const WebDizin::Font& f = dizin.fontlar()[i];
       anahtarlar[i] = onek + "|" + std::to_string(i) + "|" + f.aile + "|" + std::to_string(f.agirlik);
-      if (const auto v = agOnb.find(anahtarlar[i]); v != agOnb.end()) {
-        liste[i] = v->second;
+      if (const Vektor* v = agOnb().bul(anahtarlar[i])) {
+        liste[i] = *v;
       } else {
         eksik.push_back(i);
       }
@@ -206,17 +193,17 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
     const std::vector<std::size_t> parca(
         eksik.begin() + std::ptrdiff_t(bas),
         eksik.begin() + std::ptrdiff_t(std::min(eksik.size(), bas + PROTOTIP_PARCASI)));
-    const std::vector<std::optional<Vektor>> yeni =
-        modelPrototipleri(parca.size(), [&](std::size_t j, const std::string& metin) {
-          return atlasCiz(dizin, parca[j], metin);
+    const std::vector<std::optional<Vektor>> yeni = FontAg::shared().prototipler(
+        parca.size(), [&](std::size_t j, const std::string& metin) {
+          return agCizimi(atlasCiz(dizin, parca[j], metin));
         });
     std::lock_guard<std::mutex> kilitli(kilit);
     for (std::size_t j = 0; j < parca.size(); ++j) {
       if (!yeni[j]) continue;
       liste[parca[j]] = yeni[j];
-      agOnb[anahtarlar[parca[j]]] = *yeni[j];
+      agOnb().koy(anahtarlar[parca[j]], *yeni[j]);
     }
-    // The on-disk cache is written here once it exists.
+    agOnb().kaydet();
   }
   std::lock_guard<std::mutex> kilitli(kilit);
   dizinProto[onek] = liste;
@@ -224,7 +211,7 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
 }
 
 float BuFont::webPuani(float f, float s, const std::string& onek) {
-  return birlestir(f, s) - (onek == "kt" ? KATALOG_PAYI : 0.0f);
+  return birlestir(f, s, FontAg::agPay()) - (onek == "kt" ? KATALOG_PAYI : 0.0f);
 }
 
 BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& onek, const Sorgu& s,
@@ -256,7 +243,7 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     }
     const std::vector<std::optional<Vektor>> proto = webPrototipler(dizin, onek, !hazirlik);
     for (std::size_t i = 0; i < n && i < proto.size(); ++i) {
-      if (proto[i]) benzerlik[i] = kos(*e, *proto[i]);
+      if (proto[i]) benzerlik[i] = FontAg::kos(*e, *proto[i]);
     }
     const std::set<std::size_t> aday(adaylar.begin(), adaylar.end());
     const std::vector<std::size_t> sira = sirala(benzerlik);
@@ -324,7 +311,9 @@ std::vector<BuFont::Sonuc::Web> BuFont::webAdimi(const Sorgu& s, const std::opti
       liste.push_back({no, puan, kaynak});
     }
   }
-  // The DaFont index would add its families here; it is not part of the program yet.
+  if (e) {
+    for (const auto& [no, puan] : dafontAra(*e, 2 * webIlk)) liste.push_back({no, puan + dfPay(), 2});
+  }
   std::stable_sort(liste.begin(), liste.end(),
                    [](const Sonuc::Web& a, const Sonuc::Web& b) { return a.puan > b.puan; });
   std::vector<Sonuc::Web> secilen;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/embedding_network.hpp"
 #include "platform/resources.hpp"
 #include "platform/vision_module.hpp"
 
@@ -65,6 +66,21 @@ std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
 std::vector<RecognizedLine> recognizeText(const Image& image) {
   const VisionFunctions* v = vision();
   return v ? v->recognizeText(image) : std::vector<RecognizedLine>{};
+}
+
+std::shared_ptr<const EmbeddingNetwork> EmbeddingNetwork::load(const std::string& onnxPath) {
+  const VisionFunctions* v = vision();
+  void* handle = v ? v->loadNetwork(onnxPath) : nullptr;
+  return handle ? std::make_shared<const EmbeddingNetwork>(handle) : nullptr;
+}
+
+EmbeddingNetwork::~EmbeddingNetwork() { vision()->freeNetwork(handle_); }
+
+std::optional<std::vector<float>> EmbeddingNetwork::run(const std::vector<float>& windows, int n,
+                                                        int rows, int columns) const {
+  std::vector<float> out;
+  if (!vision()->runNetwork(handle_, windows, n, rows, columns, out)) return std::nullopt;
+  return out;
 }
 
 }  // namespace glifora::platform

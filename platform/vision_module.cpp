@@ -7,7 +7,8 @@ const glifora::platform::VisionFunctions kFunctions = {
     glifora::platform::decodeImage,   glifora::platform::cropImage,
     glifora::platform::straighten,    glifora::platform::greyScaled,
     glifora::platform::encodeGreyPng, glifora::platform::encodeRgbaPng,
-    glifora::platform::recognizeText,
+    glifora::platform::recognizeText, glifora::platform::loadNetwork,
+    glifora::platform::freeNetwork,   glifora::platform::runNetwork,
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The boundary between the vision adapters and the programs that use them.
 //
-// Image decoding and text recognition need OpenCV, Tesseract, Leptonica,
+// Image decoding, text recognition and the embedding network need OpenCV, Tesseract, Leptonica,
 // GdkPixbuf and libjxl, whose libraries (with theirs: BLAS, LAPACK, curl,
 // GnuTLS, Kerberos, LDAP and more) cost every process that links them tens
 // of milliseconds at start. They are therefore built into a module of their
@@ -32,7 +32,18 @@ struct VisionFunctions {
   std::optional<std::vector<std::uint8_t>> (*encodeRgbaPng)(int width, int height,
                                                             const std::uint8_t* premultiplied);
   std::vector<RecognizedLine> (*recognizeText)(const Image& image);
+  // The embedding network (embedding_network.hpp): a handle, or null.
+  void* (*loadNetwork)(const std::string& onnxPath);
+  void (*freeNetwork)(void* handle);
+  bool (*runNetwork)(void* handle, const std::vector<float>& windows, int n, int rows,
+                     int columns, std::vector<float>& out);
 };
+
+// The module's side of the embedding network (embedding_network.cpp).
+void* loadNetwork(const std::string& onnxPath);
+void freeNetwork(void* handle);
+bool runNetwork(void* handle, const std::vector<float>& windows, int n, int rows, int columns,
+                std::vector<float>& out);
 
 }  // namespace glifora::platform
 
