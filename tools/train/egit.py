@@ -103,6 +103,8 @@ def main():
     ap.add_argument("--adet", type=int, default=48, help="windows per training family")
     ap.add_argument("--dakika", type=float, default=50, help="training time budget, minutes")
     ap.add_argument("--tohum", type=int, default=1)
+    ap.add_argument("--veri", help="file that keeps the drawn windows between runs (.npz)")
+    ap.add_argument("--sadece-veri", action="store_true", help="draw the windows and stop")
     a = ap.parse_args()
     torch.manual_seed(a.tohum)
     torch.set_num_threads(os.cpu_count() or 1)
@@ -116,10 +118,19 @@ def main():
     ayrik = {k: v for k, v in aileler.items() if fontlar.ayrik_mi(k)}
     print(f"{len(aileler)} families: {len(egitim)} for training, {len(ayrik)} held out", flush=True)
 
-    t0 = time.time()
-    with mp.Pool(os.cpu_count() or 1) as havuz:
-        X, y = veri.uret(list(egitim.values()), a.adet, havuz, a.tohum)
-    print(f"{len(X)} windows drawn in {time.time() - t0:.0f} s", flush=True)
+    if a.veri and os.path.exists(a.veri):
+        kayit = np.load(a.veri)
+        X, y = kayit["X"], kayit["y"]
+        print(f"{len(X)} windows read from {a.veri}", flush=True)
+    else:
+        t0 = time.time()
+        with mp.Pool(os.cpu_count() or 1) as havuz:
+            X, y = veri.uret(list(egitim.values()), a.adet, havuz, a.tohum)
+        print(f"{len(X)} windows drawn in {time.time() - t0:.0f} s", flush=True)
+        if a.veri:
+            np.savez(a.veri, X=X, y=y)
+    if a.sadece_veri:
+        return
 
     ag = model.FontAg()
     sinif = model.Siniflayici(len(egitim))
