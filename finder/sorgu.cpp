@@ -1,5 +1,6 @@
 // Reading the text in a picture: the most prominent line is chosen among the
-// recognised ones, cut out (straightened when it leans more than 1.5°),
+// recognised ones, cut out (straightened when it leans more than 1.5° or is
+// seen at an angle),
 // brought to at most 400 pixels high, turned dark-on-light, binarised, and
 // freed of the neighbouring lines and specks that reach into the cut.
 #include <unicode/locid.h>
@@ -18,6 +19,9 @@ namespace glifora {
 namespace {
 
 constexpr double kDikSinir = 1.5;      // degrees of lean cut as an upright rectangle
+// A line whose ends differ in height by more than this share is seen at an
+// angle: rectified whatever its lean.
+constexpr double kPerspektifSiniri = 0.03;
 constexpr double kCalismaBoyu = 400;  // most rows of the working bitmap
 constexpr double kPi = 3.14159265358979323846;
 
@@ -53,8 +57,10 @@ std::optional<BuFont::Gorsel> kes(const BuFont::Gorsel& gorsel, const platform::
   const Nokta BR{satir.bottomRight.x * W, satir.bottomRight.y * H};
   const Nokta u = (BR - BL) * (1.0 / std::max(uzunluk(BR - BL), 1e-6));
   const double egim = std::atan2(u.y, u.x) * 180.0 / kPi;
+  const double solBoy = uzunluk(TL - BL), sagBoy = uzunluk(TR - BR);
+  const bool acili = std::abs(solBoy - sagBoy) > kPerspektifSiniri * std::max(solBoy, sagBoy);
 
-  if (std::abs(egim) <= kDikSinir) {
+  if (std::abs(egim) <= kDikSinir && !acili) {
     const platform::Rect& b = satir.box;
     const double x = b.minX * W - pad;
     const double y = (1 - b.maxY) * H - pad;
@@ -70,9 +76,12 @@ std::optional<BuFont::Gorsel> kes(const BuFont::Gorsel& gorsel, const platform::
   }
   const Nokta n = (TL - BL) * (1.0 / std::max(uzunluk(TL - BL), 1e-6));
   // Corners pushed outwards by the padding, then turned to a top-left origin.
+  // Seen at an angle, the right end is padded in proportion to its height,
+  // or the padding alone would leave the two ends unequal after rectifying.
+  const double sagPay = acili ? pad * sagBoy / std::max(solBoy, 1e-6) : pad;
   auto ust = [&](Nokta p) { return platform::Point{p.x, H - p.y}; };
-  return platform::straighten(gorsel, ust(TL + (n - u) * pad), ust(TR + (u + n) * pad),
-                              ust(BL + (u * -1 - n) * pad), ust(BR + (u - n) * pad));
+  return platform::straighten(gorsel, ust(TL + (n - u) * pad), ust(TR + (u + n) * sagPay),
+                              ust(BL + (u * -1 - n) * pad), ust(BR + (u - n) * sagPay));
 }
 
 }  // namespace
