@@ -26,8 +26,10 @@
 // (recognition included) in this process, and of whole `glifora-cli find`
 // processes over the same library stored as an index.
 //
-// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP]   (defaults 24 and 10;
-// the pictures are copied into the folder KEEP when it is given)
+// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS]   (defaults 24
+// and 10; the pictures are copied into the folder KEEP when it is not "-";
+// KINDS, a comma-separated list of kind names, keeps only those kinds)
+// Searches that miss at top-1 are listed on stderr.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -372,7 +374,11 @@ int main(int argc, char** argv) {
   TempFolder folder("glifora-bench-finder");
   std::mt19937 random(11);
   std::vector<Query> queries;
+  const std::string only = argc > 4 ? "," + std::string(argv[4]) + "," : "";
   auto add = [&](std::size_t fi, Kind kind, const std::string& text) {
+    if (!only.empty() && only.find("," + std::string(kKindNames[int(kind)]) + ",") == std::string::npos) {
+      return;
+    }
     Query q;
     q.family = fi;
     q.kind = kind;
@@ -417,7 +423,7 @@ int main(int argc, char** argv) {
   }
   std::printf("queries: %zu pictures drawn by ImageMagick and Pango in %.1f s\n", queries.size(),
               rendering.seconds());
-  if (argc > 3) {
+  if (argc > 3 && std::string(argv[3]) != "-") {
     fs::create_directories(argv[3]);
     for (const Query& q : queries) {
       std::error_code ec;
@@ -464,6 +470,12 @@ int main(int argc, char** argv) {
       if (fi != q.family) continue;
       o.top5 = true;
       o.top1 = o.top1 || r == 0;
+    }
+    if (!o.top1 && !result->adaylar.empty()) {
+      std::fprintf(stderr, "\nmissed %s %s (%s, \"%s\" read as \"%s\"): first %s\n",
+                   kKindNames[int(q.kind)], families[q.family].name.c_str(),
+                   q.pango ? "Pango" : "ImageMagick", q.text.c_str(), s->metin.c_str(),
+                   families[familyOf[result->adaylar.front().first]].name.c_str());
     }
     std::fprintf(stderr, "\r%zu/%zu", qi + 1, queries.size());
   }

@@ -74,7 +74,11 @@ constexpr double kEnlargedLineHeight = 96;
 constexpr double kMaxLineEnlargement = 4;
 // The top and bottom edges of the ink count as not parallel when the line's
 // height at its two ends differs by more than this share.
-constexpr double kMinTaper = 0.04;
+constexpr double kMinTaper = 0.08;
+// The share of a line's strips whose ink reaches both fitted edges, and the
+// fewest strips, below which a taper is taken for the lettering's own shape.
+constexpr double kMinInliers = 0.75;
+constexpr std::size_t kMinStrips = 8;
 // The ink's edges are widened by this share of the line's height, so that
 // letters poking out of the fitted edges stay inside.
 constexpr double kExtenderShare = 0.1;
@@ -376,9 +380,10 @@ void rereadEnlarged(tesseract::TessBaseAPI& api, const std::vector<std::uint8_t>
 }
 
 // A straight line y = a + b·x fitted by least squares to the points lying
-// within `tolerance` of the previous fit, starting level at the median.
+// within `tolerance` of the previous fit, starting level at the median, and
+// the share of the points within `tolerance` of the final line.
 struct Fit {
-  double a = 0, b = 0;
+  double a = 0, b = 0, inliers = 0;
   double at(double x) const { return a + b * x; }
 };
 std::optional<Fit> robustFit(const std::vector<std::pair<double, double>>& points,
@@ -387,7 +392,7 @@ std::optional<Fit> robustFit(const std::vector<std::pair<double, double>>& point
   std::vector<double> ys;
   for (const auto& p : points) ys.push_back(p.second);
   std::nth_element(ys.begin(), ys.begin() + std::ptrdiff_t(ys.size() / 2), ys.end());
-  Fit fit{ys[ys.size() / 2], 0};
+  Fit fit{ys[ys.size() / 2], 0, 0};
   for (int round = 0; round < 3; ++round) {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const auto& [x, y] : points) {
@@ -399,10 +404,13 @@ std::optional<Fit> robustFit(const std::vector<std::pair<double, double>>& point
       sxy += x * y;
     }
     const double d = n * sxx - sx * sx;
-    if (n < 4 || d <= 0) return round > 0 ? std::optional<Fit>(fit) : std::nullopt;
+    if (n < 4 || d <= 0) return std::nullopt;
     fit.b = (n * sxy - sx * sy) / d;
     fit.a = (sy - fit.b * sx) / n;
   }
+  double near = 0;
+  for (const auto& [x, y] : points) near += std::abs(y - fit.at(x)) <= tolerance;
+  fit.inliers = near / double(points.size());
   return fit;
 }
 
@@ -450,6 +458,7 @@ std::optional<Quad> inkQuad(const std::vector<std::uint8_t>& grey, int w, int h,
     tops.emplace_back(sx + strip / 2.0, first);
     bottoms.emplace_back(sx + strip / 2.0, last + 1);
   }
+  if (tops.size() < kMinStrips) return std::nullopt;
   const double tolerance = 0.1 * height;
   const std::optional<Fit> top = robustFit(tops, tolerance);
   const std::optional<Fit> base = robustFit(bottoms, tolerance);
@@ -469,6 +478,10 @@ std::optional<Quad> inkQuad(const std::vector<std::uint8_t>& grey, int w, int h,
       !sane(leftHeight) || !sane(rightHeight)) {
     return std::nullopt;
   }
+  // Lettering alone makes an edge look slanted (capitals or ascenders at one
+  // end, x-height letters at the other); a line seen at an angle has most of
+  // its letters on both fitted edges.
+  if (top->inliers < kMinInliers || base->inliers < kMinInliers) return std::nullopt;
   auto corner = [&](double x, double y) { return Point{x0 + x, y0 + y}; };
   const double l = kExtenderShare * leftHeight, r = kExtenderShare * rightHeight;
   return Quad{corner(0, top->at(0) - l), corner(right, top->at(right) - r),
