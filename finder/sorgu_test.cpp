@@ -75,6 +75,19 @@ TEST(Sorgu, SmallAndPoorPicturesAreRead) {
   }
 }
 
+TEST(Sorgu, UnevenLightLeavesOnlyTheLetters) {
+  // The light falls off to half across the line: the letters' strokes stay
+  // thin, the darker end's ground does not turn into ink. Drawn clean, the
+  // letters cover about a fifth of their box.
+  const BuFont::Sorgu s = oku("golgeli.jpg");
+  std::int64_t murekkep = 0;
+  for (std::int64_t y = s.k.y; y < s.k.y + s.k.h; ++y) {
+    for (std::int64_t x = s.k.x; x < s.k.x + s.k.w; ++x) murekkep += s.g.p[y * s.g.w + x] == 0;
+  }
+  EXPECT_LT(double(murekkep) / double(s.k.w * s.k.h), 0.35);
+  EXPECT_LT(double(s.k.w) / double(s.k.h), 8.0);
+}
+
 TEST(Sorgu, LineSeenAtAnAngleIsRectified) {
   // The right end of the capitals is drawn 20 % lower than the left; once
   // rectified, the first and the last letter are equally high.
