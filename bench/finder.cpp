@@ -26,8 +26,8 @@
 // (recognition included) in this process, and of whole `glifora-cli find`
 // processes over the same library stored as an index.
 //
-// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS]   (defaults 24
-// and 10; the pictures are copied into the folder KEEP when it is not "-";
+// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS]   (defaults 14
+// and 8; the pictures are copied into the folder KEEP when it is not "-";
 // KINDS, a comma-separated list of kind names, keeps only those kinds)
 // Searches that miss at top-1 are listed on stderr.
 #include <algorithm>
@@ -56,8 +56,8 @@ using namespace glifora::bench;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kLibrary = 1000;
-constexpr int kDefaultFamilies = 24;
-constexpr int kDefaultCliRuns = 10;
+constexpr int kDefaultFamilies = 14;
+constexpr int kDefaultCliRuns = 8;
 constexpr std::int64_t kTop = 5;
 constexpr int kPointSize = 56;
 // The corpus's fonts put an x-height of about half the size.
