@@ -1,15 +1,37 @@
-// The image font finder against pictures of the corpus's own fonts.
+// The image font finder against pictures of the corpus's fonts drawn by
+// other renderers than ours (ImageMagick and Pango/cairo, alternately), in
+// kinds that follow the pictures people have:
 //
-// Query lines are drawn by ImageMagick (a different renderer from the
-// finder's own), clean and degraded in seven ways, from one regular face of
-// each query family. Each picture is read once and searched in a library of
-// 300 and of 1000 faces of the corpus (families in a fixed shuffled order,
-// the larger library holding the smaller one, every query family in both). A
-// search is right at top-k when a face of the query's family is among its
-// first k results.
+//   clean       dark ink on white, as rendered
+//   mild        blur σ 0.3–0.5, slight noise, rotation ≤ 2°, JPEG q 90–95
+//   moderate    width ×0.85–1.15, perspective corners ≤ 5 % of the line
+//               height, rotation ≤ 5°, blur σ 0.6–1.2, noise, JPEG q 50–80,
+//               low-contrast coloured grounds (a quarter light on dark)
+//   severe      as moderate, the text shrunk to an x-height of 8–12 px and
+//               back, uneven light, a textured ground, JPEG q 25–45
+//   tight       one word cut tight around its ink, 24–40 px, JPEG q 90
+//   screenshot  a 5000-pixel-wide screenshot holding the line and a caption
+//   stretched   clean, width ×0.85 or ×1.15 (an oblique photo's squeeze)
+//   superfamily clean Regular pictures of families that have a Condensed
+//               or Narrow sibling in the library, and of those siblings
 //
-// Usage: bench_finder [FAMILIES]   (default 30 query families)
+// Each picture is searched in a library of 1000 faces of the corpus (whole
+// families in a fixed shuffled order, every query family and sibling in it).
+// A search is right at top-k when a face of the query's family is among its
+// first k results. The character error rate is the edit distance between the
+// recognised and the drawn text over the drawn text's length, 1 for a
+// picture in which no text was found.
+//
+// The search times are those of BuFont::ara from the decoded picture
+// (recognition included) in this process, and of whole `glifora-cli find`
+// processes over the same library stored as an index.
+//
+// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS]   (defaults 14
+// and 8; the pictures are copied into the folder KEEP when it is not "-";
+// KINDS, a comma-separated list of kind names, keeps only those kinds)
+// Searches that miss at top-1 are listed on stderr.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,7 +45,9 @@
 #include "bench/corpus.hpp"
 #include "bench/measure.hpp"
 #include "finder/bufont.hpp"
+#include "library/kayitlar.hpp"
 #include "library/kutuphane.hpp"
+#include "platform/resources.hpp"
 
 namespace {
 
@@ -31,54 +55,22 @@ using namespace glifora;
 using namespace glifora::bench;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kSmallLibrary = 300;
-constexpr std::size_t kLargeLibrary = 1000;
-constexpr int kDefaultFamilies = 30;
+constexpr std::size_t kLibrary = 1000;
+constexpr int kDefaultFamilies = 14;
+constexpr int kDefaultCliRuns = 8;
 constexpr std::int64_t kTop = 5;
+constexpr int kPointSize = 56;
+// The corpus's fonts put an x-height of about half the size.
+constexpr double kXHeightShare = 0.5;
 
 const std::vector<std::string> kTexts = {"Hamburgefonts", "Quick Brown Fox", "Sphinx of Quartz",
                                          "Jumpy Wizards", "Kalem ve Defter", "Typeface 2024",
                                          "Glyph Mixer",    "Harbour Lights"};
 
-struct Kind {
-  const char* name;
-  bool degraded;
-  // ImageMagick arguments between the font and the output file; "{T}" is the text.
-  std::vector<std::string> args;
-  const char* extension;
-};
-
-std::vector<Kind> kinds() {
-  const std::vector<std::string> label = {"-pointsize", "56", "label:{T}"};
-  auto on = [&](const char* ground, const char* ink, std::vector<std::string> after) {
-    std::vector<std::string> a = {"-background", ground, "-fill", ink};
-    a.insert(a.end(), label.begin(), label.end());
-    a.insert(a.end(), {"-bordercolor", ground, "-border", "30"});
-    a.insert(a.end(), after.begin(), after.end());
-    return a;
-  };
-  return {
-      {"clean", false, on("white", "black", {}), "png"},
-      {"blur", true, on("white", "black", {"-blur", "0x2"}), "png"},
-      {"noise", true, on("white", "black", {"-seed", "7", "-attenuate", "0.6", "+noise", "Gaussian"}),
-       "png"},
-      {"jpeg40", true, on("white", "black", {"-quality", "40"}), "jpg"},
-      {"rotate3.5", true, on("white", "black", {"-background", "white", "-rotate", "-3.5"}), "png"},
-      {"perspective", true,
-       on("white", "black",
-          {"-virtual-pixel", "white", "-distort", "Perspective",
-           "0,0 0,0  %[fx:w-1],0 %[fx:w-1],%[fx:h*0.12]  0,%[fx:h-1] 0,%[fx:h-1]  "
-           "%[fx:w-1],%[fx:h-1] %[fx:w-1],%[fx:h*0.88]"}),
-       "png"},
-      {"dark", true, on("#1c2436", "#f2e6c8", {}), "png"},
-      {"texture", true,
-       on("none", "#302820",
-          {"(", "+clone", "-alpha", "off", "-fill", "#d8ccb0", "-colorize", "100", "-seed", "5",
-           "-attenuate", "4", "+noise", "Multiplicative", "-blur", "0x4", ")", "+swap", "-compose",
-           "over", "-composite", "-alpha", "off"}),
-       "png"},
-  };
-}
+enum class Kind { clean, mild, moderate, severe, tight, screenshot, stretched, superfamily };
+const char* const kKindNames[] = {"clean", "mild",       "moderate",  "severe",
+                                  "tight", "screenshot", "stretched", "superfamily"};
+constexpr int kKinds = 8;
 
 // The family's regular face: a file named Regular or 400, else its first.
 fs::path regularFile(const Family& f) {
@@ -93,6 +85,24 @@ fs::path regularFile(const Family& f) {
   return f.files.front();
 }
 
+// Families whose name is another family's name with Condensed, Semi
+// Condensed or Narrow added: (regular, narrow) index pairs.
+std::vector<std::pair<std::size_t, std::size_t>> superfamilies(const std::vector<Family>& fams) {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (std::size_t n = 0; n < fams.size(); ++n) {
+    for (const char* mark : {" Semi Condensed", " Condensed", " Narrow"}) {
+      const std::size_t at = fams[n].name.find(mark);
+      if (at == std::string::npos || at + std::string(mark).size() != fams[n].name.size()) continue;
+      const std::string base = fams[n].name.substr(0, at);
+      for (std::size_t r = 0; r < fams.size(); ++r) {
+        if (fams[r].name == base) pairs.emplace_back(r, n);
+      }
+      break;
+    }
+  }
+  return pairs;
+}
+
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -100,12 +110,195 @@ double percentile(std::vector<double> values, double p) {
   return values[i];
 }
 
-struct Outcome {
-  bool top1 = false, top5 = false, read = false, found = false;
-  BuFont::Sureler times;
-  double cpuRead = 0, cpuSearch = 0;  // processor seconds of this process, all threads
+// Levenshtein distance over code points.
+std::size_t editDistance(const std::u32string& a, const std::u32string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+std::u32string codePoints(const std::string& s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t v = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (int k = 1; k < n && i + k < s.size(); ++k) v = (v << 6) | (s[i + k] & 0x3F);
+    out.push_back(v);
+    i += std::size_t(n);
+  }
+  return out;
+}
+
+std::string colour(int r, int g, int b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", std::clamp(r, 0, 255), std::clamp(g, 0, 255),
+                std::clamp(b, 0, 255));
+  return text;
+}
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", v);
+  return text;
+}
+
+struct Query {
+  std::size_t family = 0;
+  Kind kind = Kind::clean;
+  bool pango = false;
+  std::string text, ink = "#000000", ground = "#ffffff";
+  int pointSize = kPointSize;
+  fs::path clean, picture;
+  std::vector<std::string> degrade;  // ImageMagick operators from `clean` to `picture`
 };
 
+// The degradation of one picture, drawn at random within its kind's ranges.
+void plan(Query& q, std::mt19937& random) {
+  auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+  auto& d = q.degrade;
+  const double lineHeight = 1.2 * q.pointSize;
+  auto geometry = [&](bool strong) {
+    if (strong) {
+      d.insert(d.end(), {"-resize", number(100 * uniform(0.85, 1.15)) + "%x100%!"});
+      // Perspective: each corner moved up or down by up to 5 % of the line height.
+      const double m = 0.05 * lineHeight;
+      std::string points = "0,0 0," + number(uniform(-m, m));
+      points += "  %[fx:w-1],0 %[fx:w-1]," + number(uniform(-m, m));
+      points += "  0,%[fx:h-1] 0,%[fx:h-1+" + number(uniform(-m, m)) + "]";
+      points += "  %[fx:w-1],%[fx:h-1] %[fx:w-1],%[fx:h-1+" + number(uniform(-m, m)) + "]";
+      d.insert(d.end(), {"-virtual-pixel", "edge", "-distort", "Perspective", points});
+    }
+    const double turn = strong ? uniform(-5, 5) : uniform(-2, 2);
+    d.insert(d.end(), {"-background", q.ground, "-rotate", number(turn), "+repage"});
+  };
+  auto noise = [&](double a, double b) {
+    d.insert(d.end(), {"-seed", std::to_string(random() % 100000), "-attenuate",
+                       number(uniform(a, b)), "+noise", "Gaussian"});
+  };
+  auto lowContrast = [&] {
+    const double hue = uniform(0, 6.283);
+    auto tint = [&](double level, double amount) {
+      return colour(int(level + amount * std::cos(hue)), int(level + amount * std::cos(hue + 2.1)),
+                    int(level + amount * std::cos(hue + 4.2)));
+    };
+    const std::string light = tint(uniform(185, 215), 30), dark = tint(uniform(55, 85), 25);
+    const bool inverted = random() % 4 == 0;
+    q.ground = inverted ? dark : light;
+    q.ink = inverted ? light : dark;
+  };
+  switch (q.kind) {
+    case Kind::clean:
+    case Kind::superfamily:
+    case Kind::screenshot:
+      break;
+    case Kind::mild:
+      geometry(false);
+      d.insert(d.end(), {"-blur", "0x" + number(uniform(0.3, 0.5))});
+      noise(0.1, 0.25);
+      d.insert(d.end(), {"-quality", std::to_string(90 + int(random() % 6))});
+      break;
+    case Kind::moderate:
+      lowContrast();
+      geometry(true);
+      d.insert(d.end(), {"-blur", "0x" + number(uniform(0.6, 1.2))});
+      noise(0.3, 0.6);
+      d.insert(d.end(), {"-quality", std::to_string(50 + int(random() % 31))});
+      break;
+    case Kind::severe: {
+      lowContrast();
+      geometry(true);
+      const double shrink = uniform(8, 12) / (kXHeightShare * q.pointSize);
+      d.insert(d.end(), {"-resize", number(100 * shrink) + "%", "-resize",
+                         number(100 / shrink) + "%"});
+      d.insert(d.end(), {"-blur", "0x" + number(uniform(0.6, 1.2))});
+      // Uneven light: a gradient from full light to about half across the picture.
+      const double dim = uniform(45, 65);
+      d.insert(d.end(), {"(", "+clone", "-sparse-color", "Barycentric",
+                         "0,0 gray(100%) %[fx:w-1],%[fx:h-1] gray(" + number(dim) + "%)", ")",
+                         "-compose", "Multiply", "-composite"});
+      // Textured ground: smooth multiplicative noise.
+      d.insert(d.end(), {"(", "+clone", "-fill", "white", "-colorize", "100", "-seed",
+                         std::to_string(random() % 100000), "-attenuate", "3", "+noise",
+                         "Multiplicative", "-blur", "0x3", ")", "-compose", "Multiply",
+                         "-composite"});
+      noise(0.3, 0.6);
+      d.insert(d.end(), {"-quality", std::to_string(25 + int(random() % 21))});
+      break;
+    }
+    case Kind::tight:
+      q.pointSize = 24 + int(random() % 17);
+      q.text = q.text.substr(0, q.text.find(' '));
+      d.insert(d.end(), {"-trim", "+repage"});
+      noise(0.1, 0.2);
+      d.insert(d.end(), {"-quality", "90"});
+      break;
+    case Kind::stretched:
+      d.insert(d.end(), {"-resize", std::string(random() % 2 ? "85" : "115") + "%x100%!"});
+      break;
+  }
+}
+
+std::vector<std::string> renderCommand(const Query& q, const fs::path& fontFile,
+                                       const std::string& familyName, const fs::path& fontsConf) {
+  const std::string border = std::to_string(q.pointSize / 2);
+  if (q.pango) {
+    return {"env",          "FONTCONFIG_FILE=" + fontsConf.string(),
+            "pango-view",   "-q",
+            "--pixels",     "--font=" + familyName + " " + std::to_string(q.pointSize),
+            "--background=" + q.ground, "--foreground=" + q.ink,
+            "--margin=" + border, "-t", q.text, "-o", q.clean.string()};
+  }
+  return {"convert",      "-font",       fontFile.string(), "-background", q.ground,
+          "-fill",        q.ink,         "-pointsize",      std::to_string(q.pointSize),
+          "label:" + q.text, "-bordercolor", q.ground,      "-border",     border,
+          q.clean.string()};
+}
+
+std::vector<std::string> degradeCommand(const Query& q, std::mt19937& random) {
+  if (q.kind == Kind::screenshot) {
+    const int x = 200 + int(random() % 3000), y = 300 + int(random() % 800);
+    return {"convert", "-size", "5000x1800", "xc:white", q.clean.string(), "-geometry",
+            "+" + std::to_string(x) + "+" + std::to_string(y), "-composite", "-fill", "#404040",
+            "-pointsize", "20", "-annotate", "+" + std::to_string(x) + "+" + std::to_string(y + 160),
+            "Caption under the picture, in the interface's small type", q.picture.string()};
+  }
+  std::vector<std::string> c = {"convert", q.clean.string()};
+  c.insert(c.end(), q.degrade.begin(), q.degrade.end());
+  c.push_back(q.picture.string());
+  return c;
+}
+
+// A fontconfig setup that knows only the family's own files, so Pango can
+// draw nothing but that family.
+fs::path fontsConfFor(const Family& f, const fs::path& folder) {
+  const fs::path dir = folder / "fc" / f.slug;
+  fs::create_directories(dir);
+  for (const fs::path& file : f.files) {
+    std::error_code ec;
+    fs::create_symlink(file, dir / file.filename(), ec);
+  }
+  const fs::path conf = dir / "fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
+                         "<fontconfig><dir>"
+                      << dir.string() << "</dir><cachedir>" << (folder / "fc" / "cache").string()
+                      << "</cachedir></fontconfig>\n";
+  return conf;
+}
+
+struct Outcome {
+  bool found = false, top1 = false, top5 = false, siblingFirst = false;
+  double cer = 1, seconds = 0;
+};
 
 }  // namespace
 
@@ -113,72 +306,113 @@ int main(int argc, char** argv) {
   const std::optional<fs::path> corpus = findCorpus("bench_finder");
   if (!corpus) return 1;
   const int familyCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultFamilies;
+  const int cliRuns = argc > 2 ? std::max(0, std::atoi(argv[2])) : kDefaultCliRuns;
 
   std::vector<Family> families = googleFamilies(*corpus);
   std::shuffle(families.begin(), families.end(), std::mt19937(7));
+  const auto pairs = superfamilies(families);
 
-  // Libraries: faces of whole families in the shuffled order.
+  // The library: the superfamilies' members first, then whole families in
+  // the shuffled order up to 1000 faces.
+  std::vector<std::size_t> order;
+  for (const auto& [r, n] : pairs) order.insert(order.end(), {r, n});
+  for (std::size_t fi = 0; fi < families.size(); ++fi) {
+    if (std::find(order.begin(), order.end(), fi) == order.end()) order.push_back(fi);
+  }
   std::vector<Yuz> faces;
   std::map<std::int64_t, std::size_t> familyOf;  // face id → family index
-  std::size_t smallFamilies = 0;
-  for (std::size_t fi = 0; fi < families.size() && faces.size() < kLargeLibrary; ++fi) {
+  std::map<std::size_t, std::string> familyName;  // family index → name the files give
+  std::vector<std::size_t> inLibrary;
+  for (std::size_t fi : order) {
+    if (faces.size() >= kLibrary) break;
+    inLibrary.push_back(fi);
     for (const fs::path& file : families[fi].files) {
       for (Yuz y : Kutuphane::oku(file.string(), corpus->string(), std::nullopt, 0, 0)) {
-        if (faces.size() == kLargeLibrary) break;
+        if (faces.size() == kLibrary) break;
         y.id = std::int64_t(faces.size());
         familyOf[y.id] = fi;
+        if (file == regularFile(families[fi])) familyName.emplace(fi, y.aile);
         faces.push_back(std::move(y));
       }
     }
-    if (faces.size() <= kSmallLibrary) smallFamilies = fi + 1;
   }
-  std::vector<Yuz> small;
-  for (const Yuz& y : faces) {
-    if (familyOf[y.id] < smallFamilies) small.push_back(y);
-  }
-  std::printf("libraries: %zu faces (%zu families) and %zu faces\n", small.size(), smallFamilies,
-              faces.size());
+  std::printf("library: %zu faces of %zu families; %zu superfamily pairs\n", faces.size(),
+              inLibrary.size(), pairs.size());
 
-  // Query families spread over the smaller library.
-  std::vector<std::size_t> queryFamilies;
-  for (int i = 0; i < familyCount && i < int(smallFamilies); ++i) {
-    queryFamilies.push_back(std::size_t(i) * smallFamilies / std::size_t(std::min<int>(familyCount, int(smallFamilies))));
+  // Query families spread over the library's families (siblings excluded:
+  // they have their own kind).
+  std::vector<std::size_t> plain;
+  for (std::size_t fi : inLibrary) {
+    bool sibling = false;
+    for (const auto& [r, n] : pairs) sibling = sibling || fi == r || fi == n;
+    if (!sibling) plain.push_back(fi);
   }
+  std::vector<std::size_t> queryFamilies;
+  const std::size_t want = std::min<std::size_t>(std::size_t(familyCount), plain.size());
+  for (std::size_t i = 0; i < want; ++i) queryFamilies.push_back(plain[i * plain.size() / want]);
 
   TempFolder folder("glifora-bench-finder");
-  const std::vector<Kind> allKinds = kinds();
-  struct Query {
-    std::size_t family, kind;
-    std::string text;
-    fs::path picture;
-  };
+  std::mt19937 random(11);
   std::vector<Query> queries;
+  const std::string only = argc > 4 ? "," + std::string(argv[4]) + "," : "";
+  auto add = [&](std::size_t fi, Kind kind, const std::string& text) {
+    if (!only.empty() && only.find("," + std::string(kKindNames[int(kind)]) + ",") == std::string::npos) {
+      return;
+    }
+    Query q;
+    q.family = fi;
+    q.kind = kind;
+    q.pango = queries.size() % 2 == 1;
+    q.text = text;
+    plan(q, random);
+    const std::string stem = std::to_string(queries.size()) + "-" + families[fi].slug + "-" +
+                             kKindNames[int(kind)];
+    q.clean = folder.path() / (stem + "-drawn.png");
+    const bool jpeg = std::find(q.degrade.begin(), q.degrade.end(), "-quality") != q.degrade.end();
+    q.picture = folder.path() / (stem + (jpeg ? ".jpg" : ".png"));
+    queries.push_back(std::move(q));
+  };
+  for (std::size_t i = 0; i < queryFamilies.size(); ++i) {
+    for (int k = 0; k < kKinds; ++k) {
+      if (Kind(k) == Kind::superfamily) continue;
+      add(queryFamilies[i], Kind(k), kTexts[(i + std::size_t(k)) % kTexts.size()]);
+    }
+  }
+  for (std::size_t p = 0; p < pairs.size(); ++p) {
+    for (std::size_t fi : {pairs[p].first, pairs[p].second}) {
+      if (familyName.contains(fi)) add(fi, Kind::superfamily, kTexts[p % kTexts.size()]);
+    }
+  }
+
   Stopwatch rendering;
-  for (std::size_t q = 0; q < queryFamilies.size(); ++q) {
-    const std::size_t fi = queryFamilies[q];
-    const std::string text = kTexts[q % kTexts.size()];
+  for (std::size_t start = 0; start < queries.size(); start += 8) {
+    const std::size_t end = std::min(queries.size(), start + 8);
     std::vector<std::vector<std::string>> commands;
     std::vector<fs::path> outputs;
-    for (std::size_t k = 0; k < allKinds.size(); ++k) {
-      const fs::path picture = folder.path() / (families[fi].slug + "-" + allKinds[k].name + "." +
-                                                allKinds[k].extension);
-      std::vector<std::string> command = {"convert", "-font", regularFile(families[fi]).string()};
-      for (std::string a : allKinds[k].args) {
-        if (a == "label:{T}") a = "label:" + text;
-        command.push_back(a);
-      }
-      command.push_back(picture.string());
-      commands.push_back(command);
-      outputs.push_back(picture.string() + ".out");
-      queries.push_back({fi, k, text, picture});
+    for (std::size_t i = start; i < end; ++i) {
+      const Query& q = queries[i];
+      const Family& f = families[q.family];
+      commands.push_back(renderCommand(q, regularFile(f), familyName[q.family],
+                                       q.pango ? fontsConfFor(f, folder.path()) : fs::path()));
+      outputs.push_back(q.clean.string() + ".out");
     }
     runAll(commands, outputs);
+    commands.clear();
+    for (std::size_t i = start; i < end; ++i) commands.push_back(degradeCommand(queries[i], random));
+    runAll(commands, outputs);
   }
-  std::printf("queries: %zu pictures (%zu families × %zu kinds) drawn by ImageMagick in %.1f s\n",
-              queries.size(), queryFamilies.size(), allKinds.size(), rendering.seconds());
+  std::printf("queries: %zu pictures drawn by ImageMagick and Pango in %.1f s\n", queries.size(),
+              rendering.seconds());
+  if (argc > 3 && std::string(argv[3]) != "-") {
+    fs::create_directories(argv[3]);
+    for (const Query& q : queries) {
+      std::error_code ec;
+      fs::copy_file(q.picture, fs::path(argv[3]) / q.picture.filename(),
+                    fs::copy_options::overwrite_existing, ec);
+    }
+  }
 
   BuFont& bufont = BuFont::shared();
-  // Cold start: the first search loads every font of the library.
   {
     Stopwatch cold;
     bufont.fontlariYukle(BuFont::tekler(faces));
@@ -186,86 +420,97 @@ int main(int argc, char** argv) {
                 cold.seconds());
   }
 
-  const std::vector<const std::vector<Yuz>*> libraries = {&small, &faces};
-  // outcomes[library][query]
-  std::vector<std::vector<Outcome>> outcomes(libraries.size(), std::vector<Outcome>(queries.size()));
+  std::vector<Outcome> outcomes(queries.size());
   for (std::size_t qi = 0; qi < queries.size(); ++qi) {
     const Query& q = queries[qi];
+    Outcome& o = outcomes[qi];
     const std::optional<BuFont::Gorsel> picture = BuFont::gorselOku(q.picture.string());
-    Stopwatch reading;
-    const double cpuBefore = processCpuSeconds();
-    const std::optional<BuFont::Sorgu> s = picture ? BuFont::sorgu(*picture) : std::nullopt;
-    const double readSeconds = reading.seconds();
-    const double cpuRead = processCpuSeconds() - cpuBefore;
-    for (std::size_t li = 0; li < libraries.size(); ++li) {
-      Outcome& o = outcomes[li][qi];
-      o.times.okuma = readSeconds;
-      o.cpuRead = cpuRead;
-      if (!s) continue;
-      o.found = true;
-      o.read = s->metin == q.text;
-      const double cpuStart = processCpuSeconds();
-      const std::optional<BuFont::Sonuc> result =
-          bufont.ara(*s, std::nullopt, *libraries[li], kTop, 0, &o.times);
-      o.cpuSearch = processCpuSeconds() - cpuStart;
-      o.times.okuma = readSeconds;
-      if (!result) continue;
-      for (std::size_t r = 0; r < result->adaylar.size(); ++r) {
-        if (familyOf[result->adaylar[r].first] != q.family) continue;
-        o.top5 = true;
-        o.top1 = o.top1 || r == 0;
+    if (!picture) {
+      std::fprintf(stderr, "\nnot drawn: %s\n", q.picture.c_str());
+      continue;
+    }
+    Stopwatch searching;
+    const std::optional<BuFont::Sorgu> s = BuFont::sorgu(*picture);
+    std::optional<BuFont::Sonuc> result;
+    if (s) result = bufont.ara(*s, std::nullopt, faces, kTop, 0);
+    o.seconds = searching.seconds();
+    if (!s) continue;
+    o.found = true;
+    const std::u32string drawn = codePoints(q.text);
+    o.cer = std::min(1.0, double(editDistance(codePoints(s->metin), drawn)) /
+                              double(std::max<std::size_t>(drawn.size(), 1)));
+    if (!result) continue;
+    for (std::size_t r = 0; r < result->adaylar.size(); ++r) {
+      const std::size_t fi = familyOf[result->adaylar[r].first];
+      if (r == 0 && fi != q.family) {
+        for (const auto& [a, b] : pairs) {
+          o.siblingFirst = o.siblingFirst || (q.family == a && fi == b) || (q.family == b && fi == a);
+        }
       }
+      if (fi != q.family) continue;
+      o.top5 = true;
+      o.top1 = o.top1 || r == 0;
+    }
+    if (!o.top1 && !result->adaylar.empty()) {
+      std::fprintf(stderr, "\nmissed %s %s (%s, \"%s\" read as \"%s\"): first %s\n",
+                   kKindNames[int(q.kind)], families[q.family].name.c_str(),
+                   q.pango ? "Pango" : "ImageMagick", q.text.c_str(), s->metin.c_str(),
+                   families[familyOf[result->adaylar.front().first]].name.c_str());
     }
     std::fprintf(stderr, "\r%zu/%zu", qi + 1, queries.size());
   }
   std::fprintf(stderr, "\n");
 
-  for (std::size_t li = 0; li < libraries.size(); ++li) {
-    std::printf("\nlibrary of %zu faces\n", libraries[li]->size());
-    std::printf("%-12s %4s %6s %6s %6s %6s\n", "kind", "n", "top1", "top5", "read", "found");
-    auto row = [&](const char* name, auto&& take) {
-      int n = 0, t1 = 0, t5 = 0, rd = 0, fd = 0;
-      for (std::size_t qi = 0; qi < queries.size(); ++qi) {
-        if (!take(queries[qi])) continue;
-        const Outcome& o = outcomes[li][qi];
-        ++n;
-        t1 += o.top1;
-        t5 += o.top5;
-        rd += o.read;
-        fd += o.found;
-      }
-      if (n == 0) return;
-      std::printf("%-12s %4d %5.1f%% %5.1f%% %5.1f%% %5.1f%%\n", name, n, 100.0 * t1 / n,
-                  100.0 * t5 / n, 100.0 * rd / n, 100.0 * fd / n);
-    };
-    for (std::size_t k = 0; k < allKinds.size(); ++k) {
-      row(allKinds[k].name, [&](const Query& q) { return q.kind == k; });
+  std::printf("\nlibrary of %zu faces\n", faces.size());
+  std::printf("%-12s %4s %6s %6s %6s %8s %8s\n", "kind", "n", "top1", "top5", "CER", "no text",
+              "sibling");
+  for (int k = 0; k < kKinds; ++k) {
+    int n = 0, t1 = 0, t5 = 0, none = 0, sibling = 0;
+    double cer = 0;
+    for (std::size_t qi = 0; qi < queries.size(); ++qi) {
+      if (int(queries[qi].kind) != k) continue;
+      const Outcome& o = outcomes[qi];
+      ++n;
+      t1 += o.top1;
+      t5 += o.top5;
+      none += !o.found;
+      sibling += o.siblingFirst;
+      cer += o.cer;
     }
-    row("degraded", [&](const Query& q) { return allKinds[q.kind].degraded; });
-    row("all", [](const Query&) { return true; });
-
-    std::vector<double> reading, coarse, fine, total, cpuReading, cpuSearch;
-    for (const Outcome& o : outcomes[li]) {
-      if (!o.found) continue;
-      reading.push_back(o.times.okuma);
-      coarse.push_back(o.times.kaba);
-      fine.push_back(o.times.ince);
-      total.push_back(o.times.okuma + o.times.kaba + o.times.ince);
-      cpuReading.push_back(o.cpuRead);
-      cpuSearch.push_back(o.cpuSearch);
-    }
-    std::printf("%-12s %9s %9s\n", "seconds", "median", "p90");
-    std::printf("%-12s %9.3f %9.3f\n", "recognition", percentile(reading, 0.5), percentile(reading, 0.9));
-    std::printf("%-12s %9.3f %9.3f\n", "coarse", percentile(coarse, 0.5), percentile(coarse, 0.9));
-    std::printf("%-12s %9.3f %9.3f\n", "fine", percentile(fine, 0.5), percentile(fine, 0.9));
-    std::printf("%-12s %9.3f %9.3f\n", "search", percentile(total, 0.5), percentile(total, 0.9));
-    std::printf("%-12s %9.3f %9.3f   (processor seconds, all threads)\n", "cpu recog.",
-                percentile(cpuReading, 0.5), percentile(cpuReading, 0.9));
-    std::printf("%-12s %9.3f %9.3f   (processor seconds, coarse + fine)\n", "cpu passes",
-                percentile(cpuSearch, 0.5), percentile(cpuSearch, 0.9));
+    if (n == 0) continue;
+    std::printf("%-12s %4d %5.1f%% %5.1f%% %5.1f%% %7.1f%% %8d\n", kKindNames[k], n,
+                100.0 * t1 / n, 100.0 * t5 / n, 100.0 * cer / n, 100.0 * none / n, sibling);
   }
-  std::printf("\n(top1/top5: a face of the query's family first / among the first %lld; read: the\n"
-              "recognised text equals the drawn one; found: a line of text was found at all)\n",
+  std::vector<double> seconds;
+  for (const Outcome& o : outcomes) seconds.push_back(o.seconds);
+  std::printf("\nsearch in this process (recognition and both passes), %zu searches:\n"
+              "  median %.3f s, p95 %.3f s\n",
+              seconds.size(), percentile(seconds, 0.5), percentile(seconds, 0.95));
+
+  // Whole glifora-cli find processes over the same library as a stored index.
+  if (cliRuns > 0) {
+    const fs::path data = folder.path() / "data";
+    const fs::path support = data / "com.ardenmoor.glifora";
+    fs::create_directories(support);
+    std::ofstream(support / "dizin.json", std::ios::binary) << dizinMetni(faces);
+    std::ofstream(support / "dizin.surum") << Kutuphane::DIZIN_SURUM;
+    const fs::path cli = platform::executablePath().parent_path() / "glifora-cli";
+    std::vector<double> whole;
+    for (int r = 0; r < cliRuns; ++r) {
+      const Query& q = queries[std::size_t(r) * queries.size() / std::size_t(cliRuns)];
+      int status = 0;
+      Stopwatch run;
+      runCapture({"env", "HOME=" + folder.path().string(), "XDG_DATA_HOME=" + data.string(),
+                  cli.string(), "find", "--top", "5", q.picture.string()},
+                 status);
+      whole.push_back(run.seconds());
+    }
+    std::printf("whole `glifora-cli find` process, %d runs: median %.3f s, p95 %.3f s\n", cliRuns,
+                percentile(whole, 0.5), percentile(whole, 0.95));
+  }
+  std::printf("\n(top1/top5: a face of the query's family first / among the first %lld; CER:\n"
+              "character error rate of the recognised text; no text: no line found; sibling:\n"
+              "searches whose first face is of the query's Condensed/Regular sibling)\n",
               static_cast<long long>(kTop));
   return 0;
 }

@@ -1,7 +1,8 @@
 // Reading the text in a picture: the most prominent line is chosen among the
-// recognised ones, cut out (straightened when it leans more than 1.5°),
-// brought to at most 400 pixels high, turned dark-on-light, binarised, and
-// freed of the neighbouring lines and specks that reach into the cut.
+// recognised ones, cut out (straightened when it leans more than 1.5° or is
+// seen at an angle), brought to at most 400 pixels high, turned
+// dark-on-light, its lighting evened out, binarised, and freed of the
+// neighbouring lines and specks that reach into the cut.
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -18,6 +19,9 @@ namespace glifora {
 namespace {
 
 constexpr double kDikSinir = 1.5;      // degrees of lean cut as an upright rectangle
+// A line whose ends differ in height by more than this share is seen at an
+// angle: rectified whatever its lean.
+constexpr double kPerspektifSiniri = 0.03;
 constexpr double kCalismaBoyu = 400;  // most rows of the working bitmap
 constexpr double kPi = 3.14159265358979323846;
 
@@ -53,8 +57,10 @@ std::optional<BuFont::Gorsel> kes(const BuFont::Gorsel& gorsel, const platform::
   const Nokta BR{satir.bottomRight.x * W, satir.bottomRight.y * H};
   const Nokta u = (BR - BL) * (1.0 / std::max(uzunluk(BR - BL), 1e-6));
   const double egim = std::atan2(u.y, u.x) * 180.0 / kPi;
+  const double solBoy = uzunluk(TL - BL), sagBoy = uzunluk(TR - BR);
+  const bool acili = std::abs(solBoy - sagBoy) > kPerspektifSiniri * std::max(solBoy, sagBoy);
 
-  if (std::abs(egim) <= kDikSinir) {
+  if (std::abs(egim) <= kDikSinir && !acili) {
     const platform::Rect& b = satir.box;
     const double x = b.minX * W - pad;
     const double y = (1 - b.maxY) * H - pad;
@@ -70,9 +76,57 @@ std::optional<BuFont::Gorsel> kes(const BuFont::Gorsel& gorsel, const platform::
   }
   const Nokta n = (TL - BL) * (1.0 / std::max(uzunluk(TL - BL), 1e-6));
   // Corners pushed outwards by the padding, then turned to a top-left origin.
+  // Seen at an angle, the right end is padded in proportion to its height,
+  // or the padding alone would leave the two ends unequal after rectifying.
+  const double sagPay = acili ? pad * sagBoy / std::max(solBoy, 1e-6) : pad;
   auto ust = [&](Nokta p) { return platform::Point{p.x, H - p.y}; };
-  return platform::straighten(gorsel, ust(TL + (n - u) * pad), ust(TR + (u + n) * pad),
-                              ust(BL + (u * -1 - n) * pad), ust(BR + (u - n) * pad));
+  return platform::straighten(gorsel, ust(TL + (n - u) * pad), ust(TR + (u + n) * sagPay),
+                              ust(BL + (u * -1 - n) * pad), ust(BR + (u - n) * sagPay));
+}
+
+// The bitmap with its lighting evened out: every pixel divided by the
+// brightness of the ground around it, so that one threshold separates ink
+// from ground on a line lit unevenly (a single Otsu threshold would make ink
+// of the darker end's ground). The ground is the brightest pixel of blocks
+// of a twentieth of the height, spread over five blocks (wider than the
+// boldest stroke, so ink never passes for ground) and smoothed.
+BuFont::Gri isikDuzelt(BuFont::Gri g) {
+  const std::int64_t blok = std::max<std::int64_t>(2, g.h / 20);
+  const std::int64_t bw = (g.w + blok - 1) / blok, bh = (g.h + blok - 1) / blok;
+  std::vector<int> enParlak(std::size_t(bw * bh), 0);
+  for (std::int64_t y = 0; y < g.h; ++y) {
+    for (std::int64_t x = 0; x < g.w; ++x) {
+      int& e = enParlak[std::size_t((y / blok) * bw + x / blok)];
+      e = std::max<int>(e, g.p[std::size_t(y * g.w + x)]);
+    }
+  }
+  auto suz = [&](const std::vector<int>& kaynak, std::int64_t r, bool ortalama) {
+    std::vector<int> sonuc(kaynak.size());
+    for (std::int64_t y = 0; y < bh; ++y) {
+      for (std::int64_t x = 0; x < bw; ++x) {
+        int deger = 0, toplam = 0, sayi = 0;
+        for (std::int64_t yy = std::max<std::int64_t>(0, y - r); yy <= std::min(bh - 1, y + r); ++yy) {
+          for (std::int64_t xx = std::max<std::int64_t>(0, x - r); xx <= std::min(bw - 1, x + r); ++xx) {
+            const int v = kaynak[std::size_t(yy * bw + xx)];
+            deger = std::max(deger, v);
+            toplam += v;
+            ++sayi;
+          }
+        }
+        sonuc[std::size_t(y * bw + x)] = ortalama ? toplam / sayi : deger;
+      }
+    }
+    return sonuc;
+  };
+  const std::vector<int> zemin = suz(suz(enParlak, 2, false), 1, true);
+  for (std::int64_t y = 0; y < g.h; ++y) {
+    for (std::int64_t x = 0; x < g.w; ++x) {
+      const int z = std::max(1, zemin[std::size_t((y / blok) * bw + x / blok)]);
+      std::uint8_t& v = g.p[std::size_t(y * g.w + x)];
+      v = std::uint8_t(std::min(255, int(v) * 255 / z));
+    }
+  }
+  return g;
 }
 
 }  // namespace
@@ -135,6 +189,7 @@ std::optional<BuFont::Sorgu> BuFont::sorgu(const Gorsel& gorsel,
   if (koyu > w) {
     for (std::uint8_t& v : g.p) v = std::uint8_t(255 - v);
   }
+  g = isikDuzelt(std::move(g));
   const std::uint8_t t2 = otsu(g);
   for (std::uint8_t& v : g.p) v = v > t2 ? 255 : 0;
 

@@ -63,6 +63,43 @@ TEST(Sorgu, ReadsTightCrops) {
   }
 }
 
+TEST(Sorgu, SmallAndPoorPicturesAreRead) {
+  // Lettering 8 pixels high in a wide picture, found only when the picture
+  // is read enlarged; a dim, grainy, unevenly lit photo, read only after
+  // thresholding against the neighbourhood.
+  for (const auto& [ad, metin] : {std::pair{"kucuk-bulanik.jpg", "Hamburgefonts kalem"},
+                                   std::pair{"golgeli.jpg", "Hamburgefonts"}}) {
+    const BuFont::Sorgu s = oku(ad);
+    EXPECT_EQ(s.metin, metin) << ad;
+    ikiDuzeyli(s);
+  }
+}
+
+TEST(Sorgu, UnevenLightLeavesOnlyTheLetters) {
+  // The light falls off to half across the line: the letters' strokes stay
+  // thin, the darker end's ground does not turn into ink. Drawn clean, the
+  // letters cover about a fifth of their box.
+  const BuFont::Sorgu s = oku("golgeli.jpg");
+  std::int64_t murekkep = 0;
+  for (std::int64_t y = s.k.y; y < s.k.y + s.k.h; ++y) {
+    for (std::int64_t x = s.k.x; x < s.k.x + s.k.w; ++x) murekkep += s.g.p[y * s.g.w + x] == 0;
+  }
+  EXPECT_LT(double(murekkep) / double(s.k.w * s.k.h), 0.35);
+  EXPECT_LT(double(s.k.w) / double(s.k.h), 8.0);
+}
+
+TEST(Sorgu, LineSeenAtAnAngleIsRectified) {
+  // The right end of the capitals is drawn 20 % lower than the left; once
+  // rectified, the first and the last letter are equally high.
+  const BuFont::Sorgu s = oku("satir-acili.png");
+  EXPECT_EQ(s.metin, "KALEM DEFTER");
+  ikiDuzeyli(s);
+  const std::vector<BuFont::Kutu> harfler = BuFont::harfKutulari(s.g, s.k);
+  ASSERT_GE(harfler.size(), 2u);
+  const double ilk = double(harfler.front().h), son = double(harfler.back().h);
+  EXPECT_NEAR(son / ilk, 1.0, 0.06) << ilk << " " << son;
+}
+
 TEST(Sorgu, TallestLineWins) {
   EXPECT_EQ(oku("iki-satir.png").metin, "Kalem Defter");
 }

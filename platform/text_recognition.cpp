@@ -6,7 +6,12 @@
 // before recognition, and each line's box is turned back into the picture to
 // give its four corners. The picture is read inside a margin of its ground
 // colour, and read again as one line when the page layout finds none, so
-// that a word cut out tight is still read. The second
+// that a word cut out tight is still read. A reading that finds nothing or
+// is unsure is tried again on a locally thresholded picture (uneven light,
+// low contrast), and a line too small for the recogniser is read again
+// enlarged; the more confident reading is kept. A line seen at an angle
+// (its top and bottom edges not parallel) is reported with the corners of
+// its ink rather than its upright box, so that it can be rectified. The second
 // and third readings replace, in the best reading, the one symbol whose
 // runner-up choice came closest to winning (LSTM choice mode 2).
 #include "platform/text_recognition.hpp"
@@ -20,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -43,6 +49,10 @@ constexpr double kLevelFrom = 0.5;
 // Pictures whose longer side is below this are enlarged for the recogniser,
 // which reads small print poorly.
 constexpr int kSmallPicture = 1000;
+// A picture in which no line is found is read again this much larger, when
+// its longer side stays within kMaxEnlargedSide.
+constexpr double kSmallTextEnlargement = 2.0;
+constexpr double kMaxEnlargedSide = 4096;
 // The margin of ground colour put around the picture, as a share of its
 // shorter side and in pixels: the recogniser finds no line in a picture cut
 // so tight that the ink touches its edges.
@@ -51,6 +61,29 @@ constexpr int kMinMargin = 10;
 constexpr int kMaxMargin = 64;
 // The least mean confidence (0 to 100) of a reading made in single-line mode.
 constexpr int kMinSingleLineConfidence = 60;
+// A reading whose confidence is below this is tried again on a locally
+// thresholded picture.
+constexpr float kRereadBelow = 75;
+// How much darker than its neighbourhood a pixel must be to be ink there.
+constexpr double kLocalThresholdOffset = 10;
+// Lines lower than this (recogniser's pixels; the x-height is about half)
+// are read again enlarged to about kEnlargedLineHeight, at most
+// kMaxLineEnlargement times.
+constexpr int kSmallLineHeight = 44;
+constexpr double kEnlargedLineHeight = 96;
+constexpr double kMaxLineEnlargement = 4;
+// The top and bottom edges of the ink count as not parallel when the line's
+// height at its two ends differs by more than this share.
+constexpr double kMinTaper = 0.08;
+// The share of a line's strips whose ink reaches both fitted edges, and the
+// fewest strips, below which a taper is taken for the lettering's own shape.
+constexpr double kMinInliers = 0.75;
+constexpr std::size_t kMinStrips = 8;
+// The ink's edges are widened by this share of the line's height, so that
+// letters poking out of the fitted edges stay inside.
+constexpr double kExtenderShare = 0.1;
+// The steepest slope a levelled line's edge may have.
+constexpr double kMaxEdgeSlope = 0.15;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Engine {
@@ -123,7 +156,18 @@ struct Symbol {
 struct LineDraft {
   int left = 0, top = 0, right = 0, bottom = 0;  // recogniser's pixels, top-left origin
   std::vector<Symbol> symbols;  // a word break is a symbol " "
+  float confidence = 0;         // the recogniser's, 0 to 100
 };
+
+// The confidence of a set of lines: their mean, weighted by their symbols.
+float confidenceOf(const std::vector<LineDraft>& drafts) {
+  double sum = 0, weight = 0;
+  for (const LineDraft& d : drafts) {
+    sum += double(d.confidence) * double(d.symbols.size());
+    weight += double(d.symbols.size());
+  }
+  return weight > 0 ? float(sum / weight) : -1.0f;
+}
 
 std::string joined(const std::vector<Symbol>& symbols, std::size_t replaced) {
   std::string text;
@@ -209,6 +253,19 @@ std::vector<std::uint8_t> withMargin(const std::vector<std::uint8_t>& grey, int 
   return out;
 }
 
+// Whether a symbol is a letter or digit: ASCII letters and digits, and any
+// other character but the quotes, dashes and ellipsis the recogniser reads
+// into specks.
+bool isLetterOrDigit(const std::string& text) {
+  if (text.empty() || text == " ") return false;
+  const unsigned char c = static_cast<unsigned char>(text[0]);
+  if (c < 0x80) return std::isalnum(c) != 0;
+  for (const char* mark : {"“", "”", "‘", "’", "„", "«", "»", "—", "–", "…", "·"}) {
+    if (text == mark) return false;
+  }
+  return true;
+}
+
 // The lines the recogniser finds in the picture it was given, in its order.
 std::vector<LineDraft> readLines(tesseract::TessBaseAPI& api) {
   std::vector<LineDraft> drafts;
@@ -221,13 +278,214 @@ std::vector<LineDraft> readLines(tesseract::TessBaseAPI& api) {
     if (drafts.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
       LineDraft line;
       it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right, &line.bottom);
+      line.confidence = it->Confidence(tesseract::RIL_TEXTLINE);
       drafts.push_back(std::move(line));
     } else if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
       drafts.back().symbols.push_back({" ", "", -1});
     }
     readSymbol(*it, drafts.back());
   } while (it->Next(tesseract::RIL_SYMBOL));
+  // Specks of a grainy ground at the ends of a line come out as punctuation
+  // ("|", ",", "“"), which no candidate should have to draw: a line starts
+  // and ends with a letter or digit. A line left with nothing (noise read as
+  // a blank) is no line.
+  for (LineDraft& d : drafts) {
+    auto first = std::find_if(d.symbols.begin(), d.symbols.end(),
+                              [](const Symbol& s) { return isLetterOrDigit(s.text); });
+    d.symbols.erase(d.symbols.begin(), first);
+    while (!d.symbols.empty() && !isLetterOrDigit(d.symbols.back().text)) d.symbols.pop_back();
+  }
+  std::erase_if(drafts, [](const LineDraft& d) { return d.symbols.empty(); });
   return drafts;
+}
+
+// The picture read with the page layout, else as one line (the layout
+// analysis misses lines in pictures holding little but one line, such as a
+// word cut out of a screenshot).
+std::vector<LineDraft> readPicture(tesseract::TessBaseAPI& api, Pix* pix) {
+  api.SetImage(pix);
+  std::vector<LineDraft> drafts = readLines(api);
+  if (drafts.empty()) {
+    // Setting the image again drops the first layout, which would be reused.
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    api.SetImage(pix);
+    drafts = readLines(api);
+    // Told that there is a line, the recogniser reads one into a picture
+    // without text too (a smooth gradient comes out as "iii"); only a
+    // confident reading counts.
+    if (api.MeanTextConf() < kMinSingleLineConfidence) drafts.clear();
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+  }
+  api.Clear();
+  return drafts;
+}
+
+// The grey picture thresholded against its neighbourhood (a Gaussian-weighted
+// mean over a window of half its shorter side), which keeps lettering under
+// uneven light or on a ground of little contrast. It is smoothed before and
+// freed of single specks after, so that a grainy ground does not turn into
+// ink.
+std::vector<std::uint8_t> locallyThresholded(const std::vector<std::uint8_t>& grey, int w, int h) {
+  try {
+    const int window = std::max(31, (std::min(w, h) / 2) | 1);
+    cv::Mat smooth, binary, out;
+    cv::GaussianBlur(cv::Mat(h, w, CV_8UC1, const_cast<std::uint8_t*>(grey.data())), smooth,
+                     cv::Size(5, 5), 0);
+    cv::adaptiveThreshold(smooth, binary, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY,
+                          window, kLocalThresholdOffset);
+    cv::medianBlur(binary, out, 3);
+    return {out.data, out.data + out.total()};
+  } catch (const cv::Exception&) {
+    return grey;
+  }
+}
+
+// The line read again alone, enlarged so that its height is about
+// kEnlargedLineHeight: the recogniser misreads or drops small letters. The
+// new symbols replace the line's when they are read with more confidence.
+void rereadEnlarged(tesseract::TessBaseAPI& api, const std::vector<std::uint8_t>& grey, int w,
+                    int h, LineDraft& line) {
+  const int height = line.bottom - line.top;
+  if (height <= 0 || height >= kSmallLineHeight) return;
+  const double factor = std::min(kMaxLineEnlargement, kEnlargedLineHeight / height);
+  const int pad = std::max(4, height / 2);
+  const int x0 = std::max(0, line.left - pad), x1 = std::min(w, line.right + pad);
+  const int y0 = std::max(0, line.top - pad), y1 = std::min(h, line.bottom + pad);
+  if (x1 <= x0 || y1 <= y0) return;
+  std::vector<std::uint8_t> bigger;
+  int bw = 0, bh = 0;
+  try {
+    cv::Mat cut = cv::Mat(h, w, CV_8UC1, const_cast<std::uint8_t*>(grey.data()))(
+        cv::Rect(x0, y0, x1 - x0, y1 - y0));
+    cv::Mat out;
+    cv::resize(cut, out, cv::Size(), factor, factor, cv::INTER_CUBIC);
+    bigger.assign(out.data, out.data + out.total());
+    bw = out.cols;
+    bh = out.rows;
+  } catch (const cv::Exception&) {
+    return;
+  }
+  PixHandle pix = greyPix(bigger, bw, bh);
+  if (!pix) return;
+  api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  api.SetImage(pix.get());
+  std::vector<LineDraft> again = readLines(api);
+  api.SetPageSegMode(tesseract::PSM_AUTO);
+  api.Clear();
+  if (again.size() != 1 || again.front().symbols.empty()) return;
+  if (again.front().confidence > line.confidence) {
+    line.symbols = std::move(again.front().symbols);
+    line.confidence = again.front().confidence;
+  }
+}
+
+// A straight line y = a + b·x fitted by least squares to the points lying
+// within `tolerance` of the previous fit, starting level at the median, and
+// the share of the points within `tolerance` of the final line.
+struct Fit {
+  double a = 0, b = 0, inliers = 0;
+  double at(double x) const { return a + b * x; }
+};
+std::optional<Fit> robustFit(const std::vector<std::pair<double, double>>& points,
+                             double tolerance) {
+  if (points.size() < 4) return std::nullopt;
+  std::vector<double> ys;
+  for (const auto& p : points) ys.push_back(p.second);
+  std::nth_element(ys.begin(), ys.begin() + std::ptrdiff_t(ys.size() / 2), ys.end());
+  Fit fit{ys[ys.size() / 2], 0, 0};
+  for (int round = 0; round < 3; ++round) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [x, y] : points) {
+      if (std::abs(y - fit.at(x)) > tolerance) continue;
+      n += 1;
+      sx += x;
+      sy += y;
+      sxx += x * x;
+      sxy += x * y;
+    }
+    const double d = n * sxx - sx * sx;
+    if (n < 4 || d <= 0) return std::nullopt;
+    fit.b = (n * sxy - sx * sy) / d;
+    fit.a = (sy - fit.b * sx) / n;
+  }
+  double near = 0;
+  for (const auto& [x, y] : points) near += std::abs(y - fit.at(x)) <= tolerance;
+  fit.inliers = near / double(points.size());
+  return fit;
+}
+
+// The corners of a line seen at an angle: straight lines fitted to the
+// lower and upper edges of its ink, slightly widened. Nothing when the two lines are
+// parallel (the upright box, turned with the picture's lean, is then the
+// line's shape) or cannot be fitted.
+struct Quad {
+  Point topLeft, topRight, bottomLeft, bottomRight;
+};
+std::optional<Quad> inkQuad(const std::vector<std::uint8_t>& grey, int w, int h,
+                            const LineDraft& line) {
+  const int height = line.bottom - line.top;
+  const int extra = height / 6;
+  const int x0 = std::max(0, line.left), x1 = std::min(w, line.right);
+  const int y0 = std::max(0, line.top - extra), y1 = std::min(h, line.bottom + extra);
+  if (height < 8 || x1 - x0 < 2 * height || y1 <= y0) return std::nullopt;
+  cv::Mat ink;
+  try {
+    cv::Mat cut = cv::Mat(h, w, CV_8UC1, const_cast<std::uint8_t*>(grey.data()))(
+        cv::Rect(x0, y0, x1 - x0, y1 - y0));
+    cv::Mat smooth;
+    cv::medianBlur(cut, smooth, 3);
+    cv::threshold(smooth, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    // Lettering covers less of its line than the ground does.
+    if (cv::countNonZero(ink) * 2 > int(ink.total())) cv::bitwise_not(ink, ink);
+  } catch (const cv::Exception&) {
+    return std::nullopt;
+  }
+  // The ink's top and bottom in strips about half a line high wide (a
+  // letter or so): a strip's extremes lie on the line's top and bottom
+  // edges, where single columns fall on a letter's arms and bars.
+  std::vector<std::pair<double, double>> tops, bottoms;
+  const int strip = std::max(2, height / 2);
+  for (int sx = 0; sx + strip <= ink.cols; sx += strip) {
+    int first = ink.rows, last = -1;
+    for (int x = sx; x < sx + strip; ++x) {
+      for (int y = 0; y < ink.rows; ++y) {
+        if (ink.at<std::uint8_t>(y, x) == 0) continue;
+        first = std::min(first, y);
+        last = std::max(last, y);
+      }
+    }
+    if (last < 0) continue;
+    tops.emplace_back(sx + strip / 2.0, first);
+    bottoms.emplace_back(sx + strip / 2.0, last + 1);
+  }
+  if (tops.size() < kMinStrips) return std::nullopt;
+  const double tolerance = 0.1 * height;
+  const std::optional<Fit> top = robustFit(tops, tolerance);
+  const std::optional<Fit> base = robustFit(bottoms, tolerance);
+  if (!top || !base) return std::nullopt;
+  const double right = x1 - x0;
+  const double leftHeight = base->at(0) - top->at(0), rightHeight = base->at(right) - top->at(right);
+  if (leftHeight < 4 || rightHeight < 4) return std::nullopt;
+  if (std::abs(leftHeight - rightHeight) <= kMinTaper * std::max(leftHeight, rightHeight)) {
+    return std::nullopt;
+  }
+  // Edges far from level (the line was levelled) or ends far from the
+  // recogniser's height are fits to noise, not to lettering.
+  const auto sane = [&](double edgeHeight) {
+    return edgeHeight > 0.5 * height && edgeHeight < 1.5 * height;
+  };
+  if (std::abs(top->b) > kMaxEdgeSlope || std::abs(base->b) > kMaxEdgeSlope ||
+      !sane(leftHeight) || !sane(rightHeight)) {
+    return std::nullopt;
+  }
+  // Lettering alone makes an edge look slanted (capitals or ascenders at one
+  // end, x-height letters at the other); a line seen at an angle has most of
+  // its letters on both fitted edges.
+  if (top->inliers < kMinInliers || base->inliers < kMinInliers) return std::nullopt;
+  auto corner = [&](double x, double y) { return Point{x0 + x, y0 + y}; };
+  const double l = kExtenderShare * leftHeight, r = kExtenderShare * rightHeight;
+  return Quad{corner(0, top->at(0) - l), corner(right, top->at(right) - r),
+              corner(0, base->at(0) + l), corner(right, base->at(right) + r)};
 }
 
 Levelled levelled(std::vector<std::uint8_t>& grey, int w, int h, double degrees) {
@@ -259,6 +517,37 @@ Levelled levelled(std::vector<std::uint8_t>& grey, int w, int h, double degrees)
   return out;
 }
 
+struct Reading {
+  Levelled level;
+  std::vector<LineDraft> drafts;
+  int width = 0, height = 0, margin = 0;  // the picture as scaled, and the margin put round it
+};
+
+// The lines of the picture scaled by `scale` (thresholded against its
+// neighbourhood when `local`), read inside a margin of its ground colour and
+// levelled first when it leans: the recogniser reads level lines far
+// better, and a level line's box turned back gives its corners.
+Reading readImage(tesseract::TessBaseAPI& api, const Image& image, double scale, bool local) {
+  Reading reading;
+  const int w = reading.width = std::max(1, int(std::lround(image.width * scale)));
+  const int h = reading.height = std::max(1, int(std::lround(image.height * scale)));
+  const int margin = reading.margin =
+      std::clamp(int(std::lround(std::min(w, h) * kMarginShare)), kMinMargin, kMaxMargin);
+  std::vector<std::uint8_t> picture = greyScaled(image, w, h);
+  if (local) picture = locallyThresholded(picture, w, h);
+  const int pw = w + 2 * margin;
+  const int ph = h + 2 * margin;
+  std::vector<std::uint8_t> grey = withMargin(picture, w, h, margin);
+  PixHandle measured = greyPix(grey, pw, ph);
+  if (!measured) return reading;
+  const double skew = measuredSkew(measured.get()).value_or(0.0);
+  measured.reset();
+  reading.level = levelled(grey, pw, ph, std::abs(skew) >= kLevelFrom ? skew : 0.0);
+  PixHandle pix = greyPix(reading.level.grey, reading.level.width, reading.level.height);
+  if (pix) reading.drafts = readPicture(api, pix.get());
+  return reading;
+}
+
 }  // namespace
 
 std::vector<RecognizedLine> recognizeText(const Image& image) {
@@ -266,42 +555,26 @@ std::vector<RecognizedLine> recognizeText(const Image& image) {
   Engine& engine = threadEngine();
   if (!engine.ready) return {};
 
-  const double enlarge = std::max(image.width, image.height) < kSmallPicture ? 2.0 : 1.0;
-  const int w = std::max(1, int(std::lround(image.width * enlarge)));
-  const int h = std::max(1, int(std::lround(image.height * enlarge)));
-  const int margin = std::clamp(int(std::lround(std::min(w, h) * kMarginShare)), kMinMargin,
-                                kMaxMargin);
-  const int pw = w + 2 * margin;
-  const int ph = h + 2 * margin;
-  std::vector<std::uint8_t> grey = withMargin(greyScaled(image, w, h), w, h, margin);
-  PixHandle measured = greyPix(grey, pw, ph);
-  if (!measured) return {};
-  const double skew = measuredSkew(measured.get()).value_or(0.0);
-  measured.reset();
-
-  // A leaning picture is levelled first: the recogniser reads level lines
-  // far better, and a level line's box turned back gives its corners.
-  Levelled level = levelled(grey, pw, ph, std::abs(skew) >= kLevelFrom ? skew : 0.0);
-  PixHandle pix = greyPix(level.grey, level.width, level.height);
-  if (!pix) return {};
-
   tesseract::TessBaseAPI& api = engine.api;
-  api.SetImage(pix.get());
-  std::vector<LineDraft> drafts = readLines(api);
-  if (drafts.empty()) {
-    // The page layout analysis misses lines in pictures holding little but
-    // one line (a word cut out of a screenshot); read it as one line.
-    // Setting the image again drops the first layout, which would be reused.
-    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    api.SetImage(pix.get());
-    drafts = readLines(api);
-    // Told that there is a line, the recogniser reads one into a picture
-    // without text too (a smooth gradient comes out as "iii"); only a
-    // confident reading counts.
-    if (api.MeanTextConf() < kMinSingleLineConfidence) drafts.clear();
-    api.SetPageSegMode(tesseract::PSM_AUTO);
+  const double enlarge = std::max(image.width, image.height) < kSmallPicture ? 2.0 : 1.0;
+  Reading reading = readImage(api, image, enlarge, false);
+  if (reading.drafts.empty() || confidenceOf(reading.drafts) < kRereadBelow) {
+    Reading again = readImage(api, image, enlarge, true);
+    if (!again.drafts.empty() && confidenceOf(again.drafts) > confidenceOf(reading.drafts)) {
+      reading = std::move(again);
+    }
   }
-  api.Clear();
+  // Lettering too small for the page layout to find any line in a large
+  // picture: the whole picture enlarged, within the recogniser's bounds.
+  const double larger = enlarge * kSmallTextEnlargement;
+  if (reading.drafts.empty() &&
+      double(std::max(image.width, image.height)) * larger <= kMaxEnlargedSide) {
+    reading = readImage(api, image, larger, false);
+  }
+  const Levelled& level = reading.level;
+  const int w = reading.width, h = reading.height, margin = reading.margin;
+  std::vector<LineDraft>& drafts = reading.drafts;
+  for (LineDraft& draft : drafts) rereadEnlarged(api, level.grey, level.width, level.height, draft);
 
   std::vector<RecognizedLine> lines;
   for (const LineDraft& draft : drafts) {
@@ -314,10 +587,16 @@ std::vector<RecognizedLine> recognizeText(const Image& image) {
       const Point p = level.back(x, y);
       return Point{(p.x - margin) / w, 1.0 - (p.y - margin) / h};
     };
-    line.topLeft = corner(draft.left, draft.top);
-    line.topRight = corner(draft.right, draft.top);
-    line.bottomLeft = corner(draft.left, draft.bottom);
-    line.bottomRight = corner(draft.right, draft.bottom);
+    const Quad quad =
+        inkQuad(level.grey, level.width, level.height, draft)
+            .value_or(Quad{{double(draft.left), double(draft.top)},
+                           {double(draft.right), double(draft.top)},
+                           {double(draft.left), double(draft.bottom)},
+                           {double(draft.right), double(draft.bottom)}});
+    line.topLeft = corner(quad.topLeft.x, quad.topLeft.y);
+    line.topRight = corner(quad.topRight.x, quad.topRight.y);
+    line.bottomLeft = corner(quad.bottomLeft.x, quad.bottomLeft.y);
+    line.bottomRight = corner(quad.bottomRight.x, quad.bottomRight.y);
     line.box = Rect{1, 1, 0, 0};
     for (const Point& p : {line.topLeft, line.topRight, line.bottomLeft, line.bottomRight}) {
       line.box.minX = std::clamp(std::min(line.box.minX, p.x), 0.0, 1.0);

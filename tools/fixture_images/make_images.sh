@@ -17,6 +17,21 @@ label white black 64 'Defter' 0 -trim +repage -strip sikisik.png
 label white black 20 'Glifora' 0 -trim +repage -strip sikisik-kucuk.png
 label '#1c2436' '#f2e6c8' 32 'Hamburgefonts' 0 -trim +repage -depth 8 -strip sikisik-koyu.png
 label white black 30 'W' 0 -trim +repage -strip sikisik-harf.png
+# Seen at an angle: the right end 30 % lower than the left (a keystone).
+label white black 56 'KALEM DEFTER' 30 -virtual-pixel white -distort Perspective \
+  '0,0 0,0  %[fx:w-1],0 %[fx:w-1],%[fx:h*0.15]  0,%[fx:h-1] 0,%[fx:h-1]  %[fx:w-1],%[fx:h-1] %[fx:w-1],%[fx:h*0.85]' \
+  -strip satir-acili.png
+# Lettering 8 pixels high (x-height about 4) in a wide picture, slightly
+# blurred, at JPEG quality 60.
+convert -size 1400x100 xc:white -font "$font" -pointsize 8 -fill black -annotate +40+50 'Hamburgefonts kalem' \
+  -blur 0x0.5 -quality 60 -strip kucuk-bulanik.jpg
+# A photo of little contrast: the line shrunk to an x-height of 8 pixels and
+# back, blurred, under light falling off to half, on a grainy ground, noisy,
+# at JPEG quality 35.
+label '#a8a0b8' '#4a4458' 56 'Hamburgefonts' 28 -resize 30% -resize 333% -blur 0x0.8 \
+  \( +clone -sparse-color Barycentric '0,0 gray(100%) %[fx:w-1],%[fx:h-1] gray(50%)' \) -compose Multiply -composite \
+  \( +clone -fill white -colorize 100 -seed 1 -attenuate 3 +noise Multiplicative -blur 0x3 \) -compose Multiply -composite \
+  -seed 1 -attenuate 0.5 +noise Gaussian -quality 35 -strip golgeli.jpg
 # Two lines of different size: the taller one is the query.
 convert -size 700x220 xc:white -font "$font" -fill black -pointsize 24 -annotate +30+50 'small print above' \
   -pointsize 56 -annotate +30+150 'Kalem Defter' -strip iki-satir.png
