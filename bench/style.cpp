@@ -6,9 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -42,7 +40,8 @@ std::size_t classIndex(const std::string& tur) {
   return CLASSES.size() - 1;
 }
 
-struct Family {
+// A corpus family's category and how many of its faces got each class.
+struct Tally {
   std::string category;
   std::array<int, CLASSES.size()> faces{};
   // Most faces; a tie goes to the class listed first.
@@ -91,20 +90,14 @@ void printTable(const char* title, const Table& table) {
 int main() {
   std::optional<fs::path> corpus = findCorpus("bench_style");
   if (!corpus) return 1;
-  std::ifstream listing(*corpus / "corpus.json");
-  nlohmann::json families = nlohmann::json::parse(listing, nullptr, false);
-  if (!families.is_array() || families.empty()) {
+  const std::vector<Family> families = googleFamilies(*corpus);
+  if (families.empty()) {
     std::fprintf(stderr, "bench_style: %s holds no Google families; run scripts/test-fonts\n",
                  (*corpus / "corpus.json").c_str());
     return 1;
   }
-  std::map<std::string, Family> bySlug;
-  for (const nlohmann::json& f : families) {
-    if (f.contains("slug") && f["slug"].is_string() && f.contains("category") &&
-        f["category"].is_string()) {
-      bySlug[f["slug"].get<std::string>()].category = f["category"].get<std::string>();
-    }
-  }
+  std::map<std::string, Tally> bySlug;
+  for (const Family& f : families) bySlug[f.slug].category = f.category;
 
   TempFolder scratch("glifora-bench-style");
   setenv("HOME", scratch.path().c_str(), 1);
