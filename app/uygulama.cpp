@@ -186,9 +186,11 @@ void Uygulama::pencereKur() {
   o.height = 800;
   o.minWidth = 900;
   o.minHeight = 560;
-  o.red = 0.125;
-  o.green = 0.137;
-  o.blue = 0.157;
+  // The page's own background (glifora.css, --arka): the window shows it
+  // from its first frame, before the page paints, instead of a dark flash.
+  o.red = 1.0;
+  o.green = 1.0;
+  o.blue = 1.0;
   o.frameName = "GliforaAna";
   pencere = std::make_unique<platform::WebWindow>(app_, o, std::move(h));
   pencere->present();

@@ -205,11 +205,16 @@ function onizlemeMetni() {
   return S.onizleme || t('onizlemeVarsayilan');
 }
 
+// A preview shows the sample text in the face's own font; until that font
+// has arrived (or when it cannot load) the row shows the face's name in the
+// interface font, so no row is ever blank.
 function onizlemeYaz(kap, id) {
   const d = yazilar.durumu(id);
-  if (kap._metin !== onizlemeMetni()) {
-    kap._metin = onizlemeMetni();
-    kap.textContent = kap._metin;
+  const r = S.k.satirlar[id];
+  const metin = d === 'hazir' ? onizlemeMetni() : `${r[AILE]} ${r[STIL]}`;
+  if (kap._metin !== metin) {
+    kap._metin = metin;
+    kap.textContent = metin;
   }
   kap.style.fontSize = S.boyut + 'px';
   if (d === 'hazir') {
@@ -337,7 +342,8 @@ function aileTr(a) {
   return [en, [...eksik].join('')];
 }
 
-function gorunenler([ilk, son]) {
+// The preview face of each row in [ilk, son).
+function onizlemeIdleri(ilk, son) {
   const idler = [];
   for (let i = ilk; i < son; i++) {
     if (S.turler[i] === 0) {
@@ -348,7 +354,12 @@ function gorunenler([ilk, son]) {
       idler.push(S.deger[i]);
     }
   }
-  yazilar.iste(idler);
+  return idler;
+}
+
+// Fonts for the rows on screen first, then for those drawn just off it.
+function gorunenler([ilk, son], [bas, bit] = [ilk, son]) {
+  yazilar.iste(onizlemeIdleri(ilk, son), [...onizlemeIdleri(son, bit), ...onizlemeIdleri(bas, ilk).reverse()]);
 }
 
 const liste = new SanalListe($('liste'), { yap: satirYap, doldur: satirDoldur, cizildi: gorunenler });
@@ -761,7 +772,9 @@ function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, sayiNe, uyari, alt
 
 function kenarCiz() {
   const g = $('gezinti');
-  const sy = S.sayim || { aile: 0, acik: 0, yildiz: 0, son: 0, koleksiyon: [] };
+  // Until the index has come there is nothing to count: no figures rather
+  // than zeros that read as an empty library.
+  const sy = S.sayim || { koleksiyon: [] };
   const kokAile = S.k ? S.k.kokAile : new Map();
   const grupAile = S.k ? S.k.grupAile : new Map();
   const parcalar = [];
@@ -781,7 +794,7 @@ function kenarCiz() {
       kapsam: { tur: 'koleksiyon', ad: c.ad },
       renk: c.renk,
       metin: c.ad,
-      sayi: sy.koleksiyon[i] || 0,
+      sayi: sy.koleksiyon[i],
       menu: () => [
         { text: t('yeniden'), eylem: () => koleksiyonYenidenAdlandir(c) },
         '-',
@@ -822,7 +835,7 @@ function kenarCiz() {
       ikonAd: 'klasor',
       metin: sonBilesen(kok),
       title: kok,
-      sayi: kokAile.get(kok) || 0,
+      sayi: S.k ? kokAile.get(kok) || 0 : undefined,
       uyari: ulasilmaz ? t('ulasilamiyor') : null,
       acKapa,
       menu: () => [
@@ -867,6 +880,7 @@ function ustCiz() {
   $('baslik').textContent = kapsamBasligi();
   const acik = S.sayim ? S.sayim.acik : 0;
   const hap = $('acik-sayisi');
+  hap.hidden = !S.k;
   hap.textContent = t('acikSayisi', acik);
   hap.classList.toggle('sifir', acik === 0);
   $('hepsini-ac').textContent = S.hepsiAcik ? t('hepsiniDaralt') : t('hepsiniGenislet');
@@ -889,7 +903,9 @@ function suzgecVar() {
 function bosCiz() {
   const bos = $('bos');
   let icerik = null;
-  if (S.k && S.k.aileler.length === 0 && S.ayar.klasorler.length === 0) {
+  if (!S.k) {
+    icerik = [el('div', { class: 'bos-ikon yukleniyor' }, ikon('harfler')), el('p', { text: t('yukleniyor') })];
+  } else if (S.k.aileler.length === 0 && S.ayar.klasorler.length === 0) {
     icerik = [
       el('div', { class: 'bos-ikon' }, ikon('klasor')),
       el('h2', { text: t('hosgeldin') }),
@@ -1280,9 +1296,12 @@ window.glifora = {
   hazir: false,
 };
 
+// Until the index comes, the page speaks the system's language.
+dilAyarla((navigator.languages || [navigator.language]).some((d) => /^tr\b|-tr$/i.test(d || '')) ? 'tr' : 'en');
 metinleriYaz();
 kenarCiz();
 ustCiz();
+bosCiz();
 ilerlemeCiz();
 dizinIste().finally(() => {
   window.glifora.hazir = true;

@@ -146,6 +146,7 @@ const TR = {
   // empty states
   hosgeldin: 'Fontların nerede?',
   hosgeldinAciklama: 'Fontlarının durduğu klasörü ekle. Dosyalar yerinden oynamaz; Glifora onları tarar ve tek tıkla açıp kapatmanı sağlar.',
+  yukleniyor: 'Kütüphane yükleniyor…',
   kutuphaneBos: 'Klasörlerde henüz font yok',
   kutuphaneBosAciklama: 'Tarama sürüyor olabilir. Bittiğinde fontlar burada görünür; klasörlere yeni font koyduysan yeniden tara.',
   eslesmeYok: 'Eşleşen font yok',
@@ -304,6 +305,7 @@ const EN = {
   bfYanitYok: 'The program did not answer.',
   hosgeldin: 'Where are your fonts?',
   hosgeldinAciklama: 'Add the folder where your fonts are. Files stay where they are; Glifora indexes them and lets you activate and deactivate them with one click.',
+  yukleniyor: 'Loading the library…',
   kutuphaneBos: 'No fonts in your folders yet',
   kutuphaneBosAciklama: 'A scan may still be running. Fonts show up here when it ends; if you put new fonts into the folders, rescan.',
   eslesmeYok: 'No matching fonts',

@@ -1,10 +1,16 @@
-// Preview fonts, loaded on demand: only faces whose rows are on screen are
-// asked for, a few at a time, and the least recently shown are dropped again
-// once many are loaded, so scrolling through a huge library keeps memory flat.
+// Preview fonts, loaded on demand: the faces whose rows are on screen first,
+// then those of the rows drawn just off screen (about to appear), a few at a
+// time. Every loaded font holds its whole file and its glyphs in the web
+// process, so only a few screens' worth are kept: the least recently shown
+// are dropped once more than SINIR are loaded, and memory follows what is
+// on screen rather than how far the user has scrolled.
+//
+// Fonts that arrive within one frame join the document together: each
+// addition makes the engine recompute the styles that use web fonts.
 
 const KOK = typeof window.gliforaFontKoku === 'string' ? window.gliforaFontKoku : 'glifora://f/';
 const ESZAMANLI = 6;
-const SINIR = 500;
+const SINIR = 120;
 
 export class YaziYukleyici {
   constructor(degisti) {
@@ -14,6 +20,7 @@ export class YaziYukleyici {
     this.sira = [];
     this.istenen = new Set();
     this.calisan = 0;
+    this.eklenecek = [];
     this.bildirilecek = false;
   }
 
@@ -25,13 +32,14 @@ export class YaziYukleyici {
     return this.durum.get(id);
   }
 
-  // The faces on screen now, most important first. Older wishes that are
-  // no longer on screen are forgotten, so a fast scroll loads only where it
-  // stops.
-  iste(idler) {
+  // The faces on screen now, most important first, then those about to
+  // appear. Older wishes that are no longer near the screen are forgotten,
+  // so a fast scroll loads only where it stops.
+  iste(idler, yakindakiler = []) {
     this.istenen = new Set(idler);
+    for (const id of yakindakiler) this.istenen.add(id);
     this.sira = [];
-    for (const id of idler) {
+    for (const id of this.istenen) {
       const d = this.durum.get(id);
       if (d === undefined) this.sira.push(id);
       else if (d === 'hazir') {
@@ -60,26 +68,27 @@ export class YaziYukleyici {
       this.bitti(id, null);
       return;
     }
-    ff.load().then(() => {
-      document.fonts.add(ff);
-      this.bitti(id, ff);
-    }, () => this.bitti(id, null));
+    ff.load().then(() => this.bitti(id, ff), () => this.bitti(id, null));
   }
 
   bitti(id, ff) {
     this.calisan--;
-    if (ff) {
-      this.durum.set(id, 'hazir');
-      this.hazir.set(id, ff);
-      this.bosalt();
-    } else {
-      this.durum.set(id, 'bozuk');
-    }
+    if (ff) this.eklenecek.push([id, ff]);
+    else this.durum.set(id, 'bozuk');
     this.pompala();
     if (!this.bildirilecek) {
       this.bildirilecek = true;
       requestAnimationFrame(() => {
         this.bildirilecek = false;
+        for (const [i, f] of this.eklenecek) {
+          // Forgotten while it loaded (a rescan): not wanted any more.
+          if (this.durum.get(i) !== 'yukleniyor') continue;
+          document.fonts.add(f);
+          this.durum.set(i, 'hazir');
+          this.hazir.set(i, f);
+        }
+        this.eklenecek = [];
+        this.bosalt();
         this.degisti();
       });
     }
@@ -99,6 +108,7 @@ export class YaziYukleyici {
   // A rescan may put another file behind an id (a face rewritten in place):
   // forget the faces for which `degisti(id)` says so.
   unut(degisti) {
+    for (const [id, d] of this.durum) if (d === 'yukleniyor' && degisti(id)) this.durum.delete(id);
     for (const [id, ff] of this.hazir) {
       if (!degisti(id)) continue;
       document.fonts.delete(ff);

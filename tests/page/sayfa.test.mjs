@@ -69,6 +69,19 @@ describe('library view', () => {
     assert.ok(!s.sunucu.sayac.yaziIdleri.includes(9));
   }));
 
+  test('until the index comes the page says it is loading, with no counts that read as an empty library', () => ile(kucukKutuphane({ dizin: { dil: 'en' } }), { taklit: { dizinBekler: true } }, async (s, sayfa) => {
+    await sayfa.waitForFunction(() => window.taklit.kapilar.dizin);
+    assert.equal(await sayfa.isVisible('#bos'), true);
+    assert.match(await sayfa.textContent('#bos'), /yükleniyor|Loading/);
+    assert.deepEqual(await sayfa.$$eval('.gez-sayi', (e) => e.map((x) => x.textContent)), []);
+    assert.equal(await sayfa.isVisible('#acik-sayisi'), false);
+    await sayfa.evaluate(() => window.taklit.kapilar.dizin());
+    await sayfa.waitForFunction(() => window.glifora.hazir);
+    assert.equal(await sayfa.isVisible('#bos'), false);
+    assert.equal(await sayfa.textContent('#acik-sayisi'), '0 active');
+    assert.equal(await sayfa.textContent('.gez-oge .gez-sayi'), '7');
+  }));
+
   test('named instances of one variable file are previewed at their own coordinates', () => ile(degiskenKutuphane(), {}, async (s, sayfa) => {
     await aileSatiri(sayfa, 'Glifora Degisken').locator('.aile-ad').click();
     await sayfa.waitForSelector('.satir.yuz .onizleme.hazir[data-id="0"]');
