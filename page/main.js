@@ -11,7 +11,7 @@ import {
 } from './dizin.js';
 import { SanalListe } from './liste.js';
 import { YaziYukleyici } from './yazilar.js';
-import { el, ikon, menuAc, menuKapat, pencere, bildir } from './ui.js';
+import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
@@ -571,6 +571,21 @@ async function dizinIste() {
   if (y) dizinUygula(y);
 }
 
+// The first index, asked for by erken.js before the modules loaded; asked
+// again here when that went wrong, so that the failure is shown.
+async function ilkDizin() {
+  const erken = window.ilkDizin;
+  window.ilkDizin = null;
+  let y = null;
+  try {
+    y = erken ? JSON.parse(await erken) : null;
+  } catch {
+    y = null;
+  }
+  if (y && typeof y === 'object' && typeof y.hata !== 'string') dizinUygula(y);
+  else await dizinIste();
+}
+
 function ayarIcerigi() {
   const a = S.ayar;
   const yontem = (deger) => el('label', { class: 'secenek' },
@@ -633,8 +648,9 @@ function aciciAlani() {
       type: 'checkbox', id: 'acici-' + g.tur, checked: g.acik === true,
       onchange: async (e) => {
         e.target.disabled = true;
-        const y = await cagir('aciciYaz', { tur: g.tur, acik: e.target.checked });
-        // The system's answer, not the click, decides what the box shows.
+        // The system's answer, not the click, decides what the box shows; a
+        // refusal is shown with its reason, then the state is read again.
+        const y = (await cagir('aciciYaz', { tur: g.tur, acik: e.target.checked })) || (await cagir('acicilar', {}));
         if (y && diziMi(y.liste)) S.acicilar = y.liste;
         ayarlarYenile('acici-' + g.tur);
       },
@@ -684,8 +700,15 @@ function taramaBitti() {
 // The scan after the folder panel shows itself through its "tarama" events;
 // while the panel is open nothing is scanning yet.
 async function klasorEkle() {
+  const once = new Set(S.ayar.klasorler);
   const y = await cagir('klasorEkle', {});
-  if (y && !y.iptal) dizinUygula(y);
+  if (!y || y.iptal) return;
+  dizinUygula(y);
+  // A folder that brought no font is said so: the scan found nothing there.
+  for (const kok of S.ayar.klasorler) {
+    if (once.has(kok) || !S.k || S.k.kokAile.get(kok)) continue;
+    bildir({ baslik: t('klasordeFontYok'), satirlar: [kok], tur: 'uyari', sure: 8000, kapatMetni: t('kapatDugme') });
+  }
 }
 
 async function klasorKaldir(kok) {
@@ -828,7 +851,7 @@ function kenarCiz() {
           kenarCiz();
         },
       }, ikon('ok'))
-      : el('span', { class: 'gez-ac-kapa bos' });
+      : el('span', { class: 'gez-ac-kapa' });
     const ulasilmaz = ulasilamayan.has(kok);
     const oge = gezintiOgesi({
       kapsam: { tur: 'klasor', kok },
@@ -1238,7 +1261,11 @@ const OLAYLAR = {
   dosya(p) {
     if (!p || typeof p !== 'object') return;
     if (diziMi(p.etkin)) S.etkin = new Set(p.etkin.filter(Number.isInteger));
-    for (const s of diziMi(p.sonuclar) ? p.sonuclar : []) {
+    // The newest batch's report replaces the one before; a batch that the
+    // desktop notification announced is not announced again here.
+    const sonuclar = p.tost === true || !diziMi(p.sonuclar) ? [] : p.sonuclar;
+    if (sonuclar.length) grubuKapat('belge');
+    for (const s of sonuclar) {
       if (!s || typeof s !== 'object') continue;
       const satirlar = [];
       let tur = 'bilgi';
@@ -1261,7 +1288,10 @@ const OLAYLAR = {
           satirlar.push(t('cakisan'), ...cakisan.map((x) => '• ' + x));
         }
       }
-      bildir({ baslik: `${t('belgeSonuc')}: ${typeof s.dosya === 'string' ? s.dosya : ''}`, satirlar, tur, sure: tur === 'bilgi' ? 6000 : 0 });
+      bildir({
+        baslik: `${t('belgeSonuc')}: ${typeof s.dosya === 'string' ? s.dosya : ''}`, satirlar, tur,
+        sure: tur === 'bilgi' ? 6000 : 0, grup: 'belge', kapatMetni: t('kapatDugme'),
+      });
     }
     const office = dizeler(p.office);
     if (office.length) bildir({ satirlar: [t('officeUyari', office.join(', '))], tur: 'uyari', sure: 10000 });
@@ -1299,11 +1329,12 @@ window.glifora = {
 // Until the index comes, the page speaks the system's language.
 dilAyarla((navigator.languages || [navigator.language]).some((d) => /^tr\b|-tr$/i.test(d || '')) ? 'tr' : 'en');
 metinleriYaz();
+turDugmeleri();
 kenarCiz();
 ustCiz();
 bosCiz();
 ilerlemeCiz();
-dizinIste().finally(() => {
+ilkDizin().finally(() => {
   window.glifora.hazir = true;
   document.documentElement.dataset.hazir = '1';
 });
