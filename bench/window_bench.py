@@ -56,12 +56,23 @@ def cpu_saniye(pid):
     return (int(alanlar[11]) + int(alanlar[12])) / TICK
 
 
-def rss_mib(pid):
+def kb(pid, alan):
     with open(f"/proc/{pid}/status", encoding="ascii") as f:
         for satir in f:
-            if satir.startswith("VmRSS:"):
-                return int(satir.split()[1]) / 1024
-    return 0.0
+            if satir.startswith(alan + ":"):
+                return int(satir.split()[1])
+    return 0
+
+
+def rss_mib(pid):
+    return kb(pid, "VmRSS") / 1024
+
+
+def bellek_durumu(m, pid):
+    """Resident MiB, with its anonymous and file parts and the fonts the page holds."""
+    yazi = m.betik("return [document.fonts.size, window.glifora.yukluYazi()]")
+    return (rss_mib(pid), kb(pid, "RssAnon") / 1024, kb(pid, "RssFile") / 1024,
+            kb(pid, "RssShmem") / 1024, yazi[0], yazi[1])
 
 
 def web_sureci(ev):
@@ -156,17 +167,17 @@ def kaydir(m, bekleme):
 
 
 def bellek(m, wp):
-    satirlar = [("after start", rss_mib(wp))]
+    satirlar = [("after start", bellek_durumu(m, wp))]
     adim = kaydir(m, 0.25)
-    satirlar.append((f"after scrolling the families ({adim} screens)", rss_mib(wp)))
+    satirlar.append((f"after scrolling the families ({adim} screens)", bellek_durumu(m, wp)))
     time.sleep(10)
-    satirlar.append(("  ... and 10 s of rest", rss_mib(wp)))
+    satirlar.append(("  ... and 10 s of rest", bellek_durumu(m, wp)))
     m.betik("document.querySelector('#hepsini-ac').click(); return 1;")
     time.sleep(1)
     adim = kaydir(m, 0.25)
-    satirlar.append((f"after scrolling every style ({adim} screens)", rss_mib(wp)))
+    satirlar.append((f"after scrolling every style ({adim} screens)", bellek_durumu(m, wp)))
     time.sleep(10)
-    satirlar.append(("  ... and 10 s of rest", rss_mib(wp)))
+    satirlar.append(("  ... and 10 s of rest", bellek_durumu(m, wp)))
     return satirlar
 
 
@@ -220,9 +231,11 @@ def main():
         for k in olcumler[0]:
             print(f"  {k:36s} {statistics.median(o[k] for o in olcumler):8.2f}")
     if bellek_satirlari:
-        print("\nweb process resident memory:")
-        for ad, mib in bellek_satirlari:
-            print(f"  {ad:44s} {mib:6.0f} MiB")
+        print("\nweb process resident memory (MiB: all, anonymous, file, shared;"
+              " fonts in document.fonts, previews loaded):")
+        for ad, (rss, anon, dosya, paylasilan, kume, yuklu) in bellek_satirlari:
+            print(f"  {ad:44s} {rss:6.0f} {anon:6.0f} {dosya:6.0f} {paylasilan:6.0f}"
+                  f"  {kume:5d} {yuklu:5d}")
     return durum
 
 

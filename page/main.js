@@ -199,7 +199,7 @@ function yukseklikler() {
 
 // ---------------------------------------------------------------- rows
 
-const yazilar = new YaziYukleyici(() => liste.tazele());
+const yazilar = new YaziYukleyici(() => liste.tazele(), 'gf');
 
 function onizlemeMetni() {
   return S.onizleme || t('onizlemeVarsayilan');
@@ -218,7 +218,7 @@ function onizlemeYaz(kap, id) {
   }
   kap.style.fontSize = S.boyut + 'px';
   if (d === 'hazir') {
-    kap.style.fontFamily = `"${YaziYukleyici.aile(id)}", var(--yedek-yazi)`;
+    kap.style.fontFamily = `"${yazilar.aile(id)}", var(--yedek-yazi)`;
     kap.style.fontVariationSettings = eksen(S.k, id);
     kap.className = 'onizleme hazir';
   } else {

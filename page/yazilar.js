@@ -7,14 +7,24 @@
 //
 // Fonts that arrive within one frame join the document together: each
 // addition makes the engine recompute the styles that use web fonts.
+//
+// A loaded font takes one of a few family names (slots), given back when it
+// is dropped, rather than a name of its own: the engine keeps the fonts of
+// every family name that styles used in a cache of several hundred entries,
+// so names of their own would keep hundreds of dropped font files alive.
 
 const KOK = typeof window.gliforaFontKoku === 'string' ? window.gliforaFontKoku : 'glifora://f/';
 const ESZAMANLI = 6;
 const SINIR = 120;
 
 export class YaziYukleyici {
-  constructor(degisti) {
+  // onek: the start of this loader's family names, apart from any other's.
+  constructor(degisti, onek = 'gf') {
     this.degisti = degisti;
+    this.onek = onek;
+    this.yuva = new Map(); // id → family name of its loaded font
+    this.bosYuvalar = [];
+    this.yuvaSayisi = 0;
     this.durum = new Map(); // id → 'yukleniyor' | 'hazir' | 'bozuk'
     this.hazir = new Map(); // id → FontFace, least recently shown first
     this.sira = [];
@@ -24,8 +34,9 @@ export class YaziYukleyici {
     this.bildirilecek = false;
   }
 
-  static aile(id) {
-    return 'gf' + id;
+  // The family name that previews face id, once its font has loaded.
+  aile(id) {
+    return this.yuva.get(id) || '';
   }
 
   durumu(id) {
@@ -63,7 +74,7 @@ export class YaziYukleyici {
     this.calisan++;
     let ff;
     try {
-      ff = new FontFace(YaziYukleyici.aile(id), `url("${KOK}${id}")`);
+      ff = new FontFace(`${this.onek}-yukleniyor`, `url("${KOK}${id}")`);
     } catch {
       this.bitti(id, null);
       return;
@@ -83,6 +94,9 @@ export class YaziYukleyici {
         for (const [i, f] of this.eklenecek) {
           // Forgotten while it loaded (a rescan): not wanted any more.
           if (this.durum.get(i) !== 'yukleniyor') continue;
+          const yuva = this.bosYuvalar.pop() || this.onek + this.yuvaSayisi++;
+          f.family = yuva;
+          this.yuva.set(i, yuva);
           document.fonts.add(f);
           this.durum.set(i, 'hazir');
           this.hazir.set(i, f);
@@ -99,9 +113,7 @@ export class YaziYukleyici {
     for (const [id, ff] of this.hazir) {
       if (this.hazir.size <= SINIR * 0.8) break;
       if (this.istenen.has(id)) continue;
-      document.fonts.delete(ff);
-      this.hazir.delete(id);
-      this.durum.delete(id);
+      this.birak(id, ff);
     }
   }
 
@@ -111,12 +123,18 @@ export class YaziYukleyici {
     for (const [id, d] of this.durum) if (d === 'yukleniyor' && degisti(id)) this.durum.delete(id);
     for (const [id, ff] of this.hazir) {
       if (!degisti(id)) continue;
-      document.fonts.delete(ff);
-      this.hazir.delete(id);
-      this.durum.delete(id);
+      this.birak(id, ff);
     }
     // Failed faces get another try: the rescan may have mended their files.
     for (const [id, d] of this.durum) if (d === 'bozuk') this.durum.delete(id);
+  }
+
+  birak(id, ff) {
+    document.fonts.delete(ff);
+    this.bosYuvalar.push(this.yuva.get(id));
+    this.yuva.delete(id);
+    this.hazir.delete(id);
+    this.durum.delete(id);
   }
 
   yukluSayisi() {

@@ -63,8 +63,8 @@ describe('library view', () => {
     await sayfa.waitForSelector('.satir.aile .onizleme.hazir[data-id="0"]');
     await sayfa.waitForSelector('.onizleme.bozuk[data-id="8"]');
     const aile = await sayfa.$eval('.onizleme[data-id="0"]', (e) => e.style.fontFamily);
-    assert.match(aile, /^"gf0"/);
-    assert.ok(await sayfa.evaluate(() => document.fonts.check('16px gf0')));
+    const ad = /^"(gf\d+)"/.exec(aile)[1];
+    assert.ok(await sayfa.evaluate((a) => [...document.fonts].some((f) => f.family === a && f.status === 'loaded'), ad));
     // Only faces on screen are fetched; the tombstone (id 9) never.
     assert.ok(!s.sunucu.sayac.yaziIdleri.includes(9));
   }));
