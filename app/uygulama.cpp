@@ -283,8 +283,9 @@ void Uygulama::belgelerIslendi(const std::vector<std::string>& belgeler,
   bool acilanVar = false;
   for (const nlohmann::json& s : sonuclar) acilanVar |= s.value("acilan", 0) > 0;
   // "tost" tells the page that the toast announces this batch: the page
-  // then only takes the new state.
-  const bool tostla = tostlaDuyurulur(pencere != nullptr, pencereden, pencere && pencere->isActive());
+  // then only takes the new state. A page still loading cannot announce it.
+  const bool tostla =
+      tostlaDuyurulur(pencere != nullptr, pencereden, pencere && hazir && pencere->isActive());
   olay("dosya", json({{"sonuclar", sonuclar},
                       {"etkin", k.etkinIdler()},
                       {"office", acilanVar ? acikOffice() : std::vector<std::string>{}},
