@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/applications.hpp"
+#include "platform/places.hpp"
 
 namespace glifora {
 namespace fs = std::filesystem;
@@ -95,6 +96,22 @@ nlohmann::json aciciDurumu() {
                      {"adobeVar", adobeKurulu(g)}});
   }
   return durum;
+}
+
+std::optional<std::string> aciciRetNedeni(const std::string& tur, bool acik) {
+  const BelgeGrubu* g = turGrubu(tur);
+  if (!g) return std::nullopt;
+  if (!platform::mimeTypeKnown(g->tipler.front())) {
+    return "Bu sistem " + g->tipler.front() + " türünü tanımıyor; açıcısı değiştirilemedi.";
+  }
+  std::optional<platform::Application> simdiki = platform::defaultApplicationForType(g->tipler.front());
+  const bool bizde = simdiki && simdiki->id == KENDI_KIMLIGI;
+  if (bizde == acik) return std::nullopt;
+  if (acik && !platform::installedApplication(KENDI_KIMLIGI)) {
+    return "Masaüstü bu programı tanımıyor (masaüstü kaydı yok); sistem onu açıcı yapmadı.";
+  }
+  return "Sistem açıcıyı değiştirmedi: " + (platform::configHome() / "mimeapps.list").string() +
+         " yazılamadı.";
 }
 
 void aciciYaz(const std::string& tur, bool acik) {

@@ -50,4 +50,8 @@ nlohmann::json aciciDurumu();
 // unknown `tur` changes nothing. Synchronous; the caller reports completion.
 void aciciYaz(const std::string& tur, bool acik);
 
+// Why the group's opener is not what was asked for after `aciciYaz`
+// (Turkish, for the page); nothing when it is, or the group is unknown.
+std::optional<std::string> aciciRetNedeni(const std::string& tur, bool acik);
+
 }  // namespace glifora

@@ -26,7 +26,10 @@ class BosKabuk : public Kabuk {
   std::vector<std::string> acikOffice() override { return {}; }
   void dosyaSec(std::function<void()> kapandi) override { kapandi(); }
   nlohmann::json aciciDurumu() override { return nlohmann::json::array(); }
-  void aciciYaz(const std::string&, bool, std::function<void()> bitince) override { bitince(); }
+  void aciciYaz(const std::string&, bool,
+                std::function<void(std::optional<std::string>)> bitince) override {
+    bitince(std::nullopt);
+  }
   // No main loop: the work runs at once, on the calling thread.
   void anaIplikte(std::function<void()> is) override { is(); }
   std::optional<platform::Image> panodakiGorsel() override { return std::nullopt; }

@@ -397,9 +397,14 @@ void Kopru::acicilar(const Json&, const Yanit& y) {
   y(json(Json{{"liste", kabuk_.aciciDurumu()}}), std::nullopt);
 }
 
+// A change the system refused is said, with the status as it stands.
 void Kopru::aciciYaz(const Json& g, const Yanit& y) {
   kabuk_.aciciYaz(dize(g, "tur").value_or(""), mantiksal(g, "acik").value_or(false),
-                  [this, y] { acicilar(Json::object(), y); });
+                  [this, y](std::optional<std::string> neden) {
+                    Json yanit{{"liste", kabuk_.aciciDurumu()}};
+                    if (neden) yanit["hata"] = *neden;
+                    y(json(yanit), std::nullopt);
+                  });
 }
 
 }  // namespace glifora

@@ -52,8 +52,10 @@ class Kabuk {
   // The default opener of each document group, as an array of status objects.
   virtual nlohmann::json aciciDurumu() = 0;
   // Makes the program (or the group's own application) the default opener of
-  // the group `tur`; `bitince` runs on the main thread afterwards.
-  virtual void aciciYaz(const std::string& tur, bool acik, std::function<void()> bitince) = 0;
+  // the group `tur`; `bitince` runs on the main thread afterwards, with the
+  // reason (a Turkish text) when the system did not make the change.
+  virtual void aciciYaz(const std::string& tur, bool acik,
+                        std::function<void(std::optional<std::string> neden)> bitince) = 0;
   // Runs the work on the main thread soon; callable from any thread.
   virtual void anaIplikte(std::function<void()> is) = 0;
   // The image on the clipboard, if there is one.

@@ -64,11 +64,13 @@ class KayitKabuk : public Kabuk {
     }
     return liste;
   }
-  void aciciYaz(const std::string& tur, bool ac, std::function<void()> bitince) override {
+  void aciciYaz(const std::string& tur, bool ac,
+                std::function<void(std::optional<std::string>)> bitince) override {
     yazilan.emplace_back(tur, ac);
+    if (tur == aciciReddi) return bitince("reddedildi");
     if (ac && (tur == "ps" || tur == "ai" || tur == "id")) acikGruplar.insert(tur);
     if (!ac) acikGruplar.erase(tur);
-    bitince();
+    bitince(std::nullopt);
   }
   void anaIplikte(std::function<void()> is) override {
     std::lock_guard kilitli(kilit_);
@@ -106,6 +108,7 @@ class KayitKabuk : public Kabuk {
   int menuler = 0;
   int paneller = 0;
   std::set<std::string> acikGruplar;
+  std::string aciciReddi;  // the group whose opener the system refuses to change
   std::vector<std::pair<std::string, bool>> yazilan;
   std::vector<std::pair<std::string, std::string>> olaylar;
   std::vector<std::string> gosterilen, acilanKlasor, adresler;
@@ -426,6 +429,13 @@ TEST_F(KopruTest, DocumentPanelAndOpeners) {
   EXPECT_EQ(kabuk_->paneller, 1);
 
   EXPECT_EQ(gonder(Json{{"yol", "acicilar"}}).j()["liste"][2]["acik"], false);
+  // A change the system refused says why, beside the status as it stands.
+  kabuk_->aciciReddi = "ps";
+  Json ret = gonder(Json{{"yol", "aciciYaz"}, {"tur", "ps"}, {"acik", true}}).j();
+  EXPECT_EQ(ret["hata"], "reddedildi");
+  EXPECT_EQ(ret["liste"][0]["acik"], false);
+  kabuk_->aciciReddi.clear();
+  kabuk_->yazilan.clear();
   // The reply to a change is the status read after it.
   Json sonra = gonder(Json{{"yol", "aciciYaz"}, {"tur", "id"}, {"acik", true}}).j();
   EXPECT_EQ(sonra["liste"][2]["tur"], "id");

@@ -55,4 +55,8 @@ TostIcerigi tostIcerigi(const nlohmann::json& sonuclar) {
   return t;
 }
 
+bool tostlaDuyurulur(bool pencereVar, bool pencereden, bool pencereOnde) {
+  return !pencereVar || (!pencereden && !pencereOnde);
+}
+
 }  // namespace glifora

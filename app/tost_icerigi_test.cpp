@@ -58,5 +58,23 @@ TEST(TostIcerigi, TitleSubtitleAndMissingLine) {
   ARAYUZ_EN = false;
 }
 
+// Each batch is announced once: by the toast or by the page, never both.
+TEST(TostIcerigi, ABatchIsAnnouncedByTheToastOrByThePage) {
+  struct Durum {
+    const char* ad;
+    bool pencereVar, pencereden, pencereOnde, tost;
+  };
+  const Durum durumlar[] = {
+      {"silent run, no window", false, false, false, true},
+      {"handed to a window in front: the page says it", true, false, true, false},
+      {"handed to a window behind others: the toast", true, false, false, true},
+      {"dropped on the window or chosen in its panel", true, true, true, false},
+      {"... even when the window lost the focus meanwhile", true, true, false, false},
+  };
+  for (const Durum& d : durumlar) {
+    EXPECT_EQ(tostlaDuyurulur(d.pencereVar, d.pencereden, d.pencereOnde), d.tost) << d.ad;
+  }
+}
+
 }  // namespace
 }  // namespace glifora

@@ -10,10 +10,13 @@
 #include "app/json_metni.hpp"
 #include "app/menu_cubugu.hpp"
 #include "app/office.hpp"
+#include "app/tost_icerigi.hpp"
 #include "finder/bufont.hpp"
 #include "finder/bufont_yaniti.hpp"
 #include "library/belge_sonucu.hpp"
+#include "platform/applications.hpp"
 #include "platform/desktop.hpp"
+#include "platform/desktop_entry.hpp"
 #include "platform/processes.hpp"
 #include "platform/resources.hpp"
 
@@ -33,6 +36,10 @@ const char* const SAYFA_KOKU = "glifora://app/";
 const double ILK_TARAMA_GECIKMESI = 1.5;  // seconds after the window is built
 const double SAYFA_KOMUTU_GECIKMESI = 1.5;
 const double SESSIZ_KAPANIS = 9.0;
+// The desktop notices a newly written entry within moments; it is looked
+// for this often, this many times.
+const double ACICI_KAYIT_ARALIGI = 0.1;
+const int ACICI_KAYIT_DENEMESI = 50;
 
 }  // namespace
 
@@ -187,9 +194,11 @@ void Uygulama::pencereKur() {
   o.height = 800;
   o.minWidth = 900;
   o.minHeight = 560;
-  o.red = 0.125;
-  o.green = 0.137;
-  o.blue = 0.157;
+  // The page's own background (glifora.css, --arka): the window shows it
+  // from its first frame, before the page paints, instead of a dark flash.
+  o.red = 1.0;
+  o.green = 1.0;
+  o.blue = 1.0;
   o.frameName = "GliforaAna";
   pencere = std::make_unique<platform::WebWindow>(app_, o, std::move(h));
   pencere->present();
@@ -274,16 +283,15 @@ void Uygulama::belgelerIslendi(const std::vector<std::string>& belgeler,
 
   bool acilanVar = false;
   for (const nlohmann::json& s : sonuclar) acilanVar |= s.value("acilan", 0) > 0;
+  // "tost" tells the page that the toast announces this batch: the page
+  // then only takes the new state. A page still loading cannot announce it.
+  const bool tostla =
+      tostlaDuyurulur(pencere != nullptr, pencereden, pencere && hazir && pencere->isActive());
   olay("dosya", json({{"sonuclar", sonuclar},
                       {"etkin", k.etkinIdler()},
-                      {"office", acilanVar ? acikOffice() : std::vector<std::string>{}}}));
-
-  // Documents the system handed over get a toast; those dropped on the
-  // window or chosen in its panel are reported by the page.
-  const bool etkin = pencere && pencere->isActive();
-  if (!pencere || (pencereden && adobede) || (!pencereden && (!etkin || adobede))) {
-    tost.goster(sonuclar);
-  }
+                      {"office", acilanVar ? acikOffice() : std::vector<std::string>{}},
+                      {"tost", tostla}}));
+  if (tostla) tost.goster(sonuclar);
   if (!pencere) sessizKapat();
 }
 
@@ -375,9 +383,38 @@ void Uygulama::dosyaSec(std::function<void()> kapandi) {
 
 nlohmann::json Uygulama::aciciDurumu() { return glifora::aciciDurumu(); }
 
-void Uygulama::aciciYaz(const std::string& tur, bool acik, std::function<void()> bitince) {
+void Uygulama::aciciYaz(const std::string& tur, bool acik,
+                        std::function<void(std::optional<std::string>)> bitince) {
+  // Run from its build tree the program is unknown to the desktop, which
+  // then makes it the opener of nothing: it registers itself first, as an
+  // install does, and waits until the desktop sees the new entry.
+  if (acik && !platform::installedApplication(KENDI_KIMLIGI)) {
+    std::string kimlik = KENDI_KIMLIGI;
+    kimlik.erase(kimlik.size() - std::string_view(".desktop").size());
+    if (auto yazilamayan = platform::registerDesktopEntry(platform::resourceDir() / "desktop",
+                                                          kimlik, platform::executablePath())) {
+      std::string neden = "Program masaüstüne kaydedilemedi: " + *yazilamayan +
+                          " okunamadı ya da yazılamadı; sistem onu açıcı yapmadı.";
+      platform::runOnMain([bitince, neden] { bitince(neden); });
+      return;
+    }
+    kaydiBekle(tur, acik, std::move(bitince), ACICI_KAYIT_DENEMESI);
+    return;
+  }
   glifora::aciciYaz(tur, acik);
-  platform::runOnMain(std::move(bitince));
+  platform::runOnMain([tur, acik, bitince] { bitince(aciciRetNedeni(tur, acik)); });
+}
+
+void Uygulama::kaydiBekle(const std::string& tur, bool acik,
+                          std::function<void(std::optional<std::string>)> bitince, int kalan) {
+  if (platform::installedApplication(KENDI_KIMLIGI) || kalan <= 0) {
+    glifora::aciciYaz(tur, acik);
+    bitince(aciciRetNedeni(tur, acik));
+    return;
+  }
+  platform::runAfter(ACICI_KAYIT_ARALIGI, [this, tur, acik, bitince, kalan] {
+    kaydiBekle(tur, acik, bitince, kalan - 1);
+  });
 }
 
 }  // namespace glifora

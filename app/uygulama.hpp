@@ -46,7 +46,12 @@ class Uygulama final : public Kabuk {
   std::vector<std::string> acikOffice() override;
   void dosyaSec(std::function<void()> kapandi) override;
   nlohmann::json aciciDurumu() override;
-  void aciciYaz(const std::string& tur, bool acik, std::function<void()> bitince) override;
+  void aciciYaz(const std::string& tur, bool acik,
+                std::function<void(std::optional<std::string>)> bitince) override;
+  // After registering the desktop entry: the change once the desktop knows
+  // the program, or after `kalan` more looks.
+  void kaydiBekle(const std::string& tur, bool acik,
+                  std::function<void(std::optional<std::string>)> bitince, int kalan);
   void anaIplikte(std::function<void()> is) override;
   std::optional<platform::Image> panodakiGorsel() override;
   void panoyaGorselYaz(const platform::Image& gorsel) override;

@@ -89,7 +89,7 @@ export class Bulucu {
     this.internet = true;
     this.sonuc = null; // {metin, kirpik, kirpikSiki, adaylar, web}
     this.aramaNo = 0;
-    this.yazilar = new YaziYukleyici(() => this.onizlemeleriYaz());
+    this.yazilar = new YaziYukleyici(() => this.onizlemeleriYaz(), 'gb');
     this.kur();
     document.addEventListener('paste', (e) => this.yapistirildi(e));
   }
@@ -410,7 +410,7 @@ export class Bulucu {
       const d = this.yazilar.durumu(id);
       if (kap.textContent !== metin) kap.textContent = metin;
       if (d === 'hazir') {
-        kap.style.fontFamily = `"${YaziYukleyici.aile(id)}", var(--yedek-yazi)`;
+        kap.style.fontFamily = `"${this.yazilar.aile(id)}", var(--yedek-yazi)`;
         kap.style.fontVariationSettings = eksen(k, id);
         kap.className = 'onizleme hazir';
       } else {

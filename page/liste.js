@@ -2,8 +2,12 @@
 // two kinds with one height each (family headers and faces); their offsets
 // are summed once per change of the list, and the rows in view are found by
 // binary search, so the cost of a scroll does not depend on the list's size.
+//
+// A screen of rows is drawn above and below the visible part: the web view
+// scrolls on its own thread ahead of the page's next frame, and a fast wheel
+// then shows rows already drawn instead of empty space.
 
-const FAZLA = 6; // rows drawn above and below the visible part
+const FAZLA_EKRAN = 1;
 
 export class SanalListe {
   // kaydirici: the scrolling element. yap(tur) makes an empty row element of
@@ -50,7 +54,7 @@ export class SanalListe {
   // Refill the rows on screen (after a change of what they show).
   tazele() {
     for (const [i, el] of this.satirlar) this.doldur(el, i);
-    this.cizildi(this.gorunenAralik());
+    this.cizildi(this.gorunenAralik(), this.cizilenAralik());
   }
 
   istek() {
@@ -79,11 +83,17 @@ export class SanalListe {
     return [this.bul(ust), Math.min(this.turler.length, this.bul(alt) + 1)];
   }
 
+  // The rows drawn: the visible ones and a screen's worth on each side.
+  cizilenAralik() {
+    const ust = this.kaydirici.scrollTop;
+    const h = this.kaydirici.clientHeight;
+    const bas = this.bul(Math.max(0, ust - FAZLA_EKRAN * h));
+    return [bas, Math.min(this.turler.length, this.bul(ust + h + FAZLA_EKRAN * h) + 1)];
+  }
+
   ciz() {
-    const n = this.turler.length;
     const [ilk, son] = this.gorunenAralik();
-    const bas = Math.max(0, ilk - FAZLA);
-    const bit = Math.min(n, son + FAZLA);
+    const [bas, bit] = this.cizilenAralik();
     for (const [i, el] of this.satirlar) {
       if (i < bas || i >= bit) {
         this.birak(el);
@@ -104,7 +114,7 @@ export class SanalListe {
       this.doldur(el, i);
       this.satirlar.set(i, el);
     }
-    this.cizildi([ilk, son]);
+    this.cizildi([ilk, son], [bas, bit]);
   }
 
   birak(el) {

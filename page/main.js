@@ -11,7 +11,7 @@ import {
 } from './dizin.js';
 import { SanalListe } from './liste.js';
 import { YaziYukleyici } from './yazilar.js';
-import { el, ikon, menuAc, menuKapat, pencere, bildir } from './ui.js';
+import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
@@ -199,21 +199,26 @@ function yukseklikler() {
 
 // ---------------------------------------------------------------- rows
 
-const yazilar = new YaziYukleyici(() => liste.tazele());
+const yazilar = new YaziYukleyici(() => liste.tazele(), 'gf');
 
 function onizlemeMetni() {
   return S.onizleme || t('onizlemeVarsayilan');
 }
 
+// A preview shows the sample text in the face's own font; until that font
+// has arrived (or when it cannot load) the row shows the face's name in the
+// interface font, so no row is ever blank.
 function onizlemeYaz(kap, id) {
   const d = yazilar.durumu(id);
-  if (kap._metin !== onizlemeMetni()) {
-    kap._metin = onizlemeMetni();
-    kap.textContent = kap._metin;
+  const r = S.k.satirlar[id];
+  const metin = d === 'hazir' ? onizlemeMetni() : `${r[AILE]} ${r[STIL]}`;
+  if (kap._metin !== metin) {
+    kap._metin = metin;
+    kap.textContent = metin;
   }
   kap.style.fontSize = S.boyut + 'px';
   if (d === 'hazir') {
-    kap.style.fontFamily = `"${YaziYukleyici.aile(id)}", var(--yedek-yazi)`;
+    kap.style.fontFamily = `"${yazilar.aile(id)}", var(--yedek-yazi)`;
     kap.style.fontVariationSettings = eksen(S.k, id);
     kap.className = 'onizleme hazir';
   } else {
@@ -337,7 +342,8 @@ function aileTr(a) {
   return [en, [...eksik].join('')];
 }
 
-function gorunenler([ilk, son]) {
+// The preview face of each row in [ilk, son).
+function onizlemeIdleri(ilk, son) {
   const idler = [];
   for (let i = ilk; i < son; i++) {
     if (S.turler[i] === 0) {
@@ -348,7 +354,12 @@ function gorunenler([ilk, son]) {
       idler.push(S.deger[i]);
     }
   }
-  yazilar.iste(idler);
+  return idler;
+}
+
+// Fonts for the rows on screen first, then for those drawn just off it.
+function gorunenler([ilk, son], [bas, bit] = [ilk, son]) {
+  yazilar.iste(onizlemeIdleri(ilk, son), [...onizlemeIdleri(son, bit), ...onizlemeIdleri(bas, ilk).reverse()]);
 }
 
 const liste = new SanalListe($('liste'), { yap: satirYap, doldur: satirDoldur, cizildi: gorunenler });
@@ -560,6 +571,21 @@ async function dizinIste() {
   if (y) dizinUygula(y);
 }
 
+// The first index, asked for by erken.js before the modules loaded; asked
+// again here when that went wrong, so that the failure is shown.
+async function ilkDizin() {
+  const erken = window.ilkDizin;
+  window.ilkDizin = null;
+  let y = null;
+  try {
+    y = erken ? JSON.parse(await erken) : null;
+  } catch {
+    y = null;
+  }
+  if (y && typeof y === 'object' && typeof y.hata !== 'string') dizinUygula(y);
+  else await dizinIste();
+}
+
 function ayarIcerigi() {
   const a = S.ayar;
   const yontem = (deger) => el('label', { class: 'secenek' },
@@ -622,8 +648,9 @@ function aciciAlani() {
       type: 'checkbox', id: 'acici-' + g.tur, checked: g.acik === true,
       onchange: async (e) => {
         e.target.disabled = true;
-        const y = await cagir('aciciYaz', { tur: g.tur, acik: e.target.checked });
-        // The system's answer, not the click, decides what the box shows.
+        // The system's answer, not the click, decides what the box shows; a
+        // refusal is shown with its reason, then the state is read again.
+        const y = (await cagir('aciciYaz', { tur: g.tur, acik: e.target.checked })) || (await cagir('acicilar', {}));
         if (y && diziMi(y.liste)) S.acicilar = y.liste;
         ayarlarYenile('acici-' + g.tur);
       },
@@ -673,8 +700,15 @@ function taramaBitti() {
 // The scan after the folder panel shows itself through its "tarama" events;
 // while the panel is open nothing is scanning yet.
 async function klasorEkle() {
+  const once = new Set(S.ayar.klasorler);
   const y = await cagir('klasorEkle', {});
-  if (y && !y.iptal) dizinUygula(y);
+  if (!y || y.iptal) return;
+  dizinUygula(y);
+  // A folder that brought no font is said so: the scan found nothing there.
+  for (const kok of S.ayar.klasorler) {
+    if (once.has(kok) || !S.k || S.k.kokAile.get(kok)) continue;
+    bildir({ baslik: t('klasordeFontYok'), satirlar: [kok], tur: 'uyari', sure: 8000, kapatMetni: t('kapatDugme') });
+  }
 }
 
 async function klasorKaldir(kok) {
@@ -761,7 +795,9 @@ function gezintiOgesi({ kapsam, ikonAd, renk, metin, sayi: n, sayiNe, uyari, alt
 
 function kenarCiz() {
   const g = $('gezinti');
-  const sy = S.sayim || { aile: 0, acik: 0, yildiz: 0, son: 0, koleksiyon: [] };
+  // Until the index has come there is nothing to count: no figures rather
+  // than zeros that read as an empty library.
+  const sy = S.sayim || { koleksiyon: [] };
   const kokAile = S.k ? S.k.kokAile : new Map();
   const grupAile = S.k ? S.k.grupAile : new Map();
   const parcalar = [];
@@ -781,7 +817,7 @@ function kenarCiz() {
       kapsam: { tur: 'koleksiyon', ad: c.ad },
       renk: c.renk,
       metin: c.ad,
-      sayi: sy.koleksiyon[i] || 0,
+      sayi: sy.koleksiyon[i],
       menu: () => [
         { text: t('yeniden'), eylem: () => koleksiyonYenidenAdlandir(c) },
         '-',
@@ -815,14 +851,14 @@ function kenarCiz() {
           kenarCiz();
         },
       }, ikon('ok'))
-      : el('span', { class: 'gez-ac-kapa bos' });
+      : el('span', { class: 'gez-ac-kapa' });
     const ulasilmaz = ulasilamayan.has(kok);
     const oge = gezintiOgesi({
       kapsam: { tur: 'klasor', kok },
       ikonAd: 'klasor',
       metin: sonBilesen(kok),
       title: kok,
-      sayi: kokAile.get(kok) || 0,
+      sayi: S.k ? kokAile.get(kok) || 0 : undefined,
       uyari: ulasilmaz ? t('ulasilamiyor') : null,
       acKapa,
       menu: () => [
@@ -867,6 +903,7 @@ function ustCiz() {
   $('baslik').textContent = kapsamBasligi();
   const acik = S.sayim ? S.sayim.acik : 0;
   const hap = $('acik-sayisi');
+  hap.hidden = !S.k;
   hap.textContent = t('acikSayisi', acik);
   hap.classList.toggle('sifir', acik === 0);
   $('hepsini-ac').textContent = S.hepsiAcik ? t('hepsiniDaralt') : t('hepsiniGenislet');
@@ -889,7 +926,9 @@ function suzgecVar() {
 function bosCiz() {
   const bos = $('bos');
   let icerik = null;
-  if (S.k && S.k.aileler.length === 0 && S.ayar.klasorler.length === 0) {
+  if (!S.k) {
+    icerik = [el('div', { class: 'bos-ikon yukleniyor' }, ikon('harfler')), el('p', { text: t('yukleniyor') })];
+  } else if (S.k.aileler.length === 0 && S.ayar.klasorler.length === 0) {
     icerik = [
       el('div', { class: 'bos-ikon' }, ikon('klasor')),
       el('h2', { text: t('hosgeldin') }),
@@ -1222,7 +1261,11 @@ const OLAYLAR = {
   dosya(p) {
     if (!p || typeof p !== 'object') return;
     if (diziMi(p.etkin)) S.etkin = new Set(p.etkin.filter(Number.isInteger));
-    for (const s of diziMi(p.sonuclar) ? p.sonuclar : []) {
+    // The newest batch's report replaces the one before; a batch that the
+    // desktop notification announced is not announced again here.
+    const sonuclar = p.tost === true || !diziMi(p.sonuclar) ? [] : p.sonuclar;
+    if (sonuclar.length) grubuKapat('belge');
+    for (const s of sonuclar) {
       if (!s || typeof s !== 'object') continue;
       const satirlar = [];
       let tur = 'bilgi';
@@ -1245,7 +1288,10 @@ const OLAYLAR = {
           satirlar.push(t('cakisan'), ...cakisan.map((x) => '• ' + x));
         }
       }
-      bildir({ baslik: `${t('belgeSonuc')}: ${typeof s.dosya === 'string' ? s.dosya : ''}`, satirlar, tur, sure: tur === 'bilgi' ? 6000 : 0 });
+      bildir({
+        baslik: `${t('belgeSonuc')}: ${typeof s.dosya === 'string' ? s.dosya : ''}`, satirlar, tur,
+        sure: tur === 'bilgi' ? 6000 : 0, grup: 'belge', kapatMetni: t('kapatDugme'),
+      });
     }
     const office = dizeler(p.office);
     if (office.length) bildir({ satirlar: [t('officeUyari', office.join(', '))], tur: 'uyari', sure: 10000 });
@@ -1280,11 +1326,15 @@ window.glifora = {
   hazir: false,
 };
 
+// Until the index comes, the page speaks the system's language.
+dilAyarla((navigator.languages || [navigator.language]).some((d) => /^tr\b|-tr$/i.test(d || '')) ? 'tr' : 'en');
 metinleriYaz();
+turDugmeleri();
 kenarCiz();
 ustCiz();
+bosCiz();
 ilerlemeCiz();
-dizinIste().finally(() => {
+ilkDizin().finally(() => {
   window.glifora.hazir = true;
   document.documentElement.dataset.hazir = '1';
 });

@@ -60,6 +60,7 @@ export function menuKapat() {
 
 export function menuAc(hedef, ogeler) {
   menuKapat();
+  ipucuKapat();
   const m = el('div', { class: 'menu', role: 'menu' });
   const doldur = (kap, liste) => {
     for (const o of liste) {
@@ -111,6 +112,7 @@ window.addEventListener('blur', menuKapat);
 // Modal dialog. icerik: element(s); dugmeler: [{text, birincil, tehlike,
 // eylem → false keeps the dialog open}]. Resolves when it closes.
 export function pencere({ baslik, aciklama, icerik, dugmeler, sinif }) {
+  ipucuKapat();
   return new Promise((coz) => {
     const d = el('dialog', { class: 'pencere ' + (sinif || '') });
     const form = el('form', { method: 'dialog' });
@@ -157,18 +159,104 @@ export function pencere({ baslik, aciklama, icerik, dugmeler, sinif }) {
 
 // Notices in the corner: {baslik, satirlar, tur: 'bilgi'|'uyari'|'hata',
 // sure (ms; 0 stays until closed), eylem: {text, fn} for a button that runs
-// fn and closes the notice}.
-export function bildir({ baslik, satirlar = [], tur = 'bilgi', sure = 4000, eylem }) {
+// fn and closes the notice, grup: a name that grubuKapat closes them by,
+// kapatMetni: the close button's label}.
+export function bildir({ baslik, satirlar = [], tur = 'bilgi', sure = 4000, eylem, grup, kapatMetni = '×' }) {
   const kap = document.getElementById('bildirimler');
-  const b = el('div', { class: 'bildirim ' + tur, role: tur === 'bilgi' ? 'status' : 'alert' },
+  const b = el('div', { class: 'bildirim ' + tur, role: tur === 'bilgi' ? 'status' : 'alert', dataset: grup ? { grup } : undefined },
     el('div', { class: 'bildirim-ikon' }, ikon(tur === 'bilgi' ? 'acik' : 'uyari')),
     el('div', { class: 'bildirim-govde' },
       baslik ? el('div', { class: 'bildirim-baslik', text: baslik }) : null,
       satirlar.map((s) => el('div', { class: 'bildirim-satir', text: s })),
       eylem ? el('button', { class: 'dugme-ince bildirim-eylem', text: eylem.text, onclick: () => { b.remove(); eylem.fn(); } }) : null),
-    el('button', { class: 'bildirim-kapat', 'aria-label': '×', onclick: () => b.remove() }, ikon('kapat')));
+    el('button', { class: 'bildirim-kapat', 'aria-label': kapatMetni, title: kapatMetni, onclick: () => b.remove() }, ikon('kapat')));
   kap.append(b);
   while (kap.children.length > 5) kap.firstChild.remove();
   if (sure) setTimeout(() => b.remove(), sure);
   return b;
 }
+
+// Closes the notices of a group (an older report that a newer replaces).
+export function grubuKapat(grup) {
+  for (const b of document.querySelectorAll('#bildirimler .bildirim')) if (b.dataset.grup === grup) b.remove();
+}
+
+// Tooltips drawn by the page. The web view's own tooltips (from `title`)
+// live in a window of their own: they stay above dialogs and menus opened
+// under them and keep the text they had when they appeared, while a row's
+// title changes under the pointer (a star set, a family switched on, a row
+// reused by the list). So every `title` the page sets becomes `data-ipucu`
+// at once, and the tooltip reads it while it is shown; it goes as soon as
+// the pointer presses, a key is pressed, the page scrolls or a dialog or
+// menu opens.
+const IPUCU_GECIKMESI = 600; // ms of rest over an element before it shows
+
+let ipucuHedef = null;
+let ipucuZaman = 0;
+let ipucuEl = null;
+
+function titleTasi(e) {
+  if (e.nodeType !== 1) return;
+  if (e.hasAttribute('title')) {
+    const metin = e.getAttribute('title');
+    e.removeAttribute('title');
+    if (metin) e.dataset.ipucu = metin;
+    else delete e.dataset.ipucu;
+  }
+}
+
+function ipucuKapat() {
+  clearTimeout(ipucuZaman);
+  ipucuHedef = null;
+  if (ipucuEl) ipucuEl.hidden = true;
+}
+
+function ipucuGoster() {
+  const h = ipucuHedef;
+  if (!h || !h.isConnected || !h.dataset.ipucu || document.querySelector('dialog[open], .menu')) {
+    ipucuKapat();
+    return;
+  }
+  if (!ipucuEl) {
+    ipucuEl = el('div', { id: 'ipucu', role: 'tooltip' });
+    document.body.append(ipucuEl);
+  }
+  ipucuEl.textContent = h.dataset.ipucu;
+  ipucuEl.hidden = false;
+  const r = h.getBoundingClientRect();
+  const b = ipucuEl.getBoundingClientRect();
+  let y = r.bottom + 6;
+  if (y + b.height > window.innerHeight - 4) y = r.top - b.height - 6;
+  const x = Math.min(Math.max(4, r.left + r.width / 2 - b.width / 2), window.innerWidth - b.width - 4);
+  ipucuEl.style.left = x + 'px';
+  ipucuEl.style.top = Math.max(4, y) + 'px';
+}
+
+new MutationObserver((kayitlar) => {
+  for (const k of kayitlar) {
+    if (k.type === 'attributes') {
+      titleTasi(k.target);
+      if (k.target === ipucuHedef && ipucuEl && !ipucuEl.hidden) ipucuGoster();
+    } else {
+      for (const n of k.addedNodes) {
+        if (n.nodeType !== 1) continue;
+        titleTasi(n);
+        for (const e of n.querySelectorAll('[title]')) titleTasi(e);
+      }
+    }
+  }
+}).observe(document.documentElement, { subtree: true, childList: true, attributes: true, attributeFilter: ['title', 'data-ipucu'] });
+for (const e of document.querySelectorAll('[title]')) titleTasi(e);
+
+document.addEventListener('pointerover', (e) => {
+  const h = e.target instanceof Element ? e.target.closest('[data-ipucu]') : null;
+  if (h === ipucuHedef) return;
+  ipucuKapat();
+  if (!h) return;
+  ipucuHedef = h;
+  ipucuZaman = setTimeout(ipucuGoster, IPUCU_GECIKMESI);
+});
+document.addEventListener('pointerleave', ipucuKapat);
+for (const olay of ['pointerdown', 'keydown', 'wheel']) document.addEventListener(olay, ipucuKapat, true);
+document.addEventListener('scroll', ipucuKapat, true);
+window.addEventListener('blur', ipucuKapat);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/desktop_app.hpp"
+#include "platform/desktop_entry.hpp"
 #include "platform/test_mounts.hpp"
 #include "platform/user_language.hpp"
 
@@ -174,6 +175,18 @@ TEST(MenuBar, AWindowAlreadyOpenShowsTheReplacedMenus) {
   app.run(1, argv);
   EXPECT_EQ(before, (std::vector<std::string>{"Dosya", "Düzen"}));
   EXPECT_EQ(after, (std::vector<std::string>{"File", "Edit"}));
+}
+
+// The program as one Exec argument, as scripts/register-desktop writes it.
+TEST(DesktopEntry, ExecArgument) {
+  const std::pair<const char*, const char*> durumlar[] = {
+      {"/opt/glifora/bin/glifora", "/opt/glifora/bin/glifora"},
+      {"/home/a b/glifora", "\"/home/a b/glifora\""},
+      {"/x/100%/glifora", "\"/x/100%%/glifora\""},
+      {"/x/\"q\"/$HOME/`g`", "\"/x/\\\\\"q\\\\\"/\\\\$HOME/\\\\`g\\\\`\""},
+      {"/x/back\\slash", "\"/x/back\\\\\\\\slash\""},
+  };
+  for (const auto& [program, beklenen] : durumlar) EXPECT_EQ(execArgument(program), beklenen) << program;
 }
 
 }  // namespace

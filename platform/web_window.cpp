@@ -192,6 +192,10 @@ void answerScheme(WebKitURISchemeRequest* request, gpointer) {
 WebKitWebContext* context() {
   static WebKitWebContext* ctx = [] {
     WebKitWebContext* c = webkit_web_context_get_default();
+    // The page is one document that keeps its own font previews; resources
+    // it lets go of (fonts scrolled far away) must leave the web process
+    // rather than wait in a browser's memory cache.
+    webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     webkit_web_context_register_uri_scheme(c, SCHEME, answerScheme, nullptr, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(c);
     webkit_security_manager_register_uri_scheme_as_secure(security, SCHEME);
@@ -397,6 +401,14 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
   impl_->view->handlers = &impl_->handlers;
   GdkRGBA clear = {0, 0, 0, 0};
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(impl_->view), &clear);
+  // A page of text and one scrolling list gains nothing from compositing
+  // through OpenGL, and where the GL is software (no GPU, a virtual
+  // machine, Xvfb) composited frames keep a core busy while previews load
+  // and hold ~100 MB more. Painted in software, the same page is idle once
+  // drawn.
+  WebKitSettings* viewSettings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(impl_->view));
+  webkit_settings_set_hardware_acceleration_policy(viewSettings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(Impl::onDecide), impl_.get());
   g_signal_connect(impl_->view, "load-changed", G_CALLBACK(Impl::onLoadChanged), impl_.get());
   g_signal_connect(impl_->view, "close", G_CALLBACK(Impl::onViewClose), impl_.get());

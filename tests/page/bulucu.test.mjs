@@ -68,7 +68,7 @@ describe('finder', () => {
     assert.deepEqual(await metinler(sayfa, '#bf-yuzler .bf-puan'), ['%91', '%62', '%0']);
     const onizleme = await sayfa.$eval('.bf-yuz .onizleme[data-id="0"]', (e) => [e.textContent, e.style.fontFamily]);
     assert.equal(onizleme[0], 'Işık');
-    assert.match(onizleme[1], /^"gf0"/);
+    assert.match(onizleme[1], /^"gb\d+"/);
 
     assert.deepEqual(await metinler(sayfa, '#bf-web .bf-ad'), ['Roboto Slab', 'Kalem', 'Tabela', 'Gelmeyen']);
     assert.deepEqual(await metinler(sayfa, '#bf-web .bf-kaynak'), ['Google Fonts', 'Velvetyne', 'DaFont · Script', 'Google Fonts']);

@@ -36,7 +36,9 @@ export async function sayfaAc(baglam, kutuphane, secenek = {}) {
   sayfa.on('pageerror', (e) => hatalar.push(String(e)));
   await sayfa.addInitScript(taklitKur, { dizin: kutuphane.dizin, ...secenek.taklit });
   await sayfa.goto(sunucu.adres);
-  await sayfa.waitForFunction(() => window.glifora && window.glifora.hazir);
+  if (!(secenek.taklit && secenek.taklit.dizinBekler)) {
+    await sayfa.waitForFunction(() => window.glifora && window.glifora.hazir);
+  }
   return {
     sayfa,
     sunucu,

@@ -63,10 +63,23 @@ describe('library view', () => {
     await sayfa.waitForSelector('.satir.aile .onizleme.hazir[data-id="0"]');
     await sayfa.waitForSelector('.onizleme.bozuk[data-id="8"]');
     const aile = await sayfa.$eval('.onizleme[data-id="0"]', (e) => e.style.fontFamily);
-    assert.match(aile, /^"gf0"/);
-    assert.ok(await sayfa.evaluate(() => document.fonts.check('16px gf0')));
+    const ad = /^"(gf\d+)"/.exec(aile)[1];
+    assert.ok(await sayfa.evaluate((a) => [...document.fonts].some((f) => f.family === a && f.status === 'loaded'), ad));
     // Only faces on screen are fetched; the tombstone (id 9) never.
     assert.ok(!s.sunucu.sayac.yaziIdleri.includes(9));
+  }));
+
+  test('until the index comes the page says it is loading, with no counts that read as an empty library', () => ile(kucukKutuphane({ dizin: { dil: 'en' } }), { taklit: { dizinBekler: true } }, async (s, sayfa) => {
+    await sayfa.waitForFunction(() => window.taklit.kapilar.dizin);
+    assert.equal(await sayfa.isVisible('#bos'), true);
+    assert.match(await sayfa.textContent('#bos'), /yükleniyor|Loading/);
+    assert.deepEqual(await sayfa.$$eval('.gez-sayi', (e) => e.map((x) => x.textContent)), []);
+    assert.equal(await sayfa.isVisible('#acik-sayisi'), false);
+    await sayfa.evaluate(() => window.taklit.kapilar.dizin());
+    await sayfa.waitForFunction(() => window.glifora.hazir);
+    assert.equal(await sayfa.isVisible('#bos'), false);
+    assert.equal(await sayfa.textContent('#acik-sayisi'), '0 active');
+    assert.equal(await sayfa.textContent('.gez-oge .gez-sayi'), '7');
   }));
 
   test('named instances of one variable file are previewed at their own coordinates', () => ile(degiskenKutuphane(), {}, async (s, sayfa) => {
@@ -389,7 +402,7 @@ describe('folders', () => {
     // Folders count families, each once; every count says what it counts.
     assert.equal(await gezinti(sayfa, 'Ana').locator('.gez-sayi').textContent(), '3');
     const sayilar = [['Tüm fontlar', '7 aile'], ['Açık fontlar', '0 stil'], ['Ana', '3 aile']];
-    for (const [yer, baslik] of sayilar) assert.equal(await gezinti(sayfa, yer).locator('.gez-sayi').getAttribute('title'), baslik, yer);
+    for (const [yer, baslik] of sayilar) assert.equal(await gezinti(sayfa, yer).locator('.gez-sayi').getAttribute('data-ipucu'), baslik, yer);
     assert.equal(await gezinti(sayfa, 'Kod').locator('.gez-sayi').textContent(), '4');
     assert.equal(await sayfa.textContent('#okunamayan'), '2 dosya okunamadı');
     await sayfa.click('#okunamayan');
@@ -397,7 +410,7 @@ describe('folders', () => {
   }));
 
   test('rescan shows the scan progress and takes the new index', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
-    await sayfa.click('.gez-baslik button[title="Yeniden tara"]');
+    await sayfa.click('.gez-baslik button[aria-label="Yeniden tara"]');
     await sayfa.waitForFunction(() => window.taklit.istekler.some((m) => m.yol === 'tara'));
     await sayfa.waitForSelector('#ilerleme-tarama', { state: 'hidden' });
     assert.deepEqual(await sonIstek(s, 'tara'), { yol: 'tara' });
@@ -470,6 +483,97 @@ describe('events', () => {
     assert.equal(await sayfa.textContent('#acik-sayisi'), '1 açık');
     // The index is read again for the recent list.
     await sayfa.waitForFunction(() => window.taklit.istekler.filter((m) => m.yol === 'dizin').length === 2);
+  }));
+
+  // Each case sends batches of "dosya" one after another and names the
+  // document notices left on screen.
+  const uyarili = (dosya) => ({ dosya, bulunan: {}, sistemde: [], eksik: ['Helvetica-Black'], acilan: 0, cakisan: [] });
+  for (const [ad, partiler, kalan] of [
+    ['a newer batch with warnings replaces the older', [[uyarili('bir.psd')], [uyarili('iki.ai')]], ['iki.ai']],
+    ['one batch keeps a notice per document', [[uyarili('bir.psd'), uyarili('iki.ai')]], ['bir.psd', 'iki.ai']],
+    ['a batch the desktop notification announced is not announced again', [[uyarili('bir.psd')], { tost: true, sonuclar: [uyarili('iki.ai')] }], ['bir.psd']],
+  ]) {
+    test(`"dosya": ${ad}`, () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+      for (const p of partiler) await s.olay('dosya', Array.isArray(p) ? { sonuclar: p, etkin: [], office: [] } : { etkin: [], office: [], ...p });
+      const metin = await bildirimler(sayfa);
+      assert.deepEqual(metin.map((m) => /: (\S+)/.exec(m)[1]), kalan);
+    }));
+  }
+
+  test('a document notice with warnings stays until its close button dismisses it', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await s.olay('dosya', { sonuclar: [uyarili('bir.psd')], etkin: [], office: [] });
+    const kapat = sayfa.locator('.bildirim .bildirim-kapat');
+    assert.equal(await kapat.getAttribute('aria-label'), 'Kapat');
+    await kapat.click();
+    assert.deepEqual(await bildirimler(sayfa), []);
+  }));
+
+  test('an added folder without fonts says so; one with fonts does not', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await sayfa.evaluate(() => { window.taklit.kapilar.klasor = { yol: '/yazi/Bos', fontlar: [] }; });
+    await sayfa.click('#klasor-ekle');
+    await gezinti(sayfa, 'Bos').waitFor();
+    assert.match((await bildirimler(sayfa)).join('\n'), /Bu klasörde font bulunamadı\n\/yazi\/Bos/);
+    await sayfa.click('.bildirim .bildirim-kapat');
+    await sayfa.evaluate(() => {
+      window.taklit.kapilar.klasor = { yol: '/yazi/Yeni', fontlar: [[0, '/yazi/Yeni', '', 'Glifora Yeni', 'Regular', 'GliforaYeni-Regular', 'tam', '', 'serif', 0]] };
+    });
+    await sayfa.click('#klasor-ekle');
+    await gezinti(sayfa, 'Yeni').waitFor();
+    assert.deepEqual(await bildirimler(sayfa), []);
+  }));
+
+  // The page's own tooltip: it reads the element's current text, goes when
+  // a menu or a dialog opens, and no native (title) tooltip is left.
+  const ipucu = (sayfa) => sayfa.evaluate(() => {
+    const e = document.getElementById('ipucu');
+    return e && !e.hidden ? e.textContent : null;
+  });
+  const ustuneGel = async (sayfa, secici) => {
+    await sayfa.mouse.move(0, 0);
+    await sayfa.hover(secici);
+    await sayfa.waitForFunction(() => { const e = document.getElementById('ipucu'); return e && !e.hidden; });
+  };
+  const tamAile = '.satir.aile:has(.aile-ad:text-is("Glifora Tam"))';
+  for (const [ad, secici, once, eylem, sonra] of [
+    ['a star set under the pointer', `${tamAile} .yildiz`, 'Yıldızla',
+      async (s, sayfa) => { await sayfa.click(`${tamAile} .yildiz`); await ustuneGel(sayfa, `${tamAile} .yildiz`); }, 'Yıldızı kaldır'],
+    ['a family switched on while the pointer rests on its switch', `${tamAile} .anahtar`, 'Ailenin tüm stillerini aç',
+      async (s, sayfa) => {
+        await sayfa.evaluate(() => window.taklit.etkinAyarla([0, 1]));
+        await s.olay('dosya', { sonuclar: [], etkin: [0, 1], office: [], tost: true });
+      }, 'Ailenin tüm stillerini kapat'],
+    ['a row\'s menu opened', `${tamAile} .daha`, 'Diğer işlemler',
+      (s, sayfa) => sayfa.click(`${tamAile} .daha`), null],
+    ['the settings dialog opened', '#ayarlar-ac', 'Ayarlar',
+      (s, sayfa) => sayfa.click('#ayarlar-ac'), null],
+  ]) {
+    test(`tooltip: ${ad}`, () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+      assert.equal(await sayfa.locator('[title]').count(), 0, 'no element keeps a native tooltip');
+      await ustuneGel(sayfa, secici);
+      assert.equal(await ipucu(sayfa), once);
+      await eylem(s, sayfa);
+      if (sonra === null) await sayfa.waitForFunction(() => document.querySelector('dialog[open], .menu'));
+      else await sayfa.waitForFunction((m) => document.getElementById('ipucu').textContent === m, sonra);
+      assert.equal(await ipucu(sayfa), sonra);
+      assert.equal(await sayfa.locator('[title]').count(), 0);
+    }));
+  }
+
+  test('style chips: several can be chosen, each shows its box, and choosing moves nothing in the bar', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    const yerler = () => sayfa.$$eval('.araclar > *, #turler button', (e) => e.map((x) => { const b = x.getBoundingClientRect(); return [Math.round(b.left), Math.round(b.width)]; }));
+    const once = await yerler();
+    await sayfa.click('#turler [data-tur="serif"]');
+    await sayfa.click('#turler [data-tur="mono"]');
+    assert.deepEqual(await sayfa.$$eval('#turler button[aria-pressed="true"]', (e) => e.map((x) => x.dataset.tur)), ['serif', 'mono']);
+    assert.deepEqual(await yerler(), once);
+    assert.match(await sayfa.getAttribute('#turler', 'aria-label'), /istediğin kadarını/);
+  }));
+
+  test('at 900×640 the sidebar fits without a scrollbar', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await sayfa.setViewportSize({ width: 900, height: 640 });
+    const [yukseklik, gorunen] = await sayfa.$eval('#gezinti', (e) => [e.scrollHeight, e.clientHeight]);
+    assert.ok(yukseklik <= gorunen, `sidebar content ${yukseklik} px in ${gorunen} px`);
+    await sayfa.setViewportSize({ width: 1220, height: 800 });
   }));
 
   test('unknown events and malformed payloads are ignored', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {

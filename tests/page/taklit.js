@@ -13,14 +13,15 @@
 // text read from that image ('' when none), pano: the path whose image is on
 // the clipboard, adaylar: [[id, score]], web: the "web" list, indirilecek:
 // family → rows of the faces its download adds}. A download waits until the
-// test calls window.taklit.kapilar.indir().
+// test calls window.taklit.kapilar.indir(); with `dizinBekler` the first
+// index waits for window.taklit.kapilar.dizin().
 export function taklitKur(ayar) {
   const d = JSON.parse(JSON.stringify(ayar.dizin));
   const sistemDili = ayar.sistemDili || ayar.dizin.dil || 'tr';
   const cakisanPs = new Set(ayar.cakisanPs || []);
   const eksikPs = new Set(ayar.eksikPs || []);
   const istekler = [];
-  const kapilar = { klasor: null, gorsel: null, indir: null };
+  const kapilar = { klasor: null, gorsel: null, indir: null, dizin: null };
   let etkin = new Set(d.etkin);
 
   window.gliforaFontKoku = '/f/';
@@ -87,7 +88,15 @@ export function taklitKur(ayar) {
   }
 
   const istekler_ = {
-    dizin: () => dizin(),
+    // With `dizinBekler`, the first index waits until the test opens
+    // kapilar.dizin (a program still busy starting).
+    async dizin() {
+      if (ayar.dizinBekler && !kapilar.dizinGecti) {
+        await new Promise((r) => { kapilar.dizin = r; });
+        kapilar.dizinGecti = true;
+      }
+      return dizin();
+    },
     bufont,
     webIndir,
     bfPanoya: () => ({ ok: true }),

@@ -1,0 +1,15 @@
+// Runs before the page's modules: asks for the library index at once, so
+// that the program builds and sends it while the modules still load. The
+// main module takes the answer from window.ilkDizin (a promise of the reply
+// text; it rejects as a request does).
+(() => {
+  const api = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.api;
+  if (!api || typeof api.postMessage !== 'function') return;
+  try {
+    window.ilkDizin = Promise.resolve(api.postMessage({ yol: 'dizin' }));
+    // Handled by the main module; until then a refusal is not "unhandled".
+    window.ilkDizin.catch(() => {});
+  } catch {
+    window.ilkDizin = null;
+  }
+})();
