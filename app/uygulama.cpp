@@ -1,6 +1,7 @@
 #include "app/uygulama.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -36,6 +37,7 @@ const char* const SAYFA_KOKU = "glifora://app/";
 const double ILK_TARAMA_GECIKMESI = 1.5;  // seconds after the window is built
 const double SAYFA_KOMUTU_GECIKMESI = 1.5;
 const double SESSIZ_KAPANIS = 9.0;
+constexpr std::chrono::milliseconds AG_RAPOR_ARALIGI{300};
 // The desktop notices a newly written entry within moments; it is looked
 // for this often, this many times.
 const double ACICI_KAYIT_ARALIGI = 0.1;
@@ -244,8 +246,20 @@ void Uygulama::arkaTara(std::function<void()> bitti) {
 }
 
 void Uygulama::agHazirla() {
-  // The embedding preparation belongs to the image finder, which does not
-  // exist yet; nothing to prepare.
+  const Kutuphane::Anlik anlik = k.anlik();
+  if (!anlik.yuzler) return;
+  std::thread([this, yuzler = anlik.yuzler] {
+    // At most one report per 0.3 s reaches the page, and always the last.
+    auto son = std::chrono::steady_clock::time_point::min();
+    BuFont::shared().agHazirla(*yuzler, [this, &son](std::int64_t bitti, std::int64_t toplam) {
+      const auto simdi = std::chrono::steady_clock::now();
+      if (bitti < toplam && simdi - son <= AG_RAPOR_ARALIGI) return;
+      son = simdi;
+      platform::runOnMain([this, bitti, toplam] {
+        olay("agHazirlik", json({{"bitti", bitti}, {"toplam", toplam}}));
+      });
+    });
+  }).detach();
 }
 
 void Uygulama::dosyalariIsle(std::vector<std::string> dosyalar, bool pencereden, bool adobede) {

@@ -7,8 +7,13 @@
 #include "embedding/font_ag.hpp"
 #include "finder/bufont.hpp"
 #include "library/kutuphane.hpp"
+#include "webcatalog/web_dizin.hpp"
 
 namespace glifora {
+
+namespace {
+constexpr std::size_t HAZIRLIK_PARCASI = 300;  // faces between progress reports
+}  // namespace
 
 AgOnbellek& BuFont::agOnb() {
   if (!agOnb_) {
@@ -58,6 +63,60 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::agPrototipler(const std::vect
   }
   if (degisti) agOnb().kaydet();
   return sonuc;
+}
+
+void BuFont::agHazirla(const std::vector<Yuz>& yuzler,
+                       const std::function<void(std::int64_t, std::int64_t)>& ilerleme) {
+  {
+    std::lock_guard kilitli(kilit);
+    if (hazirlaniyor) return;
+    hazirlaniyor = true;
+  }
+  auto bitir = [this] {
+    std::lock_guard kilitli(kilit);
+    hazirlaniyor = false;
+  };
+  if (!FontAg::shared().hazir()) return bitir();
+
+  const std::vector<Yuz> tek = tekler(yuzler);
+  std::vector<Yuz> yapilacak;
+  std::vector<std::pair<Dizin, std::string>> kataloglar;
+  for (const auto& [kaynak, onek] : {std::pair{0, "gf"}, std::pair{1, "kt"}}) {
+    if (Dizin d = dizin(kaynak)) kataloglar.emplace_back(std::move(d), onek);
+  }
+  std::int64_t toplam = 0;
+  {
+    std::lock_guard kilitli(kilit);
+    for (const Yuz& y : tek) {
+      if (!agOnb().bul(AgOnbellek::anahtar(y))) yapilacak.push_back(y);
+    }
+    toplam = std::int64_t(yapilacak.size());
+    std::erase_if(kataloglar, [&](const auto& k) {
+      const auto p = dizinProto.find(k.second);
+      return p != dizinProto.end() && p->second.size() == k.first->fontlar().size();
+    });
+    for (const auto& [d, onek] : kataloglar) toplam += std::int64_t(d->fontlar().size());
+  }
+  if (toplam < 1) {
+    ilerleme(1, 1);
+    return bitir();
+  }
+  ilerleme(0, toplam);
+  std::int64_t yapilan = 0;
+  for (std::size_t bas = 0; bas < yapilacak.size(); bas += HAZIRLIK_PARCASI) {
+    const std::vector<Yuz> parca(
+        yapilacak.begin() + std::ptrdiff_t(bas),
+        yapilacak.begin() + std::ptrdiff_t(std::min(yapilacak.size(), bas + HAZIRLIK_PARCASI)));
+    agPrototipler(parca, fontlariYukle(parca), true);
+    yapilan += std::int64_t(parca.size());
+    ilerleme(yapilan, toplam);
+  }
+  for (const auto& [d, onek] : kataloglar) {
+    webPrototipler(*d, onek, true);
+    yapilan += std::int64_t(d->fontlar().size());
+    ilerleme(std::min(yapilan, toplam), toplam);
+  }
+  bitir();
 }
 
 std::optional<std::vector<std::pair<std::int64_t, float>>> BuFont::benzerler(

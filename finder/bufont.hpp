@@ -184,6 +184,11 @@ class BuFont {
   std::vector<std::optional<Vektor>> agPrototipler(const std::vector<Yuz>& yuzler,
                                                    const std::vector<Font>& fontlar,
                                                    bool hesapla = true);
+  // Computes every missing prototype of the faces and of both catalogs,
+  // reporting (done, total); returns at once when a preparation runs or when
+  // there is no network. Searches meanwhile compute no prototypes.
+  void agHazirla(const std::vector<Yuz>& yuzler,
+                 const std::function<void(std::int64_t, std::int64_t)>& ilerleme);
   // The library faces whose prototypes lie closest to face `id`'s, faces of
   // other families first, at most `ilk`; nothing when `id` is not a live face
   // or no prototype can be made for it. `hesaplanan` receives how many
