@@ -94,12 +94,9 @@ FT_Pos fixed26Dot6(double v) {
 
 char tagOf(Path::Kind kind) {
   switch (kind) {
-    case Path::Kind::quadratic:
-      return FT_CURVE_TAG_CONIC;
-    case Path::Kind::cubic:
-      return FT_CURVE_TAG_CUBIC;
-    case Path::Kind::on:
-      break;
+    case Path::Kind::quadratic: return FT_CURVE_TAG_CONIC;
+    case Path::Kind::cubic: return FT_CURVE_TAG_CUBIC;
+    case Path::Kind::on: break;
   }
   return FT_CURVE_TAG_ON;
 }

@@ -48,7 +48,7 @@ class Path {
 std::vector<std::uint8_t> fillGrey(const Path& path, int width, int height);
 // RGBA: top-down, 8 bits per channel, premultiplied alpha, transparent
 // ground, the path in the colour (components 0…1, clamped); empty as grey.
-std::vector<std::uint8_t> fillRgba(const Path& path, int width, int height, double red,
-                                   double green, double blue, double alpha);
+std::vector<std::uint8_t> fillRgba(const Path& path, int width, int height,
+                                   double red, double green, double blue, double alpha);
 
 }  // namespace glifora::platform

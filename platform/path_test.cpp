@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace glifora::platform {
 namespace {
@@ -40,12 +41,12 @@ TEST(PathFill, GreyNonZeroWithTheOriginAtTheBottom) {
   const int w = 20, h = 10;
   const std::vector<std::uint8_t> g = fillGrey(p, w, h);
   ASSERT_EQ(g.size(), std::size_t(w * h));
-  EXPECT_EQ(at(g, w, 0, 9), 0);  // bottom row, top-down
-  EXPECT_EQ(at(g, w, 3, 8), 0);  // the overlap
+  EXPECT_EQ(at(g, w, 0, 9), 0);   // bottom row, top-down
+  EXPECT_EQ(at(g, w, 3, 8), 0);   // the overlap
   EXPECT_EQ(at(g, w, 5, 9), 0);
   EXPECT_EQ(at(g, w, 6, 9), 255);
   EXPECT_EQ(at(g, w, 0, 7), 255);
-  EXPECT_EQ(at(g, w, 10, 7), 0);    // the ring
+  EXPECT_EQ(at(g, w, 10, 7), 0);  // the ring
   EXPECT_EQ(at(g, w, 12, 4), 255);  // its hole
   EXPECT_EQ(at(g, w, 13, 5), 255);
   EXPECT_EQ(at(g, w, 15, 2), 0);
@@ -152,11 +153,11 @@ TEST(PathFill, WideRowsAndFarOutlines) {
 // left edge: about the size of a letter drawn at 64 pixels.
 void roundLetter(Path& p, double x) {
   auto ring = [&](double cx, double cy, double r, bool reversed) {
-    const double k = r / std::cos(M_PI / 8);  // the control points of 8 arcs
+    const double k = r / std::cos(std::numbers::pi / 8);  // the control points of 8 arcs
     const double d = reversed ? -1 : 1;
     p.moveTo(cx + r, cy);
     for (int i = 1; i <= 8; ++i) {
-      const double mid = d * (i - 0.5) * M_PI / 4, end = d * i * M_PI / 4;
+      const double mid = d * (i - 0.5) * std::numbers::pi / 4, end = d * i * std::numbers::pi / 4;
       p.quadTo(cx + k * std::cos(mid), cy + k * std::sin(mid), cx + r * std::cos(end),
                cy + r * std::sin(end));
     }
