@@ -206,7 +206,20 @@ TEST(WebArama, TextsOfEightyScalarsAreNotDrawn) {
   const std::optional<BuFont::Cizim> cizim = BuFont::atlasCiz(*dizin, 0, tekrar("ğ", 79));
   ASSERT_TRUE(cizim);
   EXPECT_EQ(cizim->eksik, 0);
-  EXPECT_EQ(cizim->g.w, std::int64_t(dizin->yerlesim(0, tekrar("ğ", 79), 64).genislik + 40));
+  const WebDizin::Yerlesim yerlesim = dizin->yerlesim(0, tekrar("ğ", 79), 64);
+  EXPECT_EQ(cizim->g.w, std::int64_t(yerlesim.genislik + 40));
+  // Every letter inked, the last as the first: the line is drawn whole.
+  ASSERT_EQ(yerlesim.konum.size(), 79u);
+  for (std::size_t i = 0; i < yerlesim.konum.size(); ++i) {
+    const double son = i + 1 < yerlesim.konum.size() ? yerlesim.konum[i + 1].x : yerlesim.genislik;
+    std::int64_t murekkep = 0;
+    for (std::int64_t x = 20 + std::int64_t(yerlesim.konum[i].x); x < 20 + std::int64_t(son); ++x) {
+      for (std::int64_t y = 0; y < cizim->g.h; ++y) {
+        murekkep += cizim->g.p[std::size_t(y * cizim->g.w + x)] < 128;
+      }
+    }
+    EXPECT_GT(murekkep, 100) << "letter " << i;
+  }
   EXPECT_FALSE(BuFont::atlasCiz(*dizin, 0, tekrar("ğ", 80)));
   EXPECT_FALSE(BuFont::atlasCiz(*dizin, 0, ""));
 

@@ -20,7 +20,10 @@ FT_Library threadFreeType();
 // Fills `outline` (26.6 pixels, y up from the bitmap's bottom edge) in black
 // with anti-aliasing over `pixels`, a top-down grey bitmap of width × height
 // bytes, composited over what is there. Its non-zero or even-odd rule is the
-// outline's own flag.
-void darkenWithOutline(const FT_Outline& outline, int width, int height, std::uint8_t* pixels);
+// outline's own flag. However many edges a row crosses, it is drawn whole.
+// False when FreeType refuses the outline (points farther than 2^18 pixels
+// from the origin, a broken contour list) or cannot start; the pixels are
+// then left as they were in the part it could not draw.
+bool darkenWithOutline(const FT_Outline& outline, int width, int height, std::uint8_t* pixels);
 
 }  // namespace glifora::platform

@@ -83,8 +83,9 @@ namespace {
 constexpr std::size_t kMaxOutlinePoints = FT_OUTLINE_POINTS_MAX;
 constexpr std::size_t kMaxOutlineContours = FT_OUTLINE_CONTOURS_MAX;
 // Points farther out than this many pixels are pulled in: the rasteriser
-// works in fixed point and would overflow, and nothing that far away shows.
-constexpr double kFarthest = 1 << 20;
+// refuses outlines reaching beyond it (its fixed point would overflow), and
+// nothing that far away shows.
+constexpr double kFarthest = 1 << 18;
 
 FT_Pos fixed26Dot6(double v) {
   if (!std::isfinite(v)) v = v > 0 ? kFarthest : v < 0 ? -kFarthest : 0;
@@ -103,12 +104,14 @@ char tagOf(Path::Kind kind) {
 // Outlines are filled as one FreeType outline, so the non-zero rule holds
 // across all subpaths. A path beyond FreeType's counts is filled in runs of
 // whole subpaths, each composited over the last (the rule then holds within
-// a run); a single subpath beyond them is left out.
-void darkenWithPath(const Path& path, int width, int height, std::uint8_t* pixels) {
+// a run); a single subpath beyond them is left out. False when the
+// rasteriser refused a run.
+bool darkenWithPath(const Path& path, int width, int height, std::uint8_t* pixels) {
   const std::vector<Path::Point>& points = path.points();
   std::vector<FT_Vector> vectors;
   std::vector<char> tags;
   std::vector<short> contours;
+  bool drawn = true;
   auto flush = [&] {
     if (contours.empty()) return;
     FT_Outline outline{};
@@ -118,7 +121,7 @@ void darkenWithPath(const Path& path, int width, int height, std::uint8_t* pixel
     outline.tags = tags.data();
     outline.contours = contours.data();
     outline.flags = FT_OUTLINE_NONE;  // non-zero winding
-    darkenWithOutline(outline, width, height, pixels);
+    drawn &= darkenWithOutline(outline, width, height, pixels);
     vectors.clear();
     tags.clear();
     contours.clear();
@@ -141,6 +144,7 @@ void darkenWithPath(const Path& path, int width, int height, std::uint8_t* pixel
     first = last + 1;
   }
   flush();
+  return drawn;
 }
 
 }  // namespace
@@ -148,7 +152,7 @@ void darkenWithPath(const Path& path, int width, int height, std::uint8_t* pixel
 std::vector<std::uint8_t> fillGrey(const Path& path, int width, int height) {
   if (width <= 0 || height <= 0) return {};
   std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height), 255);
-  darkenWithPath(path, width, height, pixels.data());
+  if (!darkenWithPath(path, width, height, pixels.data())) return {};
   return pixels;
 }
 
@@ -157,6 +161,7 @@ std::vector<std::uint8_t> fillRgba(const Path& path, int width, int height, doub
   if (width <= 0 || height <= 0) return {};
   // The coverage is drawn once in grey (255 - coverage) and then tinted.
   const std::vector<std::uint8_t> grey = fillGrey(path, width, height);
+  if (grey.empty()) return {};
   auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
   const double r = unit(red), g = unit(green), b = unit(blue), a = unit(alpha);
   std::vector<std::uint8_t> pixels(grey.size() * 4, 0);

@@ -43,10 +43,11 @@ class Path {
 // Fills the path with anti-aliasing and the non-zero rule, y up with y = 0
 // the bitmap's bottom edge.
 // Grey: top-down 8-bit, one byte per pixel, rows of exactly `width` bytes,
-// white ground, black ink. Empty when width or height is not positive.
+// white ground, black ink. Empty when width or height is not positive, or
+// when FreeType cannot start or refuses the outline.
 std::vector<std::uint8_t> fillGrey(const Path& path, int width, int height);
 // RGBA: top-down, 8 bits per channel, premultiplied alpha, transparent
-// ground, the path in the colour (components 0…1, clamped).
+// ground, the path in the colour (components 0…1, clamped); empty as grey.
 std::vector<std::uint8_t> fillRgba(const Path& path, int width, int height,
                                    double red, double green, double blue, double alpha);
 
