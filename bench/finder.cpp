@@ -548,9 +548,11 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "\n");
 
-  std::printf("\nlibrary of %zu faces\n", faces.size());
-  std::printf("%-12s %4s %6s %6s %6s %8s %8s\n", "kind", "n", "top1", "top5", "CER", "no text",
-              "sibling");
+  if (libraryQueries > 0) {
+    std::printf("\nlibrary of %zu faces\n", faces.size());
+    std::printf("%-12s %4s %6s %6s %6s %8s %8s\n", "kind", "n", "top1", "top5", "CER", "no text",
+                "sibling");
+  }
   for (int k = 0; k < kKinds; ++k) {
     int n = 0, t1 = 0, t5 = 0, none = 0, sibling = 0;
     double cer = 0;
@@ -637,9 +639,10 @@ int main(int argc, char** argv) {
     std::printf("whole `glifora-cli find` process, %d runs: median %.3f s, p95 %.3f s\n", cliRuns,
                 percentile(whole, 0.5), percentile(whole, 0.95));
   }
-  std::printf("\n(top1/top5: a face of the query's family first / among the first %lld; CER:\n"
-              "character error rate of the recognised text; no text: no line found; sibling:\n"
-              "searches whose first face is of the query's Condensed/Regular sibling)\n",
+  std::printf("\n(top1/top5: a face of the query's family first / among the first %lld, for\n"
+              "web queries a web family of its name; CER: character error rate of the\n"
+              "recognised text; no text: no line found; sibling: searches whose first face\n"
+              "is of the query's Condensed/Regular sibling)\n",
               static_cast<long long>(kTop));
   return 0;
 }
