@@ -185,16 +185,15 @@ TEST_F(CliFind, GoogleFamilyOutsideTheLibraryIsProposed) {
   ASSERT_EQ(result.status, 0) << result.err;
   const json object = json::parse(result.out);
   const json& web = object["web"];
-  std::size_t at = web.size();
-  for (std::size_t i = 0; i < std::min<std::size_t>(web.size(), 5); ++i) {
-    if (web[i]["aile"] == "Inter" && at == web.size()) at = i;
-  }
+  std::optional<std::size_t> at;
   std::string firstFive;
   for (std::size_t i = 0; i < std::min<std::size_t>(web.size(), 5); ++i) {
-    firstFive += web[i]["aile"].get<std::string>() + "; ";
+    const std::string family = web[i]["aile"];
+    firstFive += family + "; ";
+    if (!at && family == "Inter") at = i;
   }
-  ASSERT_LT(at, web.size()) << "first five web families: " << firstFive;
-  const std::string preview = web[at]["onizleme"];
+  ASSERT_TRUE(at) << "first five web families: " << firstFive;
+  const std::string preview = web[*at]["onizleme"];
   const std::string prefix = "data:image/png;base64,";
   ASSERT_EQ(preview.rfind(prefix, 0), 0u) << preview.substr(0, 40);
   const fs::path png = home_.root() / "preview.png";
