@@ -18,7 +18,14 @@
 // Each picture is searched in a library of 1000 faces of the corpus (whole
 // families in a fixed shuffled order, every query family and sibling in it).
 // A search is right at top-k when a face of the query's family is among its
-// first k results. The character error rate is the edit distance between the
+// first k results.
+//
+// Web queries: clean and moderate pictures of corpus families that the
+// shipped Google Fonts catalog ("webdizin") lists and the library does not
+// hold, searched with the web step on (as many web families as the page
+// shows). Such a search is right at top-k when a web family of the query's
+// name (letter case aside) is among its first k web families. The web step's
+// time is the search's time less its library passes. The character error rate is the edit distance between the
 // recognised and the drawn text over the drawn text's length, 1 for a
 // picture in which no text was found.
 //
@@ -26,11 +33,14 @@
 // (recognition included) in this process, and of whole `glifora-cli find`
 // processes over the same library stored as an index.
 //
-// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS]   (defaults 14
-// and 8; the pictures are copied into the folder KEEP when it is not "-";
-// KINDS, a comma-separated list of kind names, keeps only those kinds)
+// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS] [WEB_FAMILIES]
+// (defaults 14, 8 and 24; the pictures are copied into the folder KEEP when
+// it is not "-"; KINDS, a comma-separated list of kind names and "web", keeps
+// only those kinds). The catalogs are read from the program's resource
+// folder (build the glifora_catalog_files target, or set GLIFORA_RESOURCES).
 // Searches that miss at top-1 are listed on stderr.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +55,7 @@
 #include "bench/corpus.hpp"
 #include "bench/measure.hpp"
 #include "finder/bufont.hpp"
+#include "webcatalog/web_dizin.hpp"
 #include "library/kayitlar.hpp"
 #include "library/kutuphane.hpp"
 #include "platform/resources.hpp"
@@ -58,7 +69,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLibrary = 1000;
 constexpr int kDefaultFamilies = 14;
 constexpr int kDefaultCliRuns = 8;
+constexpr int kDefaultWebFamilies = 24;
 constexpr std::int64_t kTop = 5;
+constexpr std::int64_t kWebTop = 15;  // as many web families as the page asks for
 constexpr int kPointSize = 56;
 // The corpus's fonts put an x-height of about half the size.
 constexpr double kXHeightShare = 0.5;
@@ -156,6 +169,7 @@ struct Query {
   std::size_t family = 0;
   Kind kind = Kind::clean;
   bool pango = false;
+  bool web = false;  // a family outside the library, looked for in the catalogs
   std::string text, ink = "#000000", ground = "#ffffff";
   int pointSize = kPointSize;
   fs::path clean, picture;
@@ -298,7 +312,14 @@ fs::path fontsConfFor(const Family& f, const fs::path& folder) {
 struct Outcome {
   bool found = false, top1 = false, top5 = false, siblingFirst = false;
   double cer = 1, seconds = 0;
+  double webSeconds = -1;  // the web step's share of `seconds`; -1 without one
 };
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
 
 }  // namespace
 
@@ -307,6 +328,7 @@ int main(int argc, char** argv) {
   if (!corpus) return 1;
   const int familyCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultFamilies;
   const int cliRuns = argc > 2 ? std::max(0, std::atoi(argv[2])) : kDefaultCliRuns;
+  const int webFamilyCount = argc > 5 ? std::max(0, std::atoi(argv[5])) : kDefaultWebFamilies;
 
   std::vector<Family> families = googleFamilies(*corpus);
   std::shuffle(families.begin(), families.end(), std::mt19937(7));
@@ -351,22 +373,59 @@ int main(int argc, char** argv) {
   const std::size_t want = std::min<std::size_t>(std::size_t(familyCount), plain.size());
   for (std::size_t i = 0; i < want; ++i) queryFamilies.push_back(plain[i * plain.size() / want]);
 
+  // Web query families: spread over the corpus families that the Google
+  // Fonts catalog lists and whose name no library family has.
+  BuFont& bufont = BuFont::shared();
+  std::vector<std::size_t> webFamilies;
+  const std::string only = argc > 4 ? "," + std::string(argv[4]) + "," : "";
+  if (webFamilyCount > 0 && (only.empty() || only.find(",web,") != std::string::npos)) {
+    const BuFont::Dizin catalog = bufont.dizin(0);
+    if (!catalog) {
+      std::fprintf(stderr, "bench_finder: no webdizin catalog in %s; no web queries\n",
+                   platform::resourceDir().c_str());
+    } else {
+      std::set<std::string> listed, held;
+      for (const WebDizin::Font& f : catalog->fontlar()) listed.insert(lowered(f.aile));
+      for (const Yuz& y : faces) held.insert(lowered(y.aile));
+      for (std::size_t fi : inLibrary) held.insert(lowered(families[fi].name));
+      std::vector<std::size_t> outside;
+      for (std::size_t fi = 0; fi < families.size(); ++fi) {
+        const std::string name = lowered(families[fi].name);
+        if (listed.contains(name) && !held.contains(name)) outside.push_back(fi);
+      }
+      const std::size_t webWant = std::min<std::size_t>(std::size_t(webFamilyCount), outside.size());
+      for (std::size_t i = 0; i < webWant; ++i) {
+        const std::size_t fi = outside[i * outside.size() / webWant];
+        // Pango finds the family by the name its files give.
+        for (const Yuz& y : Kutuphane::oku(regularFile(families[fi]).string(), corpus->string(),
+                                           std::nullopt, 0, 0)) {
+          familyName.emplace(fi, y.aile);
+        }
+        if (familyName.contains(fi)) webFamilies.push_back(fi);
+      }
+      std::printf("web queries: %zu of %zu corpus families in the catalog and not in the "
+                  "library\n",
+                  webFamilies.size(), outside.size());
+    }
+  }
+
   TempFolder folder("glifora-bench-finder");
   std::mt19937 random(11);
   std::vector<Query> queries;
-  const std::string only = argc > 4 ? "," + std::string(argv[4]) + "," : "";
-  auto add = [&](std::size_t fi, Kind kind, const std::string& text) {
-    if (!only.empty() && only.find("," + std::string(kKindNames[int(kind)]) + ",") == std::string::npos) {
+  auto add = [&](std::size_t fi, Kind kind, const std::string& text, bool web = false) {
+    if (!web && !only.empty() &&
+        only.find("," + std::string(kKindNames[int(kind)]) + ",") == std::string::npos) {
       return;
     }
     Query q;
     q.family = fi;
     q.kind = kind;
+    q.web = web;
     q.pango = queries.size() % 2 == 1;
     q.text = text;
     plan(q, random);
     const std::string stem = std::to_string(queries.size()) + "-" + families[fi].slug + "-" +
-                             kKindNames[int(kind)];
+                             (web ? "web-" : "") + kKindNames[int(kind)];
     q.clean = folder.path() / (stem + "-drawn.png");
     const bool jpeg = std::find(q.degrade.begin(), q.degrade.end(), "-quality") != q.degrade.end();
     q.picture = folder.path() / (stem + (jpeg ? ".jpg" : ".png"));
@@ -382,6 +441,14 @@ int main(int argc, char** argv) {
     for (std::size_t fi : {pairs[p].first, pairs[p].second}) {
       if (familyName.contains(fi)) add(fi, Kind::superfamily, kTexts[p % kTexts.size()]);
     }
+  }
+  const std::size_t libraryQueries = queries.size();
+  // Clean and moderate pictures of each web family, by turns from either renderer.
+  for (std::size_t i = 0; i < webFamilies.size(); ++i) {
+    add(webFamilies[i], Kind::clean, kTexts[i % kTexts.size()], true);
+    queries.back().pango = i % 2 == 1;
+    add(webFamilies[i], Kind::moderate, kTexts[(i + 3) % kTexts.size()], true);
+    queries.back().pango = i % 2 == 0;
   }
 
   Stopwatch rendering;
@@ -412,7 +479,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  BuFont& bufont = BuFont::shared();
   {
     Stopwatch cold;
     bufont.fontlariYukle(BuFont::tekler(faces));
@@ -432,14 +498,35 @@ int main(int argc, char** argv) {
     Stopwatch searching;
     const std::optional<BuFont::Sorgu> s = BuFont::sorgu(*picture);
     std::optional<BuFont::Sonuc> result;
-    if (s) result = bufont.ara(*s, std::nullopt, faces, kTop, 0);
+    BuFont::Sureler parts;
+    if (s) result = bufont.ara(*s, std::nullopt, faces, kTop, q.web ? kWebTop : 0, &parts);
     o.seconds = searching.seconds();
+    if (s && q.web) o.webSeconds = std::max(0.0, o.seconds - parts.okuma - parts.kaba - parts.ince);
     if (!s) continue;
     o.found = true;
     const std::u32string drawn = codePoints(q.text);
     o.cer = std::min(1.0, double(editDistance(codePoints(s->metin), drawn)) /
                               double(std::max<std::size_t>(drawn.size(), 1)));
     if (!result) continue;
+    if (q.web) {
+      const std::string wanted = lowered(families[q.family].name);
+      std::string first;
+      for (std::size_t r = 0; r < result->web.size() && r < std::size_t(kTop); ++r) {
+        const std::string name = bufont.webAile(result->web[r].kaynak, result->web[r].no);
+        if (r == 0) first = name;
+        if (lowered(name) != wanted) continue;
+        o.top5 = true;
+        o.top1 = o.top1 || r == 0;
+      }
+      if (!o.top1) {
+        std::fprintf(stderr, "\nmissed web %s %s (%s, \"%s\" read as \"%s\"): first %s%s\n",
+                     kKindNames[int(q.kind)], families[q.family].name.c_str(),
+                     q.pango ? "Pango" : "ImageMagick", q.text.c_str(), s->metin.c_str(),
+                     first.c_str(), o.top5 ? " (in the first five)" : "");
+      }
+      std::fprintf(stderr, "\r%zu/%zu", qi + 1, queries.size());
+      continue;
+    }
     for (std::size_t r = 0; r < result->adaylar.size(); ++r) {
       const std::size_t fi = familyOf[result->adaylar[r].first];
       if (r == 0 && fi != q.family) {
@@ -461,13 +548,15 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "\n");
 
-  std::printf("\nlibrary of %zu faces\n", faces.size());
-  std::printf("%-12s %4s %6s %6s %6s %8s %8s\n", "kind", "n", "top1", "top5", "CER", "no text",
-              "sibling");
+  if (libraryQueries > 0) {
+    std::printf("\nlibrary of %zu faces\n", faces.size());
+    std::printf("%-12s %4s %6s %6s %6s %8s %8s\n", "kind", "n", "top1", "top5", "CER", "no text",
+                "sibling");
+  }
   for (int k = 0; k < kKinds; ++k) {
     int n = 0, t1 = 0, t5 = 0, none = 0, sibling = 0;
     double cer = 0;
-    for (std::size_t qi = 0; qi < queries.size(); ++qi) {
+    for (std::size_t qi = 0; qi < libraryQueries; ++qi) {
       if (int(queries[qi].kind) != k) continue;
       const Outcome& o = outcomes[qi];
       ++n;
@@ -482,13 +571,55 @@ int main(int argc, char** argv) {
                 100.0 * t1 / n, 100.0 * t5 / n, 100.0 * cer / n, 100.0 * none / n, sibling);
   }
   std::vector<double> seconds;
-  for (const Outcome& o : outcomes) seconds.push_back(o.seconds);
-  std::printf("\nsearch in this process (recognition and both passes), %zu searches:\n"
-              "  median %.3f s, p95 %.3f s\n",
-              seconds.size(), percentile(seconds, 0.5), percentile(seconds, 0.95));
+  for (std::size_t qi = 0; qi < libraryQueries; ++qi) seconds.push_back(outcomes[qi].seconds);
+  if (!seconds.empty()) {
+    std::printf("\nsearch in this process (recognition and both passes), %zu searches:\n"
+                "  median %.3f s, p95 %.3f s\n",
+                seconds.size(), percentile(seconds, 0.5), percentile(seconds, 0.95));
+  }
+
+  if (queries.size() > libraryQueries) {
+    std::printf("\nweb families outside the library (%zu families), top %lld of %lld web "
+                "families\n",
+                webFamilies.size(), static_cast<long long>(kTop), static_cast<long long>(kWebTop));
+    std::printf("%-12s %4s %6s %6s %6s %8s\n", "kind", "n", "top1", "top5", "CER", "no text");
+    for (const Kind kind : {Kind::clean, Kind::moderate}) {
+      int n = 0, t1 = 0, t5 = 0, none = 0;
+      double cer = 0;
+      for (std::size_t qi = libraryQueries; qi < queries.size(); ++qi) {
+        if (queries[qi].kind != kind) continue;
+        const Outcome& o = outcomes[qi];
+        ++n;
+        t1 += o.top1;
+        t5 += o.top5;
+        none += !o.found;
+        cer += o.cer;
+      }
+      if (n == 0) continue;
+      std::printf("%-12s %4d %5.1f%% %5.1f%% %5.1f%% %7.1f%%\n", kKindNames[int(kind)], n,
+                  100.0 * t1 / n, 100.0 * t5 / n, 100.0 * cer / n, 100.0 * none / n);
+    }
+    // The first web search loads the catalogs and times every family's drawing.
+    std::vector<double> web;
+    double firstWeb = -1;
+    for (std::size_t qi = libraryQueries; qi < queries.size(); ++qi) {
+      const double t = outcomes[qi].webSeconds;
+      if (t < 0) continue;
+      if (firstWeb < 0) {
+        firstWeb = t;
+      } else {
+        web.push_back(t);
+      }
+    }
+    if (firstWeb >= 0) {
+      std::printf("web step (both catalogs), first search %.2f s (catalogs loaded, slow "
+                  "families measured); then %zu searches: median %.3f s, p95 %.3f s\n",
+                  firstWeb, web.size(), percentile(web, 0.5), percentile(web, 0.95));
+    }
+  }
 
   // Whole glifora-cli find processes over the same library as a stored index.
-  if (cliRuns > 0) {
+  if (cliRuns > 0 && libraryQueries > 0) {
     const fs::path data = folder.path() / "data";
     const fs::path support = data / "com.ardenmoor.glifora";
     fs::create_directories(support);
@@ -497,7 +628,7 @@ int main(int argc, char** argv) {
     const fs::path cli = platform::executablePath().parent_path() / "glifora-cli";
     std::vector<double> whole;
     for (int r = 0; r < cliRuns; ++r) {
-      const Query& q = queries[std::size_t(r) * queries.size() / std::size_t(cliRuns)];
+      const Query& q = queries[std::size_t(r) * libraryQueries / std::size_t(cliRuns)];
       int status = 0;
       Stopwatch run;
       runCapture({"env", "HOME=" + folder.path().string(), "XDG_DATA_HOME=" + data.string(),
@@ -508,9 +639,10 @@ int main(int argc, char** argv) {
     std::printf("whole `glifora-cli find` process, %d runs: median %.3f s, p95 %.3f s\n", cliRuns,
                 percentile(whole, 0.5), percentile(whole, 0.95));
   }
-  std::printf("\n(top1/top5: a face of the query's family first / among the first %lld; CER:\n"
-              "character error rate of the recognised text; no text: no line found; sibling:\n"
-              "searches whose first face is of the query's Condensed/Regular sibling)\n",
+  std::printf("\n(top1/top5: a face of the query's family first / among the first %lld, for\n"
+              "web queries a web family of its name; CER: character error rate of the\n"
+              "recognised text; no text: no line found; sibling: searches whose first face\n"
+              "is of the query's Condensed/Regular sibling)\n",
               static_cast<long long>(kTop));
   return 0;
 }

@@ -1,15 +1,20 @@
 // Finding fonts by a picture through the command line: a line drawn in a
-// library font by another renderer comes back with that font first, the JSON
-// is the page's object, and bad pictures fail with the page's messages.
+// library font by another renderer comes back with that font first, one in a
+// Google Fonts family outside the library brings that family up from the
+// shipped catalogs, the JSON is the page's object, and bad pictures fail with
+// the page's messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/image.hpp"
 #include "tests/e2e/cli/cli_runner.hpp"
 #include "webcatalog/web_dizin.hpp"
 
@@ -19,15 +24,40 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+std::string fromBase64(const std::string& text) {
+  static const std::string digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    const std::size_t value = digits.find(c);
+    if (value == std::string::npos) break;  // "=" padding ends the data
+    bits = (bits << 6) | unsigned(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes.push_back(char((bits >> count) & 0xFF));
+    }
+  }
+  return bytes;
+}
+
 std::string picture(const std::string& name) {
   return (fs::path(GLIFORA_TESTDATA) / "images" / name).string();
 }
 
 // Library: DejaVu Sans (the font of the test pictures), DejaVu Serif and
-// Liberation Serif.
+// Liberation Serif. The program's resource folder is an empty one of the
+// test's, so that the catalogs the build copies beside the program do not
+// bring web families into searches that expect none; a test puts its
+// catalog there or points the folder elsewhere.
 class CliFind : public ::testing::Test {
  protected:
   void SetUp() override {
+    resources_ = home_.root() / "resources";
+    fs::create_directories(resources_);
+    ::setenv("GLIFORA_RESOURCES", resources_.c_str(), 1);
     const std::string sans = installedFont("DejaVu Sans", "DejaVuSans.ttf");
     const std::string serif = installedFont("DejaVu Serif", "DejaVuSerif.ttf");
     const std::string liberation =
@@ -44,8 +74,10 @@ class CliFind : public ::testing::Test {
     ASSERT_EQ(home_.run({"scan"}).status, 0);
   }
 
+  void TearDown() override { ::unsetenv("GLIFORA_RESOURCES"); }
+
   CliHome home_;
-  fs::path library_;
+  fs::path library_, resources_;
 };
 
 TEST_F(CliFind, RenderedFontComesFirst) {
@@ -88,8 +120,6 @@ TEST_F(CliFind, UserTextAndVanishedFont) {
 // The program's resource folder holds a Google Fonts catalog of the three
 // library fonts' families.
 TEST_F(CliFind, WebFamiliesFromTheCatalog) {
-  const fs::path resources = home_.root() / "resources";
-  fs::create_directories(resources);
   std::vector<WebDizin::KodlanacakAile> families;
   for (const fs::path& file : fs::directory_iterator(library_)) {
     const std::string stem = file.stem().string();
@@ -98,15 +128,13 @@ TEST_F(CliFind, WebFamiliesFromTheCatalog) {
   }
   const std::optional<std::vector<std::uint8_t>> bytes = WebDizin::kodla(families, 1000);
   ASSERT_TRUE(bytes);
-  std::ofstream(resources / "webdizin.bin", std::ios::binary)
+  std::ofstream(resources_ / "webdizin.bin", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  ::setenv("GLIFORA_RESOURCES", resources.c_str(), 1);
   const CliResult plain = home_.run({"find", picture("satir.png"), "--top", "1"});
   const CliResult asJson = home_.run({"find", picture("satir.png"), "--json", "--top", "1"});
   const CliResult previews =
       home_.run({"find", picture("satir.png"), "--json", "--previews", "--top", "1"});
   const CliResult noWeb = home_.run({"find", picture("satir.png"), "--json", "--no-web"});
-  ::unsetenv("GLIFORA_RESOURCES");
 
   ASSERT_EQ(plain.status, 0) << plain.err;
   const std::vector<std::string> lines = splitLines(plain.out);
@@ -128,6 +156,64 @@ TEST_F(CliFind, WebFamiliesFromTheCatalog) {
             0u);
   ASSERT_EQ(noWeb.status, 0) << noWeb.err;
   EXPECT_EQ(json::parse(noWeb.out)["web"], json::array());
+}
+
+// A line that Pango draws in Inter, a Google Fonts family the library does
+// not hold, brings Inter up among the first web families of the shipped
+// catalogs, with a preview. Pango sees only the Inter file, so the line can be
+// drawn in nothing else.
+TEST_F(CliFind, GoogleFamilyOutsideTheLibraryIsProposed) {
+  const std::string inter = installedFont("Inter", "Inter-roman.var.ttf");
+  if (inter.empty() || std::system("command -v pango-view >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "needs fonts-inter-variable and pango1.0-tools";
+  }
+  const fs::path fonts = home_.root() / "pango";
+  fs::create_directories(fonts);
+  fs::create_symlink(inter, fonts / "Inter-roman.var.ttf");
+  std::ofstream(fonts / "fonts.conf")
+      << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><dir>"
+      << fonts.string() << "</dir><cachedir>" << (fonts / "cache").string()
+      << "</cachedir></fontconfig>\n";
+  const fs::path line = home_.root() / "line.png";
+  const std::string draw = "FONTCONFIG_FILE='" + (fonts / "fonts.conf").string() +
+                           "' pango-view -q --pixels --font='Inter 56' --margin=28 "
+                           "-t 'Hamburgefonts' -o '" + line.string() + "'";
+  ASSERT_EQ(std::system(draw.c_str()), 0) << draw;
+
+  ::setenv("GLIFORA_RESOURCES", GLIFORA_RESOURCES_DIR, 1);
+  const CliResult result = home_.run({"find", line.string(), "--json", "--previews", "--top", "3"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const json object = json::parse(result.out);
+  const json& web = object["web"];
+  std::optional<std::size_t> at;
+  std::string firstFive;
+  for (std::size_t i = 0; i < std::min<std::size_t>(web.size(), 5); ++i) {
+    const std::string family = web[i]["aile"];
+    firstFive += family + "; ";
+    if (!at && family == "Inter") at = i;
+  }
+  ASSERT_TRUE(at) << "first five web families: " << firstFive;
+  const std::string preview = web[*at]["onizleme"];
+  const std::string prefix = "data:image/png;base64,";
+  ASSERT_EQ(preview.rfind(prefix, 0), 0u) << preview.substr(0, 40);
+  const fs::path png = home_.root() / "preview.png";
+  std::ofstream(png, std::ios::binary) << fromBase64(preview.substr(prefix.size()));
+  const std::optional<platform::Image> image = platform::decodeImage(png.string(), 4000);
+  ASSERT_TRUE(image) << preview.substr(0, 60);
+  // The line drawn across the picture, not a blank one.
+  std::size_t ink = 0;
+  int right = -1;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      if (image->rgba[(std::size_t(y) * std::size_t(image->width) + std::size_t(x)) * 4 + 3] < 128) {
+        continue;
+      }
+      ++ink;
+      right = std::max(right, x);
+    }
+  }
+  EXPECT_GT(ink, std::size_t(image->width) * std::size_t(image->height) / 20);
+  EXPECT_GT(right, image->width * 9 / 10);
 }
 
 TEST_F(CliFind, BadPicturesFail) {
