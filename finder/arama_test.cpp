@@ -72,7 +72,8 @@ TEST(Ara, PutsTheRenderedFontFirst) {
   const std::optional<BuFont::Gorsel> g = BuFont::gorselOku(test::resim("satir.png"));
   ASSERT_TRUE(g);
   BuFont bufont;
-  const std::optional<BuFont::Sonuc> sonuc = bufont.ara(*g, std::nullopt, yuzler);
+  // Library faces only: no web step, whatever catalogs the build ships.
+  const std::optional<BuFont::Sonuc> sonuc = bufont.ara(*g, std::nullopt, yuzler, 30, 0);
   ASSERT_TRUE(sonuc);
   EXPECT_EQ(sonuc->metin, "Hamburgefonts");
   ASSERT_EQ(sonuc->adaylar.size(), yuzler.size());  // fewer than 300: all reach the fine pass
