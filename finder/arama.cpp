@@ -14,6 +14,7 @@
 #include "embedding/font_ag.hpp"
 #include "finder/bufont.hpp"
 #include "finder/olcum.hpp"
+#include "finder/sirala.hpp"
 #include "finder/yazi.hpp"
 #include "platform/parallel.hpp"
 
@@ -31,15 +32,6 @@ constexpr std::int64_t kEnCokHarf = 24;
 
 double saniye(std::chrono::steady_clock::time_point bas) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
-}
-
-// Indices ordered by score, highest first, ties in index order.
-std::vector<std::size_t> sirala(const std::vector<float>& puan) {
-  std::vector<std::size_t> sira(puan.size());
-  std::iota(sira.begin(), sira.end(), 0);
-  std::stable_sort(sira.begin(), sira.end(),
-                   [&](std::size_t a, std::size_t b) { return puan[a] > puan[b]; });
-  return sira;
 }
 
 }  // namespace

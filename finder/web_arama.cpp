@@ -24,6 +24,7 @@
 
 #include "finder/bufont.hpp"
 #include "finder/olcum.hpp"
+#include "finder/sirala.hpp"
 #include "finder/yazi.hpp"
 #include "library/kutuphane.hpp"
 #include "platform/image.hpp"
@@ -65,15 +66,6 @@ constexpr std::size_t ONIZLEME_EN_COK_HARF = 60;
 constexpr double ONIZLEME_PAYI = 4;
 constexpr double ONIZLEME_EN_BUYUK = 8000;
 constexpr double ONIZLEME_RENGI[3] = {0.114, 0.122, 0.137};
-
-// Indices ordered by score, highest first, ties in index order.
-std::vector<std::size_t> sirala(const std::vector<float>& puan) {
-  std::vector<std::size_t> sira(puan.size());
-  std::iota(sira.begin(), sira.end(), 0);
-  std::stable_sort(sira.begin(), sira.end(),
-                   [&](std::size_t a, std::size_t b) { return puan[a] > puan[b]; });
-  return sira;
-}
 
 std::map<std::string, std::vector<std::string>> katalogBilgisiOku(
     const std::filesystem::path& yol) {

@@ -34,6 +34,7 @@
 
 #include "platform/mapped_file.hpp"
 #include "platform/regular_file.hpp"
+#include "platform/utf8.hpp"
 
 namespace glifora::platform {
 namespace {
@@ -131,24 +132,6 @@ void closeFace(Library& library, FT_Face face) {
 
 // ---------------------------------------------------------------- names
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
 std::string fromUtf16be(const FT_Byte* s, FT_UInt length) {
   std::string out;
   for (FT_UInt i = 0; i + 1 < length; i += 2) {
@@ -164,7 +147,7 @@ std::string fromUtf16be(const FT_Byte* s, FT_UInt length) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;
     }
-    if (c != 0) appendUtf8(out, c);  // some fonts pad names with NULs
+    if (c != 0) utf8Ekle(out, c);  // some fonts pad names with NULs
   }
   return out;
 }
@@ -187,14 +170,14 @@ std::string fromMacRoman(const FT_Byte* s, FT_UInt length) {
   std::string out;
   for (FT_UInt i = 0; i < length; ++i) {
     if (s[i] == 0) continue;
-    appendUtf8(out, s[i] < 0x80 ? char32_t(s[i]) : char32_t(kMacRoman[s[i] - 0x80]));
+    utf8Ekle(out, s[i] < 0x80 ? char32_t(s[i]) : char32_t(kMacRoman[s[i] - 0x80]));
   }
   return out;
 }
 
 std::string fromLatin1(const char* s) {
   std::string out;
-  for (; s && *s; ++s) appendUtf8(out, char32_t(std::uint8_t(*s)));
+  for (; s && *s; ++s) utf8Ekle(out, char32_t(std::uint8_t(*s)));
   return out;
 }
 

@@ -71,18 +71,26 @@ def sorgu(ag, font, rng, seviye):
     return None if serit is None else gom(ag, pencere.pencereler(serit, 96, 8))
 
 
+def _guvenli(islev, *argumanlar):
+    """The result, or None for a font file that breaks a reader."""
+    try:
+        return islev(*argumanlar)
+    except Exception:  # damaged web fonts fail inside fontTools or Pillow
+        return None
+
+
 def olc(ag, aileler, ad, tohum=7, sorgu_sayisi=3):
     ag.eval()
     rng = np.random.default_rng(tohum)
     fontlar_ = [ciz.Font(yuzler[0][0]) for yuzler in aileler.values()]
-    P = [prototip(ag, f) for f in fontlar_]
+    P = [_guvenli(prototip, ag, f) for f in fontlar_]
     gecerli = [i for i, p in enumerate(P) if p is not None]
     M = np.stack([P[i] for i in gecerli])
     for seviye, etiket in ((0.0, "clean"), (0.6, "degraded")):
         bir = bes = n = 0
         for j, i in enumerate(gecerli):
             for _ in range(sorgu_sayisi):
-                q = sorgu(ag, fontlar_[i], rng, seviye)
+                q = _guvenli(sorgu, ag, fontlar_[i], rng, seviye)
                 if q is None:
                     continue
                 sira = np.argsort(-(M @ q))
