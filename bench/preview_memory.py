@@ -42,12 +42,6 @@ def yuz_sayisi(yol):
     return int.from_bytes(bas[8:12], "big") if bas[:4] == b"ttcf" else 1
 
 
-def kb(alan, pid):
-    with open(f"/proc/{pid}/status", encoding="utf-8") as f:
-        for satir in f:
-            if satir.startswith(alan + ":"):
-                return int(satir.split()[1])
-    return 0
 
 
 def bos_bellek():
@@ -58,21 +52,6 @@ def bos_bellek():
     return 0
 
 
-def web_sureci(ev):
-    """The pid of the WebKitWebProcess running with this home."""
-    ev_satiri = ("HOME=" + os.path.join(ev.kok, "home")).encode()
-    for ad in os.listdir("/proc"):
-        if not ad.isdigit():
-            continue
-        try:
-            if os.path.basename(os.readlink(f"/proc/{ad}/exe")) != "WebKitWebProcess":
-                continue
-            with open(f"/proc/{ad}/environ", "rb") as f:
-                if ev_satiri in f.read().split(b"\0"):
-                    return int(ad)
-        except OSError:
-            continue
-    return None
 
 
 def olc(m, ev, hedef):
@@ -82,14 +61,16 @@ def olc(m, ev, hedef):
     print(f"library: {len(d['fontlar'])} faces")
     bekle(lambda: m.betik("return window.glifora && window.glifora.hazir"), 60,
           aciklama="the page is ready")
-    pid = web_sureci(ev)
+    pid = masaustu.web_sureci(ev)
     assert pid, "no WebKitWebProcess"
+
+    def mib(alan):
+        return masaustu.durum_kb(pid, alan) / 1024
 
     def satir(yuklu, sure):
         print(f"{yuklu:5d} previews loaded  {sure:6.1f} s   web process RSS "
-              f"{kb('VmRSS', pid) / 1024:8.0f} MiB (anonymous {kb('RssAnon', pid) / 1024:.0f},"
-              f" shared {kb('RssShmem', pid) / 1024:.0f}, file {kb('RssFile', pid) / 1024:.0f})",
-              flush=True)
+              f"{mib('VmRSS'):8.0f} MiB (anonymous {mib('RssAnon'):.0f},"
+              f" shared {mib('RssShmem'):.0f}, file {mib('RssFile'):.0f})", flush=True)
 
     baslangic = time.monotonic()
     satir(0, 0)

@@ -56,39 +56,23 @@ def cpu_saniye(pid):
     return (int(alanlar[11]) + int(alanlar[12])) / TICK
 
 
-def kb(pid, alan):
-    with open(f"/proc/{pid}/status", encoding="ascii") as f:
-        for satir in f:
-            if satir.startswith(alan + ":"):
-                return int(satir.split()[1])
-    return 0
+
+
+def mib(pid, alan):
+    return masaustu.durum_kb(pid, alan) / 1024
 
 
 def rss_mib(pid):
-    return kb(pid, "VmRSS") / 1024
+    return mib(pid, "VmRSS")
 
 
 def bellek_durumu(m, pid):
     """Resident MiB, with its anonymous and file parts and the fonts the page holds."""
     yazi = m.betik("return [document.fonts.size, window.glifora.yukluYazi()]")
-    return (rss_mib(pid), kb(pid, "RssAnon") / 1024, kb(pid, "RssFile") / 1024,
-            kb(pid, "RssShmem") / 1024, yazi[0], yazi[1])
+    return (rss_mib(pid), mib(pid, "RssAnon"), mib(pid, "RssFile"), mib(pid, "RssShmem"),
+            yazi[0], yazi[1])
 
 
-def web_sureci(ev):
-    ev_satiri = ("HOME=" + os.path.join(ev.kok, "home")).encode()
-    for ad in os.listdir("/proc"):
-        if not ad.isdigit():
-            continue
-        try:
-            if os.path.basename(os.readlink(f"/proc/{ad}/exe")) != "WebKitWebProcess":
-                continue
-            with open(f"/proc/{ad}/environ", "rb") as f:
-                if ev_satiri in f.read().split(b"\0"):
-                    return int(ad)
-        except OSError:
-            continue
-    return None
 
 
 # One poll of the page: its clock, whether it has the index, rows drawn,
@@ -133,7 +117,7 @@ def olc(m, ev, glifora, gorunen_yazi):
         if s > 60:
             raise AssertionError(f"no library after 60 s: {sonuc}")
         time.sleep(0.01)
-    wp = web_sureci(ev)
+    wp = masaustu.web_sureci(ev)
     sonuc["web process"] = surec_baslangici(wp) - basla
     once = cpu_saniye(wp)
     time.sleep(5)

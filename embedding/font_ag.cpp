@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "platform/parallel.hpp"
 #include "platform/resources.hpp"
@@ -76,7 +77,11 @@ bool FontAg::hazir() {
   std::lock_guard kilit(kilit_);
   if (!yuklendi_) {
     yuklendi_ = true;
-    model_ = platform::EmbeddingNetwork::load(modelYolu_.string());
+    // Without a file the vision module (OpenCV and the rest) is not loaded at all.
+    std::error_code hata;
+    if (fs::is_regular_file(modelYolu_, hata)) {
+      model_ = platform::EmbeddingNetwork::load(modelYolu_.string());
+    }
   }
   return model_ != nullptr;
 }
@@ -210,6 +215,7 @@ std::optional<FontAg::Vektor> FontAg::gom(const std::vector<Pencere>& pencereler
 }
 
 std::optional<FontAg::Vektor> FontAg::sorguGom(const Gri& g, Kutu k) {
+  if (!hazir()) return std::nullopt;  // no strip to cut for nothing
   const std::int64_t pay = k.h < 24 ? 2 : k.h / 12;
   const auto serit = satir(g, k, pay);
   if (!serit) return std::nullopt;

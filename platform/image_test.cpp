@@ -159,18 +159,24 @@ TEST(Straighten, TurnsAQuadrilateralUpright) {
   EXPECT_FALSE(straighten(image, {0, 0}, {0, 0}, {0, 0}, {0, 0}));
 }
 
+// PNG bytes read back through the decoder, from a file as users' pictures are.
+std::optional<Image> decodedPng(const std::vector<std::uint8_t>& bytes) {
+  std::string folder = (std::filesystem::temp_directory_path() / "glifora-image-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return std::nullopt;
+  const std::string path = folder + "/image.png";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::optional<Image> image = decodeImage(path, 4096);
+  std::filesystem::remove_all(folder);
+  return image;
+}
+
 TEST(EncodeGreyPng, WritesWhatDecodesBackAndRefusesNothing) {
   EXPECT_FALSE(encodeGreyPng(0, 0, nullptr));
   const std::array<std::uint8_t, 6> pixels = {0, 50, 100, 150, 200, 255};
   const std::optional<std::vector<std::uint8_t>> bytes = encodeGreyPng(3, 2, pixels.data());
   ASSERT_TRUE(bytes);
-  std::string folder = (std::filesystem::temp_directory_path() / "glifora-image-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  const std::string path = folder + "/grey.png";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  const std::optional<Image> image = decodeImage(path, 4096);
-  std::filesystem::remove_all(folder);
+  const std::optional<Image> image = decodedPng(*bytes);
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 3);
   ASSERT_EQ(image->height, 2);
@@ -183,13 +189,7 @@ TEST(EncodeRgbaPng, KeepsTransparencyAndUndoesPremultipliedAlpha) {
   const std::array<std::uint8_t, 12> pixels = {0, 0, 0, 0, 100, 50, 25, 128, 10, 20, 30, 255};
   const std::optional<std::vector<std::uint8_t>> bytes = encodeRgbaPng(3, 1, pixels.data());
   ASSERT_TRUE(bytes);
-  std::string folder = (std::filesystem::temp_directory_path() / "glifora-image-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  const std::string path = folder + "/rgba.png";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  const std::optional<Image> image = decodeImage(path, 4096);
-  std::filesystem::remove_all(folder);
+  const std::optional<Image> image = decodedPng(*bytes);
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 3);
   EXPECT_TRUE(image->alpha);

@@ -423,3 +423,29 @@ class Fare:
 
     def kapat(self):
         self.x11.XCloseDisplay(self.ekran)
+
+
+def durum_kb(pid, alan):
+    """A field of /proc/PID/status in KiB (VmRSS, RssAnon...); 0 when absent."""
+    with open(f"/proc/{pid}/status", encoding="ascii") as f:
+        for satir in f:
+            if satir.startswith(alan + ":"):
+                return int(satir.split()[1])
+    return 0
+
+
+def web_sureci(ev):
+    """The pid of the WebKitWebProcess running with this home, or None."""
+    ev_satiri = ("HOME=" + os.path.join(ev.kok, "home")).encode()
+    for ad in os.listdir("/proc"):
+        if not ad.isdigit():
+            continue
+        try:
+            if os.path.basename(os.readlink(f"/proc/{ad}/exe")) != "WebKitWebProcess":
+                continue
+            with open(f"/proc/{ad}/environ", "rb") as f:
+                if ev_satiri in f.read().split(b"\0"):
+                    return int(ad)
+        except OSError:
+            continue
+    return None
