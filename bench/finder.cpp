@@ -326,6 +326,11 @@ std::string lowered(std::string s) {
 int main(int argc, char** argv) {
   const std::optional<fs::path> corpus = findCorpus("bench_finder");
   if (!corpus) return 1;
+  // Embedding prototypes go to a throw-away cache unless FONTAG_ONBELLEK
+  // names one, so each run prepares the library afresh and the user's
+  // cache stays as it was.
+  TempFolder cacheFolder("glifora-bench-finder-cache");
+  ::setenv("FONTAG_ONBELLEK", (cacheFolder.path() / "agvektor.bin").c_str(), 0);
   const int familyCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultFamilies;
   const int cliRuns = argc > 2 ? std::max(0, std::atoi(argv[2])) : kDefaultCliRuns;
   const int webFamilyCount = argc > 5 ? std::max(0, std::atoi(argv[5])) : kDefaultWebFamilies;
@@ -484,6 +489,15 @@ int main(int argc, char** argv) {
     bufont.fontlariYukle(BuFont::tekler(faces));
     std::printf("fonts loaded for the first search: %zu faces in %.2f s\n", faces.size(),
                 cold.seconds());
+  }
+  // As the program does after a scan, before the user searches.
+  if (FontAg::agPay() > 0 && FontAg::shared().hazir()) {
+    Stopwatch preparing;
+    bufont.agHazirla(faces, [](std::int64_t, std::int64_t) {});
+    std::printf("embedding prototypes of the library and the catalogs prepared in %.1f s\n",
+                preparing.seconds());
+  } else {
+    std::printf("embedding: off (no network, or FONTAG_PAY=0)\n");
   }
 
   std::vector<Outcome> outcomes(queries.size());

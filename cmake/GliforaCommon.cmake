@@ -37,7 +37,9 @@ endif()
 
 # glifora_add_tests(NAME sources... LIBS libs...): one GoogleTest binary per
 # subsystem, each case registered with CTest. GLIFORA_TESTDATA points at
-# testdata/ so tests find their fixtures from any working directory.
+# testdata/ so tests find their fixtures from any working directory. Searches
+# that run the embedding network keep its prototype cache in the build tree,
+# not in the support folder of whoever runs the tests.
 function(glifora_add_tests name)
   if(NOT GLIFORA_TESTS)
     return()
@@ -48,5 +50,6 @@ function(glifora_add_tests name)
   target_compile_definitions(${name} PRIVATE
     GLIFORA_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "GLIFORA_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
+    PROPERTIES ENVIRONMENT
+      "GLIFORA_TESTDATA=${PROJECT_SOURCE_DIR}/testdata;FONTAG_ONBELLEK=${CMAKE_CURRENT_BINARY_DIR}/${name}-agvektor.bin")
 endfunction()

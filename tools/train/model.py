@@ -17,8 +17,8 @@ class FontAg(nn.Module):
         self.govde = nn.Sequential(
             *_blok(1, 24, 5, 2),            # 32 × 96
             *_blok(24, 48, 3, 2),           # 16 × 48
+            nn.MaxPool2d(2),                # 8 × 24: a third less work per step
             *_blok(48, 96),
-            nn.MaxPool2d(2),                # 8 × 24
             *_blok(96, 128),
             nn.MaxPool2d(2),                # 4 × 12
             *_blok(128, 192),

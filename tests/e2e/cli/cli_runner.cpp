@@ -87,6 +87,8 @@ std::vector<std::string> CliHome::environment() const {
     for (const std::string& own : ours) {
       replaced |= variable.starts_with(own.substr(0, own.find('=') + 1));
     }
+    // The embedding's own settings would point the runs outside the home.
+    replaced |= variable.starts_with("FONTAG_");
     if (!replaced) result.emplace_back(variable);
   }
   return result;
