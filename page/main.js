@@ -199,7 +199,16 @@ function yukseklikler() {
 
 // ---------------------------------------------------------------- rows
 
-const yazilar = new YaziYukleyici(() => liste.tazele(), 'gf');
+const yazilar = new YaziYukleyici(onizlemeleriTazele, 'gf');
+
+// Fonts arrive a few per frame while the list scrolls: only the previews of
+// those faces change, the rest of each row stays as it was drawn.
+function onizlemeleriTazele(idler) {
+  const gelen = new Set(idler.map(String));
+  for (const kap of $('liste').querySelectorAll('.satir:not([hidden]) .onizleme')) {
+    if (gelen.has(kap.dataset.id)) onizlemeYaz(kap, Number(kap.dataset.id));
+  }
+}
 
 function onizlemeMetni() {
   return S.onizleme || t('onizlemeVarsayilan');

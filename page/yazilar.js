@@ -18,7 +18,9 @@ const ESZAMANLI = 6;
 const SINIR = 120;
 
 export class YaziYukleyici {
-  // onek: the start of this loader's family names, apart from any other's.
+  // degisti(idler): the faces whose font arrived or failed since the last
+  // call. onek: the start of this loader's family names, apart from any
+  // other's.
   constructor(degisti, onek = 'gf') {
     this.degisti = degisti;
     this.onek = onek;
@@ -84,16 +86,21 @@ export class YaziYukleyici {
 
   bitti(id, ff) {
     this.calisan--;
-    if (ff) this.eklenecek.push([id, ff]);
-    else this.durum.set(id, 'bozuk');
+    this.eklenecek.push([id, ff]);
     this.pompala();
     if (!this.bildirilecek) {
       this.bildirilecek = true;
       requestAnimationFrame(() => {
         this.bildirilecek = false;
+        const degisen = [];
         for (const [i, f] of this.eklenecek) {
           // Forgotten while it loaded (a rescan): not wanted any more.
           if (this.durum.get(i) !== 'yukleniyor') continue;
+          degisen.push(i);
+          if (!f) {
+            this.durum.set(i, 'bozuk');
+            continue;
+          }
           const yuva = this.bosYuvalar.pop() || this.onek + this.yuvaSayisi++;
           f.family = yuva;
           this.yuva.set(i, yuva);
@@ -103,7 +110,7 @@ export class YaziYukleyici {
         }
         this.eklenecek = [];
         this.bosalt();
-        this.degisti();
+        if (degisen.length) this.degisti(degisen);
       });
     }
   }
