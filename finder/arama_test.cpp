@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "finder/bufont.hpp"
@@ -127,15 +128,30 @@ TEST(Ara, CountsUserTextAndBadFaces) {
   EXPECT_EQ(bufont.ara(s, std::nullopt, yuzler, 3, 0)->adaylar.size(), 3u);
 }
 
-TEST(Ara, TextTooLongToDrawKeepsLibraryOrder) {
+// A text of 200 letters cannot be drawn, so no face gets a shape score:
+// without the network the faces keep library order; with it they are ranked
+// by the embedding alone, and faces without a prototype follow in library
+// order.
+TEST(Ara, TextTooLongToDrawLeavesOnlyTheEmbedding) {
   const std::vector<Yuz> yuzler = sistemKutuphanesi();
   if (yuzler.size() < 8) GTEST_SKIP() << "system fonts missing";
   BuFont bufont;
   const auto sonuc = bufont.ara(satirSorgusu(), std::string(200, 'a'), yuzler, 30, 0);
   ASSERT_TRUE(sonuc);
   ASSERT_EQ(sonuc->adaylar.size(), yuzler.size());
-  for (std::size_t i = 0; i < yuzler.size(); ++i) {
-    EXPECT_EQ(sonuc->adaylar[i], (std::pair<std::int64_t, float>{yuzler[i].id, BuFont::YOK}));
+  std::map<std::int64_t, std::size_t> sirasi;
+  for (std::size_t i = 0; i < yuzler.size(); ++i) sirasi[yuzler[i].id] = i;
+  std::size_t oncekiYok = 0;
+  for (std::size_t i = 0; i < sonuc->adaylar.size(); ++i) {
+    const auto [id, puan] = sonuc->adaylar[i];
+    if (i > 0) EXPECT_LE(puan, sonuc->adaylar[i - 1].second);
+    if (puan > BuFont::YOK) {
+      EXPECT_TRUE(FontAg::shared().hazir());
+      EXPECT_LE(puan, 1.0f);
+    } else {
+      EXPECT_GE(sirasi[id], oncekiYok) << "unscored faces out of library order";
+      oncekiYok = sirasi[id];
+    }
   }
 }
 
