@@ -161,15 +161,16 @@ def denetle(m, ev, program, goruntu, surukle_kaynagi=None):
     time.sleep(1)
     assert m.s("GET", "/url") == SAYFA
 
-    # The family's preview is drawn with the face's own font.
-    aile = "gf%d" % tam
+    # The family's preview is drawn with the face's own font: the family name
+    # its preview asks for first is that of a loaded font.
     bekle(lambda: m.betik(
-        "for (const f of document.fonts) if (f.family.replace(/\"/g, '') === arguments[0]"
-        " && f.status === 'loaded') {"
-        "  for (const e of document.querySelectorAll('.onizleme, .onizleme *'))"
-        "    if (getComputedStyle(e).fontFamily.includes(arguments[0])) return true; }"
-        "return false;", aile), 30, aciklama="the preview in its own font")
-    print("preview drawn with", aile)
+        "const e = document.querySelector(`.onizleme.hazir[data-id='${arguments[0]}']`);"
+        "if (!e) return false;"
+        "const aile = getComputedStyle(e).fontFamily.split(',')[0].replace(/\"/g, '').trim();"
+        "for (const f of document.fonts)"
+        "  if (f.family.replace(/\"/g, '') === aile && f.status === 'loaded') return true;"
+        "return false;", tam), 30, aciklama="the preview in its own font")
+    print("preview drawn in its own font")
 
     png = m.ekran_goruntusu()
     with open(goruntu, "wb") as f:
