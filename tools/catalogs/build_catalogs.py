@@ -73,37 +73,51 @@ def npm_tarball_name(package, version):
     return package.lstrip("@").replace("/", "-") + "-" + version + ".tgz"
 
 
-def npm_fetch(rows, folder):
-    """Packs a batch of (package, version) in one npm run: starting npm costs
-    more than fetching a small package. Tarballs land in a private folder and
-    are moved into the cache whole, so an interrupted run leaves no partial
-    file. A batch that fails is retried one package at a time to tell which
-    package failed. Returns {(package, version): (path, None) or (None, error)}."""
+def fetch_batch(rows, folder, cached, command, what):
+    """Fetches a batch of (package, version) in one run of `command(tmp, todo)`
+    (argv and working folder): starting the tool costs more than fetching a
+    small package. `cached(folder, package, version)` finds a fetched file in
+    a folder, or None. Files land in a private folder and are moved into the
+    cache whole, so an interrupted run leaves no partial file. A batch that
+    fails is retried one package at a time to tell which package failed.
+    Returns {(package, version): (path, None) or (None, error)}."""
     out, todo = {}, []
     for package, version in rows:
-        target = folder / npm_tarball_name(package, version)
-        if target.exists():
+        target = cached(folder, package, version)
+        if target:
             out[(package, version)] = (target, None)
         else:
             todo.append((package, version))
     if not todo:
         return out
     with tempfile.TemporaryDirectory(dir=folder) as tmp:
-        result = run(["npm", "pack", "--silent", "--pack-destination", tmp]
-                     + [f"{p}@{v}" for p, v in todo])
+        argv, cwd = command(tmp, todo)
+        result = run(argv, cwd=cwd)
         if result.returncode != 0 and len(todo) > 1:
             for row in todo:
-                out.update(npm_fetch([row], folder))
+                out.update(fetch_batch([row], folder, cached, command, what))
             return out
         for package, version in todo:
-            name = npm_tarball_name(package, version)
-            if (pathlib.Path(tmp) / name).exists():
-                os.replace(pathlib.Path(tmp) / name, folder / name)
-                out[(package, version)] = (folder / name, None)
+            found = cached(pathlib.Path(tmp), package, version)
+            if found:
+                os.replace(found, folder / found.name)
+                out[(package, version)] = (folder / found.name, None)
             else:
-                lines = (result.stderr.strip() or "npm pack failed").splitlines()
-                out[(package, version)] = (None, lines[-1] if lines else "npm pack failed")
+                lines = (result.stderr.strip() or f"{what} failed").splitlines()
+                out[(package, version)] = (None, lines[-1] if lines else f"{what} failed")
     return out
+
+
+def npm_fetch(rows, folder):
+    """fetch_batch with npm pack."""
+    def cached(where, package, version):
+        path = where / npm_tarball_name(package, version)
+        return path if path.exists() else None
+
+    def command(tmp, todo):
+        return ["npm", "pack", "--silent", "--pack-destination", tmp] + [f"{p}@{v}" for p, v in todo], None
+
+    return fetch_batch(rows, folder, cached, command, "npm pack")
 
 
 def npm_unpack(tarball, folder):
@@ -165,31 +179,15 @@ def deb_name(package, version):
 
 
 def deb_fetch(rows, folder):
-    """Like npm_fetch, for Debian packages with apt-get download."""
-    out, todo = {}, []
-    for package, version in rows:
-        found = sorted(folder.glob(deb_name(package, version) + "*.deb"))
-        if found:
-            out[(package, version)] = (found[0], None)
-        else:
-            todo.append((package, version))
-    if not todo:
-        return out
-    with tempfile.TemporaryDirectory(dir=folder) as tmp:
-        result = run(["apt-get", "download", "-q"] + [f"{p}={v}" for p, v in todo], cwd=tmp)
-        if result.returncode != 0 and len(todo) > 1:
-            for row in todo:
-                out.update(deb_fetch([row], folder))
-            return out
-        for package, version in todo:
-            found = sorted(pathlib.Path(tmp).glob(deb_name(package, version) + "*.deb"))
-            if found:
-                os.replace(found[0], folder / found[0].name)
-                out[(package, version)] = (folder / found[0].name, None)
-            else:
-                lines = (result.stderr.strip() or "apt-get download failed").splitlines()
-                out[(package, version)] = (None, lines[-1] if lines else "apt-get download failed")
-    return out
+    """fetch_batch with apt-get download."""
+    def cached(where, package, version):
+        found = sorted(where.glob(deb_name(package, version) + "*.deb"))
+        return found[0] if found else None
+
+    def command(tmp, todo):
+        return ["apt-get", "download", "-q"] + [f"{p}={v}" for p, v in todo], tmp
+
+    return fetch_batch(rows, folder, cached, command, "apt-get download")
 
 
 def deb_unpack(deb, folder):
