@@ -53,36 +53,6 @@ TEST(Dizin, RowsSettingsAndTogetherness) {
   EXPECT_EQ(d["ayar"]["koleksiyonlar"][0].size(), 3u);
 }
 
-TEST(Dizin, NamedInstancesCarryTheirCoordinates) {
-  const std::string yazilar = std::string(GLIFORA_TESTDATA) + "/fonts/";
-  auto dosyadan = [&](std::int64_t id, const std::string& dosya, const std::string& ps,
-                      bool olu = false) {
-    Yuz y = yuz(id, "Aile", olu);
-    y.yol = yazilar + dosya;
-    y.ps = ps;
-    y.ttc = dosya.ends_with(".ttc");
-    return y;
-  };
-  Kutuphane::Anlik a;
-  a.yuzler = std::make_shared<const std::vector<Yuz>>(std::vector<Yuz>{
-      dosyadan(0, "degisken.ttf", "GliforaDegisken-Light"),
-      dosyadan(1, "tam.ttf", "GliforaTam-Regular"),
-      dosyadan(2, "degisken.ttf", "GliforaDegisken-Bold"),
-      // A tombstone is not drawn; a collection's faces are sent one by one.
-      dosyadan(3, "degisken.ttf", "GliforaDegisken-Regular", true),
-      dosyadan(4, "koleksiyon.ttc", "GliforaKoleksiyon-Regular"),
-      dosyadan(5, "koleksiyon.ttc", "GliforaKoleksiyon-Bold"),
-      // A name the file no longer holds (changed since the scan).
-      dosyadan(6, "degisken.ttf", "GliforaDegisken-Black"),
-  });
-  a.etkin = std::make_shared<const EtkinHaritasi>();
-  for (int tekrar = 0; tekrar < 2; ++tekrar) {  // the second time from the cache
-    Json d = Json::parse(dizinMetni(a, Ayarlar{}, {"0.1.0", true, "tr"}));
-    EXPECT_EQ(d["eksenler"], Json::parse(R"({"0": "\"wght\" 300", "2": "\"wght\" 700"})"));
-    EXPECT_EQ(d["fontlar"][0].size(), 10u);
-  }
-}
-
 TEST(Dizin, NamesAreEscapedLikeTheJsonWriter) {
   const std::string adlar[] = {
       "Tırnak \" ve \\ ters",   "satır\nsonu\t\r",

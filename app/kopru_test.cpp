@@ -215,10 +215,9 @@ TEST_F(KopruTest, EmptyLibraryIndex) {
   std::set<std::string> anahtarlar;
   for (const auto& [a, v] : d.items()) anahtarlar.insert(a);
   EXPECT_EQ(anahtarlar,
-            (std::set<std::string>{"fontlar", "eksenler", "etkin", "surum", "uygSurum", "ayar",
+            (std::set<std::string>{"fontlar", "etkin", "surum", "uygSurum", "ayar",
                                    "ulasilamayan", "okunamayan", "girisBaslat", "dil"}));
   EXPECT_EQ(d["fontlar"], Json::array());
-  EXPECT_EQ(d["eksenler"], Json::object());
   EXPECT_EQ(d["etkin"], Json::array());
   EXPECT_EQ(d["ulasilamayan"], Json::array());
   EXPECT_EQ(d["okunamayan"], 0);

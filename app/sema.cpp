@@ -1,9 +1,13 @@
 #include "app/sema.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
 
+#include "platform/font_file.hpp"
 #include "platform/mapped_file.hpp"
+#include "platform/preview_line.hpp"
 #include "platform/sfnt_face.hpp"
 
 namespace glifora {
@@ -71,7 +75,21 @@ std::optional<std::int64_t> ondalik(std::string_view s) {
   return n;
 }
 
+// A number of the query within [enAz, enCok]; nothing otherwise.
+std::optional<double> olcu(std::string_view s, double enAz, double enCok) {
+  double n = 0;
+  auto [son, hata] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (hata != std::errc() || son != s.data() + s.size() || !(n >= enAz && n <= enCok)) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+constexpr std::string_view ON = "glifora://";
+
 }  // namespace
+
+bool Sema::cizimMi(std::string_view url) { return url.starts_with("glifora://p/"); }
 
 std::string Sema::icerikTuru(const std::string& ad) {
   auto nokta = ad.rfind('.');
@@ -85,11 +103,13 @@ std::string Sema::icerikTuru(const std::string& ad) {
 }
 
 SemaYaniti Sema::yanit(std::string_view url) const {
-  constexpr std::string_view ON = "glifora://";
   if (!url.starts_with(ON)) return bulunamadi();
   url.remove_prefix(ON.size());
-  // Query and fragment are not part of the path.
-  url = url.substr(0, url.find_first_of("?#"));
+  url = url.substr(0, url.find('#'));
+  // The query is not part of the path.
+  const auto soru = url.find('?');
+  const std::string_view sorgu = soru == std::string_view::npos ? "" : url.substr(soru + 1);
+  url = url.substr(0, soru);
   auto bolu = url.find('/');
   std::string_view host = url.substr(0, bolu);
   std::string_view yol = bolu == std::string_view::npos ? "" : url.substr(bolu);
@@ -98,6 +118,7 @@ SemaYaniti Sema::yanit(std::string_view url) const {
 
   if (host == "f") return yuzDosyasi(son);
   if (host == "app") return sayfaDosyasi(son);
+  if (host == "p") return onizleme(son, sorgu);
   return bulunamadi();
 }
 
@@ -120,6 +141,62 @@ SemaYaniti Sema::yuzDosyasi(std::string_view ad) const {
   }
   std::string kucuk = Kutuphane::kucukHarf(yuz->yol);
   return tamam(kucuk.ends_with("otf") ? "font/otf" : "font/ttf", std::move(icerik));
+}
+
+SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
+  platform::PreviewLine satir;
+  bool metinVar = false;
+  double genislik = satir.maxWidth;
+  struct Olcu {
+    std::string_view ad;
+    double enAz, enCok;
+    double* hedef;
+  };
+  const Olcu olculer[] = {
+      {"b", 4, 500, &satir.size}, {"o", 0.5, 4, &satir.scale}, {"g", 16, 4096, &genislik}};
+  while (!sorgu.empty()) {
+    const auto ve = sorgu.find('&');
+    const std::string_view parca = sorgu.substr(0, ve);
+    sorgu = ve == std::string_view::npos ? "" : sorgu.substr(ve + 1);
+    const auto esit = parca.find('=');
+    if (esit == std::string_view::npos) continue;
+    const std::string_view anahtar = parca.substr(0, esit);
+    auto deger = yuzdeCoz(parca.substr(esit + 1));
+    if (!deger) return bulunamadi();
+    if (anahtar == "m") {
+      satir.text = std::move(*deger);
+      metinVar = true;
+    } else if (auto o = std::find_if(std::begin(olculer), std::end(olculer),
+                                     [&](const Olcu& x) { return x.ad == anahtar; });
+               o != std::end(olculer)) {
+      auto n = olcu(*deger, o->enAz, o->enCok);
+      if (!n) return bulunamadi();
+      *o->hedef = *n;
+    } else if (anahtar == "r") {
+      unsigned renk = 0;
+      auto [son, hata] = std::from_chars(deger->data(), deger->data() + deger->size(), renk, 16);
+      if (deger->size() != 6 || hata != std::errc() || son != deger->data() + deger->size()) {
+        return bulunamadi();
+      }
+      satir.colour = renk;
+    }
+  }
+  if (!metinVar) return bulunamadi();
+  satir.maxWidth = int(genislik);
+  auto id = ondalik(ad);
+  if (!id) return bulunamadi();
+  auto yuz = k_.yuz(*id);
+  if (!yuz) return bulunamadi();
+  satir.path = yuz->yol;
+  // The face's place in its file: a face of a collection, a named instance.
+  for (const platform::FaceName& f : platform::cachedFacePostScriptNames(yuz->yol)) {
+    if (f.postScriptName != yuz->ps) continue;
+    satir.faceIndex = f.index;
+    break;
+  }
+  auto png = platform::drawPreviewLine(satir);
+  if (!png) return bulunamadi();
+  return tamam("image/png", std::string(png->begin(), png->end()));
 }
 
 SemaYaniti Sema::sayfaDosyasi(std::string_view ham) const {

@@ -1,6 +1,10 @@
 // The "glifora" URL scheme: host "app" serves the page's files by their last
 // path component from the page folder, host "f" serves a face's font file by
-// its id. Everything else is 404.
+// its id, host "p" a face's preview line as a PNG:
+//   glifora://p/ID?m=TEXT&b=SIZE&o=SCALE&g=WIDTH&r=RRGGBB
+// (the sample text, percent-encoded UTF-8; the em and the widest line in CSS
+// pixels; device pixels per CSS pixel; the text's colour). Everything else
+// is 404.
 //
 // URLs come from the page, so they are untrusted: a name is only ever looked
 // up inside the page folder (never "..", never with a "/" in it) and a face
@@ -27,7 +31,12 @@ class Sema {
  public:
   Sema(Kutuphane& k, std::filesystem::path sayfaKlasoru) : k_(k), sayfa_(std::move(sayfaKlasoru)) {}
 
+  // Safe to call from any thread.
   SemaYaniti yanit(std::string_view url) const;
+
+  // Whether answering the URL means drawing (a preview), best kept off the
+  // thread that takes the window's input.
+  static bool cizimMi(std::string_view url);
 
   // Content type of a page file by its extension, compared as written.
   static std::string icerikTuru(const std::string& ad);
@@ -35,6 +44,7 @@ class Sema {
  private:
   SemaYaniti yuzDosyasi(std::string_view ad) const;
   SemaYaniti sayfaDosyasi(std::string_view ad) const;
+  SemaYaniti onizleme(std::string_view ad, std::string_view sorgu) const;
 
   Kutuphane& k_;
   std::filesystem::path sayfa_;

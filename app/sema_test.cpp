@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "library/test_ev.hpp"
@@ -148,6 +149,54 @@ TEST_F(SemaTest, CollectionFacesAloneInstancesAsTheirFile) {
   }
   EXPECT_EQ(yuzler.size(), 4u) << "four faces, four fonts";
   EXPECT_GT(ornekler, 1);
+}
+
+// Previews: the face drawn as asked, each face of a file as itself; a
+// query the page would never send is 404, as is a face that cannot draw.
+TEST_F(SemaTest, PreviewLines) {
+  const std::string tam = std::to_string(id("tam.ttf"));
+  const std::string tamam = "?m=Hamburgefonts&b=40&o=1&g=1280&r=1d2330";
+  const std::pair<std::string, int> durumlar[] = {
+      {"glifora://p/" + tam + tamam, 200},
+      {"glifora://p/" + tam + "?m=%C4%9Fa%C3%A7", 200},
+      {"glifora://p/" + tam + "?m=x&b=4&o=0.5&g=16", 200},
+      {"glifora://p/" + tam + "?m=x&y=z&bos", 200},  // unknown keys are ignored
+      {"glifora://p/" + tam, 404},                   // no text
+      {"glifora://p/" + tam + "?m=%zz", 404},
+      {"glifora://p/" + tam + "?m=x&b=3", 404},
+      {"glifora://p/" + tam + "?m=x&b=nan", 404},
+      {"glifora://p/" + tam + "?m=x&o=5", 404},
+      {"glifora://p/" + tam + "?m=x&g=99999", 404},
+      {"glifora://p/" + tam + "?m=x&r=12345", 404},
+      {"glifora://p/" + tam + "?m=x&r=12345g", 404},
+      {"glifora://p/100000?m=x", 404},
+      {"glifora://p/../" + tam + "x?m=x", 404},
+  };
+  for (const auto& [url, durum] : durumlar) {
+    SemaYaniti y = sema_->yanit(url);
+    EXPECT_EQ(y.durum, durum) << url;
+    if (durum != 200) continue;
+    ASSERT_EQ(y.basliklar.size(), 3u);
+    EXPECT_EQ(y.basliklar[0].second, "image/png") << url;
+    EXPECT_TRUE(y.govde.starts_with("\x89PNG")) << url;
+  }
+  EXPECT_TRUE(Sema::cizimMi("glifora://p/" + tam + tamam));
+  EXPECT_FALSE(Sema::cizimMi("glifora://f/" + tam));
+
+  // The named instances of a variable font are drawn at their own
+  // coordinates (in text the fixture has, so that no fallback draws it).
+  std::map<std::string, std::string> ornekler;
+  for (const Yuz& y : *k_->anlik().yuzler) {
+    if (fs::path(y.yol).filename() != "degisken.ttf") continue;
+    SemaYaniti c = sema_->yanit("glifora://p/" + std::to_string(y.id) + "?m=HAIO%20alox");
+    ASSERT_EQ(c.durum, 200) << y.ps;
+    ornekler[y.ps] = c.govde;
+  }
+  ASSERT_TRUE(ornekler.contains("GliforaDegisken-Light") && ornekler.contains("GliforaDegisken-Bold"));
+  EXPECT_NE(ornekler["GliforaDegisken-Light"], ornekler["GliforaDegisken-Bold"]);
+
+  fs::remove(ev_.kok() / "Fontlar" / "tam.ttf");
+  EXPECT_EQ(sema_->yanit("glifora://p/" + tam + tamam).durum, 404);
 }
 
 }  // namespace

@@ -164,9 +164,20 @@ bool Uygulama::tasimaUyarisi() {
 
 void Uygulama::pencereKur() {
   platform::WebWindowHandlers h;
-  h.scheme = [this](const std::string& url) {
-    SemaYaniti y = sema_.yanit(url);
-    return platform::SchemeReply{y.durum, std::move(y.basliklar), std::move(y.govde)};
+  h.scheme = [this](const std::string& url, std::function<void(platform::SchemeReply)> cevap) {
+    auto yanitla = [this, url, cevap = std::move(cevap)] {
+      SemaYaniti y = sema_.yanit(url);
+      return [cevap, r = platform::SchemeReply{y.durum, std::move(y.basliklar), std::move(y.govde)}] {
+        cevap(r);
+      };
+    };
+    if (!Sema::cizimMi(url)) {
+      yanitla()();
+      return;
+    }
+    // Drawing a preview takes milliseconds: the window's input waits for
+    // none of it.
+    cizimler_.ekle([yanitla = std::move(yanitla)] { platform::runOnMain(yanitla()); });
   };
   h.message = [this](std::optional<std::string> govde, platform::ScriptReply yanit) {
     kopru_.istek(govde, [yanit](std::optional<std::string> deger, std::optional<std::string> hata) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cizim_kuyrugu.hpp"
 #include "app/kopru.hpp"
 #include "app/sema.hpp"
 #include "app/tost.hpp"
@@ -88,6 +89,8 @@ class Uygulama final : public Kabuk {
   std::unique_ptr<platform::WebWindow> pencere;
   Kutuphane& k;
   Sema sema_;
+  // Previews for the scheme; after sema_, so that it stops before sema_ goes.
+  CizimKuyrugu cizimler_;
   Kopru kopru_;
   bool hazir = false;
   std::vector<std::string> bekleyen;

@@ -76,11 +76,11 @@ def olc(m, ev, hedef):
     satir(0, 0)
     m.betik("document.querySelector('#hepsini-ac').click(); return 1;")
     time.sleep(1)
-    yuklu = lambda: m.betik("return window.glifora.yukluYazi()")
+    yuklu = lambda: m.betik("return window.glifora.gelenOnizleme()")
     son_yazilan = 0
 
     def dinlen():
-        # The rows on screen have their fonts once the count rests for a
+        # The rows on screen have their previews once the count rests for a
         # while (a large face takes a second or more to load).
         onceki = -1
         while yuklu() != onceki:

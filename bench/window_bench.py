@@ -10,7 +10,7 @@ WebKitWebDriver and times, from the program's process start:
   page loaded   the page's DOMContentLoaded (the web view's own clock)
   index         the page holds the library index (polled)
   painted       the library's rows are drawn (polled, then one frame)
-  previews      the fonts of the rows on screen have loaded (polled)
+  previews      every row on screen shows its drawn preview (or says it has none) (polled)
 
 then the web process's CPU use over the five seconds after the paint. The
 last run then scrolls the family list through, a screen per step, and the
@@ -67,27 +67,34 @@ def rss_mib(pid):
 
 
 def bellek_durumu(m, pid):
-    """Resident MiB, with its anonymous and file parts and the fonts the page holds."""
-    yazi = m.betik("return [document.fonts.size, window.glifora.yukluYazi()]")
+    """Resident MiB, with its anonymous and file parts, and the previews the
+    page has had and shows."""
+    onizleme = m.betik("return [window.glifora.gelenOnizleme(), window.glifora.hazirOnizleme()]")
     return (rss_mib(pid), mib(pid, "RssAnon"), mib(pid, "RssFile"), mib(pid, "RssShmem"),
-            yazi[0], yazi[1])
+            onizleme[0], onizleme[1])
 
 
 
 
 # One poll of the page: its clock, whether it has the index, rows drawn,
-# fonts loaded. Works with any version of the page that has window.glifora.
+# and how many of the rows on screen show their previews and do not yet.
 DURUM = """
 const g = window.glifora;
 const nav = performance.timing;
 const satir = [...document.querySelectorAll('#liste .satir:not([hidden])')];
+const l = document.querySelector('#liste'); const r = l.getBoundingClientRect();
+let hazir = 0, bekleyen = 0;
+for (const e of document.querySelectorAll('#liste .satir:not([hidden]) .onizleme')) {
+  const b = e.getBoundingClientRect();
+  if (b.bottom <= r.top || b.top >= r.bottom) continue;
+  if (e.classList.contains('bekliyor')) bekleyen++; else hazir++;
+}
 return [Date.now(), nav.domContentLoadedEventEnd || 0,
-        g ? g.ogeSayisi() : -1, satir.length,
-        g ? g.yukluYazi() : -1];
+        g ? g.ogeSayisi() : -1, satir.length, hazir, bekleyen];
 """
 
 
-def olc(m, ev, glifora, gorunen_yazi):
+def olc(m, ev, glifora):
     """One warm start; a dict of seconds from the process start."""
     m.baslat(os.path.abspath(glifora))
     pid = bekle(lambda: (masaustu.surec_bul(glifora, ev) or [None])[0], 30, 0.01,
@@ -96,7 +103,7 @@ def olc(m, ev, glifora, gorunen_yazi):
     sonuc = {}
     while True:
         try:
-            simdi, dcl, oge, satir, yuklu = m.betik(DURUM)
+            simdi, dcl, oge, satir, hazir, bekleyen = m.betik(DURUM)
         except AssertionError:
             time.sleep(0.01)
             continue
@@ -111,7 +118,7 @@ def olc(m, ev, glifora, gorunen_yazi):
                 "const b = arguments[0];"
                 "requestAnimationFrame(() => requestAnimationFrame(() => b(Date.now())));")
             sonuc["painted"] = sonuc["painted"] / 1000 - basla
-        if "painted" in sonuc and yuklu >= gorunen_yazi(m):
+        if "painted" in sonuc and hazir > 0 and bekleyen == 0:
             sonuc["previews"] = s
             break
         if s > 60:
@@ -124,18 +131,6 @@ def olc(m, ev, glifora, gorunen_yazi):
     sonuc["web CPU after paint, % of a core"] = (cpu_saniye(wp) - once) / 5 * 100
     sonuc["web RSS after start, MiB"] = rss_mib(wp)
     return sonuc, wp
-
-
-def gorunen_yazi(m):
-    """Distinct faces previewed by the rows on screen now."""
-    return m.betik("""
-const l = document.querySelector('#liste'); const r = l.getBoundingClientRect();
-const ids = new Set();
-for (const e of document.querySelectorAll('#liste .satir:not([hidden]) .onizleme')) {
-  const b = e.getBoundingClientRect();
-  if (b.bottom > r.top && b.top < r.bottom && e.dataset.id) ids.add(e.dataset.id);
-}
-return ids.size;""")
 
 
 def kaydir(m, bekleme):
@@ -202,7 +197,7 @@ def main():
             for pid in masaustu.surec_bul(glifora, ev):
                 bekle(lambda: not os.path.exists(f"/proc/{pid}"), 20, aciklama="glifora ends")
             time.sleep(1)
-            sonuc, wp = olc(m, ev, glifora, gorunen_yazi)
+            sonuc, wp = olc(m, ev, glifora)
             olcumler.append(sonuc)
             print(f"run {i + 1}: " + ", ".join(f"{k} {v:.2f}" for k, v in sonuc.items()),
                   flush=True)
@@ -216,7 +211,7 @@ def main():
             print(f"  {k:36s} {statistics.median(o[k] for o in olcumler):8.2f}")
     if bellek_satirlari:
         print("\nweb process resident memory (MiB: all, anonymous, file, shared;"
-              " fonts in document.fonts, previews loaded):")
+              " previews arrived since start, previews drawn now):")
         for ad, (rss, anon, dosya, paylasilan, kume, yuklu) in bellek_satirlari:
             print(f"  {ad:44s} {rss:6.0f} {anon:6.0f} {dosya:6.0f} {paylasilan:6.0f}"
                   f"  {kume:5d} {yuklu:5d}")

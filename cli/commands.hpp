@@ -16,5 +16,6 @@ std::vector<Command> findCommands();        // find
 std::vector<Command> downloadCommands();    // download
 std::vector<Command> catalogCommands();     // catalog info
 std::vector<Command> embeddingCommands();   // similar, dafont-index
+std::vector<Command> previewCommands();     // preview
 
 }  // namespace glifora::cli

@@ -12,7 +12,7 @@ std::vector<glifora::cli::Command> allCommands() {
   using namespace glifora::cli;
   std::vector<Command> commands;
   for (auto group : {folderCommands, scanCommands, listCommands, activationCommands, documentCommands,
-                      findCommands, downloadCommands, catalogCommands, embeddingCommands}) {
+                      findCommands, downloadCommands, catalogCommands, embeddingCommands, previewCommands}) {
     for (Command& command : group()) commands.push_back(std::move(command));
   }
   return commands;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "finder/bufont.hpp"
+#include "platform/png_encoding.hpp"
 
 namespace glifora {
 

@@ -28,6 +28,7 @@
 #include "finder/yazi.hpp"
 #include "library/kutuphane.hpp"
 #include "platform/image.hpp"
+#include "platform/png_encoding.hpp"
 #include "platform/parallel.hpp"
 #include "platform/path.hpp"
 #include "platform/resources.hpp"

@@ -81,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SemaYaniti y = w.scheme->yanit("glifora://app/" + text);
   if (y.durum == 200 && y.basliklar.size() != 3) std::abort();
   w.scheme->yanit("glifora://f/" + text);
+  // A preview's query of any shape (read before the face is looked up).
+  w.scheme->yanit("glifora://p/0?" + text);
 
   std::string written;
   jsonDizeEkle(written, text);

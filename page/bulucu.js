@@ -10,8 +10,8 @@
 
 import { istek } from './kopru.js';
 import { t, dilKodu } from './metin.js';
-import { eksen, TURLER, AILE, STIL, SILINDI } from './dizin.js';
-import { YaziYukleyici } from './yazilar.js';
+import { TURLER, AILE, STIL, SILINDI } from './dizin.js';
+import { onizlemeGoster } from './onizleme.js';
 import { el, ikon } from './ui.js';
 
 const PNG_ONEKI = 'data:image/png;base64,';
@@ -78,18 +78,19 @@ export class Bulucu {
   // kitaplik() → the library as dizin.js builds it (or null); etkin() and
   // bekleyen() → the active ids and those with a request on the way;
   // ac(idler), kapat(idler) → activation through the library view;
-  // dizinUygula(d) → take a page index that a reply carries.
-  constructor({ kitaplik, etkin, bekleyen, ac, kapat, dizinUygula }) {
+  // dizinUygula(d) → take a page index that a reply carries; onizlemeSurumu(id)
+  // → how often a rescan put another face behind the id.
+  constructor({ kitaplik, etkin, bekleyen, ac, kapat, dizinUygula, onizlemeSurumu }) {
     this.kitaplik = kitaplik;
     this.etkin = etkin;
     this.bekleyen = bekleyen;
     this.acIstek = ac;
     this.kapatIstek = kapat;
     this.dizinUygula = dizinUygula;
+    this.onizlemeSurumu = onizlemeSurumu;
     this.internet = true;
     this.sonuc = null; // {metin, kirpik, kirpikSiki, adaylar, web}
     this.aramaNo = 0;
-    this.yazilar = new YaziYukleyici(() => this.onizlemeleriYaz(), 'gb');
     this.kur();
     document.addEventListener('paste', (e) => this.yapistirildi(e));
   }
@@ -397,30 +398,23 @@ export class Bulucu {
     return li;
   }
 
-  // Previews and switches follow the fonts that have loaded and the active
-  // set, without drawing the rows again.
+  // Previews of the recognised text in each face, and the switches.
   onizlemeleriYaz() {
     const k = this.kitaplik();
     if (!k || !this.sonuc) return;
     const metin = this.sonuc.metin || this.metinGiris.value || t('onizlemeVarsayilan');
-    const idler = [];
     for (const kap of this.pencere.querySelectorAll('.bf-yuz .onizleme')) {
       const id = Number(kap.dataset.id);
-      idler.push(id);
-      const d = this.yazilar.durumu(id);
-      if (kap.textContent !== metin) kap.textContent = metin;
-      if (d === 'hazir') {
-        kap.style.fontFamily = `"${this.yazilar.aile(id)}", var(--yedek-yazi)`;
-        kap.style.fontVariationSettings = eksen(k, id);
-        kap.className = 'onizleme hazir';
-      } else {
-        kap.className = 'onizleme ' + (d === 'bozuk' ? 'bozuk' : 'bekliyor');
-      }
-      kap.title = d === 'bozuk' ? t('onizlemeYok') : '';
+      onizlemeGoster(kap, {
+        id,
+        metin,
+        boyut: kap.closest('.bf-indirilen') ? 22 : 30,
+        yedek: metin,
+        bozukBaslik: t('onizlemeYok'),
+        surum: this.onizlemeSurumu(id),
+      });
     }
     this.anahtarlariYaz();
-    // Only ask for what is not known yet: iste() triggers this again.
-    if (idler.some((id) => this.yazilar.durumu(id) === undefined)) this.yazilar.iste(idler);
   }
 
   anahtarlariYaz() {
@@ -506,13 +500,6 @@ export class Bulucu {
   dizinDegisti() {
     this.metinleriYaz();
     if (!this.sonuc) return;
-    const k = this.kitaplik();
-    if (k) {
-      this.yazilar.unut((id) => {
-        const r = k.satirlar[id];
-        return !r || r[SILINDI] === 1;
-      });
-    }
     this.listeleriCiz();
   }
 

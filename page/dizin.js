@@ -120,20 +120,10 @@ export function kur(dizin, dil) {
     a.temsil = temsilci(a.yuzler, satirlar);
     a.tur = aileTuru(a, satirlar);
   }
-  const eksenler = dizin.eksenler && typeof dizin.eksenler === 'object' && !Array.isArray(dizin.eksenler)
-    ? dizin.eksenler : {};
   return {
-    satirlar, aileler, aileNo, yuzAile, yuzAnahtar, eksenler, canli: yuzSayisi(aileler),
+    satirlar, aileler, aileNo, yuzAile, yuzAnahtar, canli: yuzSayisi(aileler),
     ...yerSayimlari(aileler, satirlar),
   };
-}
-
-// A named instance of a variable font is served as the whole variable file:
-// the design coordinates (CSS font-variation-settings) that make its preview
-// show that instance rather than the file's default; '' for other faces.
-export function eksen(k, id) {
-  const e = k.eksenler[id];
-  return typeof e === 'string' ? e : '';
 }
 
 function yuzSayisi(aileler) {

@@ -12,11 +12,10 @@ const FAZLA_EKRAN = 1;
 export class SanalListe {
   // kaydirici: the scrolling element. yap(tur) makes an empty row element of
   // a kind; doldur(el, i) fills it for item i.
-  constructor(kaydirici, { yap, doldur, cizildi }) {
+  constructor(kaydirici, { yap, doldur }) {
     this.kaydirici = kaydirici;
     this.yap = yap;
     this.doldur = doldur;
-    this.cizildi = cizildi || (() => {});
     this.ic = document.createElement('div');
     this.ic.className = 'liste-ic';
     kaydirici.appendChild(this.ic);
@@ -54,7 +53,6 @@ export class SanalListe {
   // Refill the rows on screen (after a change of what they show).
   tazele() {
     for (const [i, el] of this.satirlar) this.doldur(el, i);
-    this.cizildi(this.gorunenAralik(), this.cizilenAralik());
   }
 
   istek() {
@@ -100,7 +98,14 @@ export class SanalListe {
         this.satirlar.delete(i);
       }
     }
-    for (let i = bas; i < bit; i++) {
+    // Rows that fetch something (previews) ask in this order: the program
+    // draws the newest asks first, so the rows on screen come last, and
+    // then the rows below them, which a scroll down shows next.
+    const sira = [];
+    for (let i = bas; i < ilk; i++) sira.push(i);
+    for (let i = bit - 1; i >= son; i--) sira.push(i);
+    for (let i = son - 1; i >= ilk; i--) sira.push(i);
+    for (const i of sira) {
       if (this.satirlar.has(i)) continue;
       const tur = this.turler[i];
       const el = this.havuz[tur].pop() || this.yap(tur);
@@ -114,7 +119,6 @@ export class SanalListe {
       this.doldur(el, i);
       this.satirlar.set(i, el);
     }
-    this.cizildi([ilk, son], [bas, bit]);
   }
 
   birak(el) {

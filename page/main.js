@@ -6,11 +6,11 @@
 import { istek } from './kopru.js';
 import { t, dilAyarla, dilKodu, sayi } from './metin.js';
 import {
-  kur, suz, sayimlar, bosSuzgec, eksen, TURLER,
+  kur, suz, sayimlar, bosSuzgec, TURLER,
   KOK, GRUP, AILE, STIL, PS, TR, EKSIK,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
-import { YaziYukleyici } from './yazilar.js';
+import { onizlemeGoster, gelenOnizlemeSayisi } from './onizleme.js';
 import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
 
@@ -35,6 +35,7 @@ const S = {
   deger: new Int32Array(0),
   onizleme: '',
   boyut: 40,
+  onizlemeSurumu: new Map(), // face id → how often a rescan put another face behind it
   arayuzYuklendi: false,
   bekleyen: new Set(), // face ids with a request on the way
   tarama: null,
@@ -120,10 +121,13 @@ function dizinUygula(d) {
   S.etkin = new Set(diziMi(d.etkin) ? d.etkin.filter(Number.isInteger) : []);
   S.k = kur(d, S.dil);
   if (eski) {
-    yazilar.unut((id) => {
+    // A rescan may put another face behind an id: its preview is drawn anew.
+    for (const id of Object.keys(S.k.satirlar)) {
       const a = eski.satirlar[id], b = S.k.satirlar[id];
-      return !a || !b || a[KOK] !== b[KOK] || a[AILE] !== b[AILE] || a[STIL] !== b[STIL] || a[PS] !== b[PS];
-    });
+      if (!a || (a[KOK] !== b[KOK] || a[AILE] !== b[AILE] || a[STIL] !== b[STIL] || a[PS] !== b[PS])) {
+        S.onizlemeSurumu.set(Number(id), (S.onizlemeSurumu.get(Number(id)) || 0) + 1);
+      }
+    }
   }
   if (!S.arayuzYuklendi) {
     S.arayuzYuklendi = true;
@@ -199,44 +203,22 @@ function yukseklikler() {
 
 // ---------------------------------------------------------------- rows
 
-const yazilar = new YaziYukleyici(onizlemeleriTazele, 'gf');
-
-// Fonts arrive a few per frame while the list scrolls: only the previews of
-// those faces change, the rest of each row stays as it was drawn.
-function onizlemeleriTazele(idler) {
-  const gelen = new Set(idler.map(String));
-  for (const kap of $('liste').querySelectorAll('.satir:not([hidden]) .onizleme')) {
-    if (gelen.has(kap.dataset.id)) onizlemeYaz(kap, Number(kap.dataset.id));
-  }
-}
-
 function onizlemeMetni() {
   return S.onizleme || t('onizlemeVarsayilan');
 }
 
-// A preview shows the sample text in the face's own font; until that font
-// has arrived (or when it cannot load) the row shows the face's name in the
-// interface font, so no row is ever blank.
+// A preview shows the sample text in the face; until it has arrived (or
+// when the face cannot be drawn) the row shows the face's name.
 function onizlemeYaz(kap, id) {
-  const d = yazilar.durumu(id);
   const r = S.k.satirlar[id];
-  const metin = d === 'hazir' ? onizlemeMetni() : `${r[AILE]} ${r[STIL]}`;
-  if (kap._metin !== metin) {
-    kap._metin = metin;
-    kap.textContent = metin;
-  }
-  kap.style.fontSize = S.boyut + 'px';
-  if (d === 'hazir') {
-    kap.style.fontFamily = `"${yazilar.aile(id)}", var(--yedek-yazi)`;
-    kap.style.fontVariationSettings = eksen(S.k, id);
-    kap.className = 'onizleme hazir';
-  } else {
-    kap.style.fontFamily = '';
-    kap.style.fontVariationSettings = '';
-    kap.className = 'onizleme ' + (d === 'bozuk' ? 'bozuk' : 'bekliyor');
-  }
-  kap.title = d === 'bozuk' ? t('onizlemeYok') : '';
-  kap.dataset.id = id;
+  onizlemeGoster(kap, {
+    id,
+    metin: onizlemeMetni(),
+    boyut: S.boyut,
+    yedek: `${r[AILE]} ${r[STIL]}`,
+    bozukBaslik: t('onizlemeYok'),
+    surum: S.onizlemeSurumu.get(id) || 0,
+  });
 }
 
 function trRozet(tr, eksik) {
@@ -351,30 +333,11 @@ function aileTr(a) {
   return [en, [...eksik].join('')];
 }
 
-// The preview face of each row in [ilk, son).
-function onizlemeIdleri(ilk, son) {
-  const idler = [];
-  for (let i = ilk; i < son; i++) {
-    if (S.turler[i] === 0) {
-      const s = S.sonuc[S.deger[i]];
-      const a = S.k.aileler[s.f];
-      idler.push(s.yuzler.includes(a.temsil) ? a.temsil : s.yuzler[0]);
-    } else {
-      idler.push(S.deger[i]);
-    }
-  }
-  return idler;
-}
-
-// Fonts for the rows on screen first, then for those drawn just off it.
-function gorunenler([ilk, son], [bas, bit] = [ilk, son]) {
-  yazilar.iste(onizlemeIdleri(ilk, son), [...onizlemeIdleri(son, bit), ...onizlemeIdleri(bas, ilk).reverse()]);
-}
-
-const liste = new SanalListe($('liste'), { yap: satirYap, doldur: satirDoldur, cizildi: gorunenler });
+const liste = new SanalListe($('liste'), { yap: satirYap, doldur: satirDoldur });
 
 const bulucu = new Bulucu({
   kitaplik: () => S.k, etkin: () => S.etkin, bekleyen: () => S.bekleyen, ac, kapat, dizinUygula,
+  onizlemeSurumu: (id) => S.onizlemeSurumu.get(id) || 0,
 });
 
 // ---------------------------------------------------------------- activation
@@ -1330,7 +1293,8 @@ for (const [ad, veri] of (window.olayKuyrugu || []).splice(0)) window.olay(ad, v
 // Hooks for tests and diagnostics; read-only views of the page state.
 window.glifora = {
   satirSayisi: () => liste.elemanSayisi(),
-  yukluYazi: () => yazilar.yukluSayisi(),
+  hazirOnizleme: () => $('liste').querySelectorAll('.satir:not([hidden]) .onizleme.hazir').length,
+  gelenOnizleme: gelenOnizlemeSayisi,
   ogeSayisi: () => S.turler.length,
   hazir: false,
 };

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -224,52 +223,11 @@ std::string firstName(FT_Face face, FT_UShort preferred, FT_UShort fallback) {
   return name.empty() ? sfntName(face, fallback) : name;
 }
 
-// Names and coordinates of named instance `instance` (1-based) of a variable face.
+// Names of named instance `instance` (1-based) of a variable face.
 struct InstanceNames {
   std::string style;
   std::string postScript;  // from the fvar record; "" when it names none
-  std::string variationSettings;
 };
-
-// A 16.16 fixed-point coordinate as a CSS number: at most five decimals
-// (finer than the format's step of 1/65536 matters to no outline), no
-// trailing zeros.
-void appendCssNumber(std::string& out, FT_Fixed value) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, double(value) / 65536.0,
-                                    std::chars_format::fixed, 5);
-  std::string_view text(buffer, end - buffer);
-  while (text.ends_with('0')) text.remove_suffix(1);
-  if (text.ends_with('.')) text.remove_suffix(1);
-  if (text == "-0") text = "0";
-  out += text;
-}
-
-// "wght" 300, "wdth" 100 for every axis. An axis whose tag is not four
-// printable ASCII characters is left out: CSS would drop the whole list
-// for it.
-std::string variationSettings(const FT_MM_Var& mm, const FT_Var_Named_Style& named) {
-  std::string out;
-  for (FT_UInt axis = 0; axis < mm.num_axis; ++axis) {
-    const FT_ULong tag = mm.axis[axis].tag;
-    std::string quoted = "\"";
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      const char c = char((tag >> shift) & 0xFF);
-      if (c < 0x20 || c > 0x7E) {
-        quoted.clear();
-        break;
-      }
-      if (c == '"' || c == '\\') quoted += '\\';
-      quoted += c;
-    }
-    if (quoted.empty()) continue;
-    if (!out.empty()) out += ", ";
-    out += quoted;
-    out += "\" ";
-    appendCssNumber(out, named.coords[axis]);
-  }
-  return out;
-}
 
 InstanceNames instanceNames(Library& library, FT_Face face, FT_Long instance) {
   InstanceNames names;
@@ -279,7 +237,6 @@ InstanceNames instanceNames(Library& library, FT_Face face, FT_Long instance) {
     const FT_Var_Named_Style& named = mm->namedstyle[instance - 1];
     names.style = sfntName(face, FT_UShort(named.strid));
     if (named.psid != 0xFFFF) names.postScript = sfntName(face, FT_UShort(named.psid));
-    names.variationSettings = variationSettings(*mm, named);
   }
   FT_Done_MM_Var(library.ft, mm);
   return names;
@@ -616,9 +573,9 @@ std::vector<FaceName> facePostScriptNames(const std::string& path) {
   forEachFace(*library, readFontFile(path),
               [&](FT_Long index, FT_Face face, const InstanceNames* instance) {
                 if (instance) {
-                  names.push_back({index, instance->postScript, instance->variationSettings});
+                  names.push_back({index, instance->postScript});
                 } else {
-                  names.push_back({index, fromLatin1(FT_Get_Postscript_Name(face)), ""});
+                  names.push_back({index, fromLatin1(FT_Get_Postscript_Name(face))});
                 }
                 closeFace(*library, face);
               });

@@ -105,10 +105,6 @@ class FontFace {
 struct FaceName {
   long index = 0;
   std::string postScriptName;
-  // A named instance's design coordinates as CSS font-variation-settings
-  // text ("wght" 300, "wdth" 100): a browser given the whole variable file
-  // draws the instance with them. "" for a face that is no named instance.
-  std::string variationSettings;
 };
 std::vector<FaceName> facePostScriptNames(const std::string& path);
 // The same, kept per file while its size and modification time stay the

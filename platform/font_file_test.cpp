@@ -106,12 +106,11 @@ TEST(FontFile, FaceNamesGiveEachFaceItsIndex) {
     std::vector<FaceName> faces;
   };
   const Case cases[] = {
-      // Named instances carry their number in the upper 16 bits, and their
-      // coordinates as CSS text; other faces have none.
+      // Named instances carry their number in the upper 16 bits.
       {"degisken.ttf",
-       {{1 << 16, "GliforaDegisken-Light", R"("wght" 300)"},
-        {2 << 16, "GliforaDegisken-Regular", R"("wght" 400)"},
-        {3 << 16, "GliforaDegisken-Bold", R"("wght" 700)"}}},
+       {{1 << 16, "GliforaDegisken-Light"},
+        {2 << 16, "GliforaDegisken-Regular"},
+        {3 << 16, "GliforaDegisken-Bold"}}},
       {"koleksiyon.ttc",
        {{0, "GliforaKoleksiyon-Regular"},
         {1, "GliforaKoleksiyon-Bold"},
@@ -126,7 +125,6 @@ TEST(FontFile, FaceNamesGiveEachFaceItsIndex) {
     for (std::size_t i = 0; i < faces.size(); ++i) {
       EXPECT_EQ(faces[i].index, c.faces[i].index);
       EXPECT_EQ(faces[i].postScriptName, c.faces[i].postScriptName);
-      EXPECT_EQ(faces[i].variationSettings, c.faces[i].variationSettings);
     }
   }
 }

@@ -50,14 +50,4 @@ std::optional<Image> straighten(const Image& image, Point topLeft, Point topRigh
 // parts are taken as drawn over white.
 std::vector<std::uint8_t> greyScaled(const Image& image, int width, int height);
 
-// PNG bytes of an 8-bit grey bitmap of width × height pixels, rows from the
-// top; nothing when encoding fails.
-std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
-                                                       const std::uint8_t* pixels);
-// PNG bytes, with an alpha channel, of width × height RGBA pixels, rows from
-// the top, 8 bits per channel with premultiplied alpha (as a path fill gives
-// them); nothing when encoding fails.
-std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
-                                                       const std::uint8_t* premultiplied);
-
 }  // namespace glifora::platform

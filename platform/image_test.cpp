@@ -1,4 +1,5 @@
 #include "platform/image.hpp"
+#include "platform/png_encoding.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -177,6 +177,20 @@ FT_Library threadFreeType() {
   return library.ft;
 }
 
+ThreadFace::ThreadFace(const std::string& path, long index)
+    : file(MappedFile::open(path, /*populate=*/false)) {
+  FT_Library library = threadFreeType();
+  if (!library || !file ||
+      FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(file->bytes().data()),
+                         static_cast<FT_Long>(file->bytes().size()), index, &face) != 0) {
+    face = nullptr;
+  }
+}
+
+ThreadFace::~ThreadFace() {
+  if (face) FT_Done_Face(face);
+}
+
 bool darkenWithOutline(const FT_Outline& outline, int width, int height, std::uint8_t* pixels) {
   FT_Library library = threadFreeType();
   if (!library) return false;

@@ -9,6 +9,10 @@
 #include FT_OUTLINE_H
 
 #include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/mapped_file.hpp"
 
 namespace glifora::platform {
 
@@ -16,6 +20,19 @@ namespace glifora::platform {
 // must not overlap, and the rasteriser then runs without a lock. Null when
 // FreeType cannot start.
 FT_Library threadFreeType();
+
+// A face of a font file opened through the calling thread's library, to be
+// used and closed on that thread; `face` is null when it cannot be read.
+// Made from the mapped file rather than by path, so that a path that is no
+// longer a regular file (a named pipe) is refused instead of waited on.
+struct ThreadFace {
+  std::optional<MappedFile> file;  // what the face reads; outlives it
+  FT_Face face = nullptr;
+  ThreadFace(const std::string& path, long index);
+  ~ThreadFace();
+  ThreadFace(const ThreadFace&) = delete;
+  ThreadFace& operator=(const ThreadFace&) = delete;
+};
 
 // Fills `outline` (26.6 pixels, y up from the bitmap's bottom edge) in black
 // with anti-aliasing over `pixels`, a top-down grey bitmap of width × height

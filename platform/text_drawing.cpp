@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "platform/font_file.hpp"
-#include "platform/mapped_file.hpp"
 #include "platform/outline_raster.hpp"
 
 namespace glifora::platform {
@@ -24,26 +23,6 @@ struct DrawingFont::GlyphData {
 };
 
 namespace {
-
-// Made from the mapped file rather than by path, so that a path that is no
-// longer a regular file (a named pipe) is refused instead of waited on.
-struct Face {
-  std::optional<MappedFile> file;  // what the face reads; outlives it
-  FT_Face face = nullptr;
-  Face(const std::string& path, long index) : file(MappedFile::open(path, /*populate=*/false)) {
-    FT_Library library = threadFreeType();
-    if (!library || !file ||
-        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(file->bytes().data()),
-                           static_cast<FT_Long>(file->bytes().size()), index, &face) != 0) {
-      face = nullptr;
-    }
-  }
-  ~Face() {
-    if (face) FT_Done_Face(face);
-  }
-  Face(const Face&) = delete;
-  Face& operator=(const Face&) = delete;
-};
 
 bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -84,7 +63,7 @@ std::shared_ptr<const DrawingFont> DrawingFont::open(const std::string& path,
       break;
     }
   }
-  Face face(path, chosen);
+  ThreadFace face(path, chosen);
   if (!face.face || !FT_IS_SCALABLE(face.face) || face.face->units_per_EM == 0) return nullptr;
   std::shared_ptr<DrawingFont> font(new DrawingFont());
   font->path_ = path;
@@ -103,7 +82,7 @@ void DrawingFont::load(std::u16string_view units) const {
     if (!glyphOf_.contains(key)) wanted.push_back(key);
   }
   if (wanted.empty()) return;
-  Face face(path_, faceIndex_);
+  ThreadFace face(path_, faceIndex_);
   const bool sized = face.face && FT_Set_Char_Size(face.face, 0, FT_F26Dot6(std::lround(size_ * 64)),
                                                    72, 72) == 0;
   auto loadGlyph = [&](std::uint32_t id) {

@@ -51,18 +51,6 @@ std::vector<std::uint8_t> greyScaled(const Image& image, int width, int height) 
            : std::vector<std::uint8_t>(std::size_t(width) * height, 255);
 }
 
-std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
-                                                       const std::uint8_t* pixels) {
-  const VisionFunctions* v = vision();
-  return v ? v->encodeGreyPng(width, height, pixels) : std::nullopt;
-}
-
-std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
-                                                       const std::uint8_t* premultiplied) {
-  const VisionFunctions* v = vision();
-  return v ? v->encodeRgbaPng(width, height, premultiplied) : std::nullopt;
-}
-
 std::vector<RecognizedLine> recognizeText(const Image& image) {
   const VisionFunctions* v = vision();
   return v ? v->recognizeText(image) : std::vector<RecognizedLine>{};

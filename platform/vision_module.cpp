@@ -6,7 +6,6 @@ namespace {
 const glifora::platform::VisionFunctions kFunctions = {
     glifora::platform::decodeImage,   glifora::platform::cropImage,
     glifora::platform::straighten,    glifora::platform::greyScaled,
-    glifora::platform::encodeGreyPng, glifora::platform::encodeRgbaPng,
     glifora::platform::recognizeText, glifora::platform::loadNetwork,
     glifora::platform::freeNetwork,   glifora::platform::runNetwork,
 };

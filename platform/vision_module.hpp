@@ -27,10 +27,6 @@ struct VisionFunctions {
   std::optional<Image> (*straighten)(const Image& image, Point topLeft, Point topRight,
                                      Point bottomLeft, Point bottomRight);
   std::vector<std::uint8_t> (*greyScaled)(const Image& image, int width, int height);
-  std::optional<std::vector<std::uint8_t>> (*encodeGreyPng)(int width, int height,
-                                                            const std::uint8_t* pixels);
-  std::optional<std::vector<std::uint8_t>> (*encodeRgbaPng)(int width, int height,
-                                                            const std::uint8_t* premultiplied);
   std::vector<RecognizedLine> (*recognizeText)(const Image& image);
   // The embedding network (embedding_network.hpp): a handle, or null.
   void* (*loadNetwork)(const std::string& onnxPath);

@@ -160,11 +160,7 @@ WebWindowHandlers* liveHandlers = nullptr;
 GliforaWebView* liveView = nullptr;
 bool automationAllowed = false;
 
-void answerScheme(WebKitURISchemeRequest* request, gpointer) {
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (!uri) return;  // nothing to answer for
-  SchemeReply reply;
-  if (liveHandlers && liveHandlers->scheme) reply = liveHandlers->scheme(uri);
+void finishScheme(WebKitURISchemeRequest* request, SchemeReply reply) {
   auto* body = new std::string(std::move(reply.body));
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
@@ -187,6 +183,19 @@ void answerScheme(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(response);
   g_object_unref(stream);
   g_bytes_unref(bytes);
+}
+
+void answerScheme(WebKitURISchemeRequest* request, gpointer) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!uri) return;  // nothing to answer for
+  if (!liveHandlers || !liveHandlers->scheme) {
+    finishScheme(request, {});
+    return;
+  }
+  // The request stays alive until it is answered, however late.
+  std::shared_ptr<WebKitURISchemeRequest> held(
+      static_cast<WebKitURISchemeRequest*>(g_object_ref(request)), g_object_unref);
+  liveHandlers->scheme(uri, [held](SchemeReply reply) { finishScheme(held.get(), std::move(reply)); });
 }
 
 WebKitWebContext* context() {

@@ -47,8 +47,9 @@ struct WebWindowOptions {
 };
 
 struct WebWindowHandlers {
-  // Answers a request of the "glifora" scheme by its full URI.
-  std::function<SchemeReply(const std::string& uri)> scheme;
+  // Answers a request of the "glifora" scheme by its full URI, at once or
+  // later: `answer` is called once, on the main thread.
+  std::function<void(const std::string& uri, std::function<void(SchemeReply)> answer)> scheme;
   // A page message as JSON text (nothing when the value has no JSON form).
   std::function<void(std::optional<std::string> json, ScriptReply reply)> message;
   // Whether the view may navigate to the URI; refused otherwise.

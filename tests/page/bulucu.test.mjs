@@ -56,7 +56,7 @@ const metinler = (sayfa, secici) => sayfa.$$eval(secici, (e) => e.map((x) => x.t
 const hata = (sayfa) => sayfa.locator('#bulucu > .bf-cerceve > .bf-hata');
 
 describe('finder', () => {
-  test('an image handed to the program opens the finder: text, crops, library faces in their own fonts, web families', () => ile(bulucu(), async (s, sayfa) => {
+  test('an image handed to the program opens the finder: text, crops, library faces previewed in themselves, web families', () => ile(bulucu(), async (s, sayfa) => {
     await s.olay('bufontGorsel', { yol: '/resim/tabela.png' });
     await sayfa.waitForSelector('#bulucu[open] .bf-yuz .onizleme.hazir[data-id="0"]');
     assert.deepEqual(await bufontlar(s), [{ yol: 'bufont', gorsel: '/resim/tabela.png', internet: true }]);
@@ -66,9 +66,9 @@ describe('finder', () => {
     // The tombstone is left out; a face without a score shows none above 0.
     assert.deepEqual(await metinler(sayfa, '#bf-yuzler .bf-ad'), ['Glifora Tam Regular', 'Glifora Kod Regular', 'Glifora Yazı Regular']);
     assert.deepEqual(await metinler(sayfa, '#bf-yuzler .bf-puan'), ['%91', '%62', '%0']);
-    const onizleme = await sayfa.$eval('.bf-yuz .onizleme[data-id="0"]', (e) => [e.textContent, e.style.fontFamily]);
+    const onizleme = await sayfa.$eval('.bf-yuz .onizleme[data-id="0"] img', (e) => [new URL(e.src).searchParams.get('m'), e.naturalWidth]);
     assert.equal(onizleme[0], 'Işık');
-    assert.match(onizleme[1], /^"gb\d+"/);
+    assert.ok(onizleme[1] > 20, `preview ${onizleme[1]} pixels wide`);
 
     assert.deepEqual(await metinler(sayfa, '#bf-web .bf-ad'), ['Roboto Slab', 'Kalem', 'Tabela', 'Gelmeyen']);
     assert.deepEqual(await metinler(sayfa, '#bf-web .bf-kaynak'), ['Google Fonts', 'Velvetyne', 'DaFont · Script', 'Google Fonts']);
@@ -98,7 +98,7 @@ describe('finder', () => {
     await sayfa.waitForSelector('#bulucu[open] .bf-yuz');
     await sayfa.fill('#bf-metin', 'Kalem');
     await sayfa.press('#bf-metin', 'Enter');
-    await sayfa.waitForFunction(() => document.querySelector('.bf-yuz .onizleme').textContent === 'Kalem');
+    await sayfa.waitForFunction(() => new URL(document.querySelector('.bf-yuz .onizleme img').src).searchParams.get('m') === 'Kalem');
     await sayfa.click('#bf-internet');
     await sayfa.waitForSelector('#bf-web .bf-yok');
     assert.equal(await sayfa.textContent('#bf-web .bf-yok'), 'İnternetteki aileler kapalı.');

@@ -33,11 +33,11 @@ test('the whole library is counted, a window full of rows is drawn', async () =>
   assert.ok(await satirSayisi() <= SATIR_SINIRI, `rows in the document: ${await satirSayisi()}`);
   assert.deepEqual((await gorunenAileler()).slice(0, 2), ['Aile 000000', 'Aile 000001']);
   await sayfa.waitForFunction(() => document.querySelectorAll('.onizleme.hazir').length >= 5);
-  assert.ok(s.sunucu.sayac.yazi <= SATIR_SINIRI, `font requests: ${s.sunucu.sayac.yazi}`);
+  assert.ok(s.sunucu.sayac.onizleme <= SATIR_SINIRI, `preview requests: ${s.sunucu.sayac.onizleme}`);
 });
 
 test('scrolling to the end shows the last family and fetches only what is shown', async () => {
-  const once = s.sunucu.sayac.yazi;
+  const once = s.sunucu.sayac.onizleme;
   for (const oran of [0.25, 0.5, 0.75, 1]) {
     await sayfa.$eval('#liste', (e, o) => { e.scrollTop = (e.scrollHeight - e.clientHeight) * o; }, oran);
     await bekle();
@@ -46,7 +46,7 @@ test('scrolling to the end shows the last family and fetches only what is shown'
   assert.equal(son.at(-1), 'Aile 024999');
   assert.ok(await satirSayisi() <= SATIR_SINIRI);
   await sayfa.waitForFunction(() => document.querySelectorAll('.onizleme.hazir').length >= 5);
-  assert.ok(s.sunucu.sayac.yazi - once <= 5 * SATIR_SINIRI, `font requests while scrolling: ${s.sunucu.sayac.yazi - once}`);
+  assert.ok(s.sunucu.sayac.onizleme - once <= 5 * SATIR_SINIRI, `preview requests while scrolling: ${s.sunucu.sayac.onizleme - once}`);
 });
 
 test('showing every style lists all 125,000 rows without drawing them', async () => {

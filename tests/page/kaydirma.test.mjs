@@ -74,7 +74,7 @@ const ADIM = () => new Promise((coz) => {
   const onde = kapli >= l.clientHeight - 1;
   requestAnimationFrame(() => requestAnimationFrame(() => {
     // Every row on screen says what it is: its name, and a preview that is
-    // either its own font or readable text in the interface's font.
+    // either its drawn picture or readable text in the interface's font.
     const r = l.getBoundingClientRect();
     const bos = [];
     for (const e of l.querySelectorAll('.satir:not([hidden])')) {
@@ -82,7 +82,9 @@ const ADIM = () => new Promise((coz) => {
       if (b.bottom <= r.top || b.top >= r.bottom) continue;
       const ad = e.querySelector('.aile-ad, .yuz-stil');
       const on = e.querySelector('.onizleme');
-      if (!ad.textContent.trim() || !on.textContent.trim() || Number(getComputedStyle(on).opacity) < 0.5) bos.push(ad.textContent);
+      const resim = on.querySelector('img');
+      const gorunur = on.classList.contains('hazir') ? resim && resim.naturalWidth > 0 : on.textContent.trim() !== '';
+      if (!ad.textContent.trim() || !gorunur || Number(getComputedStyle(on).opacity) < 0.5) bos.push(ad.textContent);
     }
     coz({ ms: performance.now() - t0, onde, bos, son: l.scrollTop + l.clientHeight >= l.scrollHeight - 1 });
   }));
@@ -107,7 +109,7 @@ async function gecis(ad) {
     // A steady hand: the next screen a little later.
     await sayfa.waitForTimeout(60);
   }
-  console.log(`${ad}: ${sureler.length} steps, median ${yuzdelik(sureler, 0.5).toFixed(0)} ms, p95 ${yuzdelik(sureler, 0.95).toFixed(0)} ms, max ${Math.max(...sureler).toFixed(0)} ms; fonts loaded ${await sayfa.evaluate(() => window.glifora.yukluYazi())}`);
+  console.log(`${ad}: ${sureler.length} steps, median ${yuzdelik(sureler, 0.5).toFixed(0)} ms, p95 ${yuzdelik(sureler, 0.95).toFixed(0)} ms, max ${Math.max(...sureler).toFixed(0)} ms; previews ready ${await sayfa.evaluate(() => window.glifora.hazirOnizleme())}`);
   return { arkasiBos, bosSatirlar };
 }
 

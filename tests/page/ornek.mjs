@@ -40,9 +40,8 @@ export function kucukKutuphane(ek = {}) {
   return { dizin: dizinYap(fontlar, ayar, ek.dizin || {}), dosya: (id) => dosyalar[id] || null };
 }
 
-// Two named instances of one variable file, with their coordinates as the
-// program's index gives them, beside a plain face; previews of "IIII" at 72
-// pixels.
+// Two named instances of one variable file beside a plain face; previews of
+// "IIII" at 72 pixels.
 export function degiskenKutuphane() {
   const fontlar = [
     [0, '/yazi/Ana', '', 'Glifora Degisken', 'Light', 'GliforaDegisken-Light', 'yok', '', 'sans', 0],
@@ -51,8 +50,7 @@ export function degiskenKutuphane() {
   ];
   const dosyalar = ['degisken.ttf', 'degisken.ttf', 'tam.ttf'].map((f) => path.join(YAZILAR, f));
   const ayar = bosAyar({ klasorler: ['/yazi/Ana'], arayuz: { onizleme: 'IIII', boyut: '72' } });
-  const eksenler = { 0: '"wght" 300', 1: '"wght" 700' };
-  return { dizin: dizinYap(fontlar, ayar, { eksenler }), dosya: (id) => dosyalar[id] || null };
+  return { dizin: dizinYap(fontlar, ayar), dosya: (id) => dosyalar[id] || null };
 }
 
 // Families whose faces were given different style classes.

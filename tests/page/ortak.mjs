@@ -30,7 +30,8 @@ export async function tarayiciAc() {
 
 // Opens the page on a library ({dizin, dosya}) with the stand-in's options.
 export async function sayfaAc(baglam, kutuphane, secenek = {}) {
-  const sunucu = await sunucuAc(kutuphane.dosya);
+  const psler = new Map(kutuphane.dizin.fontlar.map((r) => [r[0], r[5]]));
+  const sunucu = await sunucuAc(kutuphane.dosya, (id) => psler.get(id) || '');
   const sayfa = await baglam.newPage();
   const hatalar = [];
   sayfa.on('pageerror', (e) => hatalar.push(String(e)));

@@ -53,20 +53,27 @@ async function murekkepGenisligi(sayfa, secici) {
     return sag < 0 ? 0 : sag - sol + 1;
   }, png.toString('base64'));
 }
+// What a preview image asks the program to draw: {id, m, b}.
+const onizlemeIstegi = (sayfa, secici) => sayfa.$eval(`${secici} img`, (e) => {
+  const a = new URL(e.getAttribute('src'), location.href);
+  return { id: a.pathname.split('/').at(-1), m: a.searchParams.get('m'), b: a.searchParams.get('b'), genislik: e.naturalWidth };
+});
 const bildirimler = (sayfa) => sayfa.$$eval('.bildirim', (b) => b.map((e) => e.innerText));
 
 describe('library view', () => {
-  test('families from the index, tombstones left out, each previewed in its own font', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+  test('families from the index, tombstones left out, each previewed in its own face', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
     assert.deepEqual(await aileler(sayfa), ['Glifora Kesik', 'Glifora Kod', 'Glifora Serif', 'Glifora Simge', 'Glifora Tam', 'Glifora Türkçesiz', 'Glifora Yazı']);
     assert.equal(await sayfa.textContent('#ozet'), '7 aile · 9 stil');
     // A good file is drawn in its own face, a truncated one falls back.
     await sayfa.waitForSelector('.satir.aile .onizleme.hazir[data-id="0"]');
     await sayfa.waitForSelector('.onizleme.bozuk[data-id="8"]');
-    const aile = await sayfa.$eval('.onizleme[data-id="0"]', (e) => e.style.fontFamily);
-    const ad = /^"(gf\d+)"/.exec(aile)[1];
-    assert.ok(await sayfa.evaluate((a) => [...document.fonts].some((f) => f.family === a && f.status === 'loaded'), ad));
+    const istek = await onizlemeIstegi(sayfa, '.onizleme[data-id="0"]');
+    assert.deepEqual([istek.id, istek.m, istek.b], ['0', 'Pijamalı hasta yağız şoföre çabucak güvendi', '40']);
+    assert.ok(istek.genislik > 100, `preview ${istek.genislik} pixels wide`);
+    // The broken face still says which it is.
+    assert.equal(await sayfa.$eval('.onizleme.bozuk[data-id="8"]', (e) => [e.textContent, e.dataset.ipucu].join('|')), 'Glifora Kesik Bold|önizleme yok');
     // Only faces on screen are fetched; the tombstone (id 9) never.
-    assert.ok(!s.sunucu.sayac.yaziIdleri.includes(9));
+    assert.ok(!s.sunucu.sayac.onizlemeIdleri.includes(9));
   }));
 
   test('until the index comes the page says it is loading, with no counts that read as an empty library', () => ile(kucukKutuphane({ dizin: { dil: 'en' } }), { taklit: { dizinBekler: true } }, async (s, sayfa) => {
@@ -82,7 +89,7 @@ describe('library view', () => {
     assert.equal(await sayfa.textContent('.gez-oge .gez-sayi'), '7');
   }));
 
-  test('named instances of one variable file are previewed at their own coordinates', () => ile(degiskenKutuphane(), {}, async (s, sayfa) => {
+  test('named instances of one variable file are previewed as themselves', () => ile(degiskenKutuphane(), {}, async (s, sayfa) => {
     await aileSatiri(sayfa, 'Glifora Degisken').locator('.aile-ad').click();
     await sayfa.waitForSelector('.satir.yuz .onizleme.hazir[data-id="0"]');
     await sayfa.waitForSelector('.satir.yuz .onizleme.hazir[data-id="1"]');
@@ -92,16 +99,20 @@ describe('library view', () => {
     const hafif = await murekkepGenisligi(sayfa, '.satir.yuz .onizleme[data-id="0"]');
     const kalin = await murekkepGenisligi(sayfa, '.satir.yuz .onizleme[data-id="1"]');
     assert.ok(hafif > 0 && kalin - hafif >= 4, `Light ${hafif} px, Bold ${kalin} px`);
-    const ayar = (id) => sayfa.$eval(`.onizleme[data-id="${id}"]`, (e) => e.style.fontVariationSettings);
-    assert.deepEqual([await ayar(0), await ayar(1), await ayar(2)], ['"wght" 300', '"wght" 700', '']);
   }));
 
   test('preview text and size follow the user and are kept in the settings', () => ile(kucukKutuphane({ ayar: { arayuz: { onizleme: 'Ağaç', boyut: '24' } } }), {}, async (s, sayfa) => {
     assert.equal(await sayfa.inputValue('#onizleme'), 'Ağaç');
-    assert.equal(await sayfa.$eval('.onizleme[data-id="0"]', (e) => [e.textContent, e.style.fontSize].join()), 'Ağaç,24px');
+    const istek = async () => {
+      const { m, b } = await onizlemeIstegi(sayfa, '.onizleme[data-id="0"]');
+      const yukseklik = await sayfa.$eval('.onizleme[data-id="0"] img', (e) => e.style.height);
+      return [m, b, yukseklik];
+    };
+    assert.deepEqual(await istek(), ['Ağaç', '24', '32px']);
     await sayfa.fill('#onizleme', 'Şimşek');
     await sayfa.$eval('#boyut', (e) => { e.value = '72'; e.dispatchEvent(new Event('input')); });
-    assert.equal(await sayfa.$eval('.onizleme[data-id="0"]', (e) => [e.textContent, e.style.fontSize].join()), 'Şimşek,72px');
+    assert.deepEqual(await istek(), ['Şimşek', '72', '94px']);
+    await sayfa.waitForSelector('.onizleme.hazir[data-id="0"]');
     await sayfa.waitForFunction(() => window.taklit.ayar().arayuz.boyut === '72');
     assert.deepEqual((await s.sayfa.evaluate(() => window.taklit.ayar())).arayuz, { onizleme: 'Şimşek', boyut: '72' });
   }));

@@ -1,14 +1,40 @@
 // A small HTTP server on loopback that serves the page the way the program's
-// URL scheme does: page files by their last path component, and face files
-// under /f/ID from a table of id → font file. It counts the font requests so
-// tests can see how many previews were fetched.
+// URL scheme does: page files by their last path component, and face
+// previews under /p/ID?m=…, drawn by the program's own preview drawing
+// (glifora-cli preview) from a table of id → font file. Like the program, it
+// draws the newest requests first, two at a time. It counts the preview
+// requests so tests can see how many were fetched.
 import http from 'node:http';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SAYFA = path.join(KOK, 'page');
+const CLI = process.env.GLIFORA_CLI || path.join(KOK, 'build', 'bin', 'glifora-cli');
+const ESZAMANLI = 2;
+
+// Draws previews with glifora-cli, newest request first.
+function cizici() {
+  const bekleyen = [];
+  let calisan = 0;
+  const calistir = (argumanlar) => new Promise((coz) => {
+    execFile(CLI, ['preview', ...argumanlar], { encoding: 'buffer', maxBuffer: 64 << 20 },
+      (hata, cikti) => coz(hata ? null : cikti));
+  });
+  const pompala = () => {
+    while (calisan < ESZAMANLI && bekleyen.length) {
+      const [argumanlar, ps, coz] = bekleyen.pop();
+      calisan++;
+      // A name the file does not hold draws its first face, as the program does.
+      calistir(ps ? [...argumanlar, '--ps', ps] : argumanlar)
+        .then((png) => (png || !ps ? png : calistir(argumanlar)))
+        .then((png) => { calisan--; coz(png); pompala(); });
+    }
+  };
+  return (argumanlar, ps) => new Promise((coz) => { bekleyen.push([argumanlar, ps, coz]); pompala(); });
+}
 
 const TURLER = {
   html: 'text/html; charset=utf-8',
@@ -18,24 +44,30 @@ const TURLER = {
   png: 'image/png',
 };
 
-// yaziDosyasi(id) → the path of face id's font file, or null.
-export async function sunucuAc(yaziDosyasi) {
-  const sayac = { yazi: 0, yaziIdleri: [] };
+// yaziDosyasi(id) → the path of face id's font file, or null; psAdi(id) →
+// the face's PostScript name.
+export async function sunucuAc(yaziDosyasi, psAdi = () => '') {
+  const sayac = { onizleme: 0, onizlemeIdleri: [] };
+  const ciz = cizici();
   const sunucu = http.createServer(async (istek, yanit) => {
-    const yol = decodeURIComponent(new URL(istek.url, 'http://x').pathname);
+    const adres = new URL(istek.url, 'http://x');
+    const yol = decodeURIComponent(adres.pathname);
     const bitir = (durum, tur, govde) => {
       yanit.writeHead(durum, tur ? { 'Content-Type': tur, 'Content-Length': govde.length, 'Cache-Control': 'no-store' } : {});
       yanit.end(govde);
     };
     try {
-      const f = /^\/f\/(\d+)$/.exec(yol);
-      if (f) {
-        const id = Number(f[1]);
-        sayac.yazi++;
-        sayac.yaziIdleri.push(id);
+      const p = /^\/p\/(\d+)$/.exec(yol);
+      if (p) {
+        const id = Number(p[1]);
+        sayac.onizleme++;
+        sayac.onizlemeIdleri.push(id);
         const dosya = yaziDosyasi(id);
-        if (!dosya) return bitir(404);
-        return bitir(200, dosya.toLowerCase().endsWith('otf') ? 'font/otf' : 'font/ttf', await fs.readFile(dosya));
+        const q = adres.searchParams;
+        if (!dosya || !q.has('m')) return bitir(404);
+        const png = await ciz([dosya, '--text', q.get('m'), '--size', q.get('b') || '40', '--scale', q.get('o') || '1',
+          '--width', q.get('g') || '1280', '--colour', q.get('r') || '000000'], psAdi(id));
+        return png ? bitir(200, 'image/png', png) : bitir(404);
       }
       const ad = path.basename(yol) || 'index.html';
       if (ad.startsWith('.')) return bitir(404);

@@ -24,7 +24,7 @@ export function taklitKur(ayar) {
   const kapilar = { klasor: null, gorsel: null, indir: null, dizin: null };
   let etkin = new Set(d.etkin);
 
-  window.gliforaFontKoku = '/f/';
+  window.gliforaOnizlemeKoku = '/p/';
 
   const olay = (ad, veri) => { if (window.olay) window.olay(ad, veri); };
   const dizin = () => ({ ...d, etkin: [...etkin], dil: d.ayar.dil || sistemDili });

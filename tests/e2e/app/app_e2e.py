@@ -140,20 +140,27 @@ def denetle(m, ev, program, goruntu, surukle_kaynagi=None):
             assert tuple(cevap) == beklenen, (str(ileti)[:60], cevap)
     print("channel errors: ok")
 
-    # Only the page's files and the library's faces are served: page files
-    # are fetched from the page's own host, faces loaded as fonts.
+    # Only the page's files, the library's faces and their previews are
+    # served: page files are fetched from the page's own host, faces loaded
+    # as fonts, previews as images.
     durum = m.bekleyen_betik(
         "const bitti = arguments[arguments.length - 1];"
         "const sayfa = arguments[0].map(u => fetch(u).then(r => r.status, e => 'hata'));"
         "const yuz = arguments[1].map((u, i) => new FontFace('deneme' + i, `url(${u})`).load()"
         "  .then(() => 'yuklendi', () => 'hata'));"
-        "Promise.all([...sayfa, ...yuz]).then(bitti);",
+        "const resim = arguments[2].map((u) => new Promise((coz) => {"
+        "  const r = new Image(); r.onload = () => coz(r.naturalWidth > 0 ? 'yuklendi' : 'bos');"
+        "  r.onerror = () => coz('hata'); r.src = u; }));"
+        "Promise.all([...sayfa, ...yuz, ...resim]).then(bitti);",
         # The URL parser resolves "%2e%2e" like "..": that is the page's root.
         ["glifora://app/../x", "glifora://app/..%2Findex.html", "glifora://app/%2e%2e",
          "glifora://app/index.html"],
         ["glifora://f/../../etc/passwd", "glifora://f/%2e%2e%2f%2e%2e%2fetc%2fpasswd",
-         "glifora://f/999999", f"glifora://f/{tam}"])
-    assert durum == [404, 404, 200, 200, "hata", "hata", "hata", "yuklendi"], durum
+         "glifora://f/999999", f"glifora://f/{tam}"],
+        [f"glifora://p/{tam}?m=Hamburgefonts&b=40", "glifora://p/999999?m=x",
+         f"glifora://p/{tam}?m=x&b=9999"])
+    assert durum == [404, 404, 200, 200, "hata", "hata", "hata", "yuklendi",
+                     "yuklendi", "hata", "hata"], durum
     print("scheme answers:", durum)
 
     # Navigation anywhere else is refused.
@@ -161,16 +168,12 @@ def denetle(m, ev, program, goruntu, surukle_kaynagi=None):
     time.sleep(1)
     assert m.s("GET", "/url") == SAYFA
 
-    # The family's preview is drawn with the face's own font: the family name
-    # its preview asks for first is that of a loaded font.
+    # The family's preview is the face's own, drawn by the program.
     bekle(lambda: m.betik(
-        "const e = document.querySelector(`.onizleme.hazir[data-id='${arguments[0]}']`);"
-        "if (!e) return false;"
-        "const aile = getComputedStyle(e).fontFamily.split(',')[0].replace(/\"/g, '').trim();"
-        "for (const f of document.fonts)"
-        "  if (f.family.replace(/\"/g, '') === aile && f.status === 'loaded') return true;"
-        "return false;", tam), 30, aciklama="the preview in its own font")
-    print("preview drawn in its own font")
+        "const e = document.querySelector(`.onizleme.hazir[data-id='${arguments[0]}'] img`);"
+        "return !!e && e.naturalWidth > 100 && e.src.startsWith(`glifora://p/${arguments[0]}?`);",
+        tam), 30, aciklama="the preview drawn")
+    print("preview drawn in its own face")
 
     png = m.ekran_goruntusu()
     with open(goruntu, "wb") as f:

@@ -99,10 +99,11 @@ def kutuphane(program, dil, cikti):
         # The page shows what it has been told after the next index.
         m.betik("window.olay && window.olay('yenile', arguments[0]); return 1;", m.dizin())
         bekle(lambda: m.betik(
-            "let n = 0; for (const e of document.querySelectorAll('.satir.aile')) {"
-            "  const r = e.getBoundingClientRect(); if (r.bottom > 0 && r.top < innerHeight) n++; }"
-            "let yuklu = 0; for (const f of document.fonts) if (f.status === 'loaded') yuklu++;"
-            "return n > 0 && document.fonts.status === 'loaded' && yuklu >= n;"), 60,
+            "let n = 0, bekleyen = 0;"
+            "for (const e of document.querySelectorAll('.satir.aile:not([hidden])')) {"
+            "  const r = e.getBoundingClientRect(); if (r.bottom <= 0 || r.top >= innerHeight) continue;"
+            "  n++; if (e.querySelector('.onizleme.bekliyor')) bekleyen++; }"
+            "return n > 0 && bekleyen === 0 && document.fonts.status === 'loaded';"), 60,
             aciklama="the previews")
         time.sleep(2.0)
         yaz(m, cikti)
@@ -116,8 +117,8 @@ def bulucu(program, dil, gorsel, cikti):
             "const d = document.getElementById('bulucu');"
             "if (!d || !d.open || d.querySelector('.bf-sonuc').hidden) return false;"
             "const o = [...d.querySelectorAll('.bf-yuz .onizleme')];"
-            "return o.length > 0 && o.every((e) => e.classList.contains('hazir'))"
-            "  && document.fonts.status === 'loaded';"), 90, aciklama="the finder's result")
+            "return o.length > 0 && o.every((e) => e.classList.contains('hazir'));"),
+            90, aciklama="the finder's result")
         # One face switched on, as after a choice.
         m.betik("document.querySelector('.bf-yuz .anahtar').click(); return 1;")
         bekle(lambda: m.betik("return document.querySelector('.bf-yuz .anahtar')"

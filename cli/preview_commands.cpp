@@ -1,0 +1,113 @@
+// A face's preview line as a PNG, drawn as the application's list draws it.
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/commands.hpp"
+#include "platform/font_file.hpp"
+#include "platform/preview_line.hpp"
+
+namespace glifora::cli {
+
+namespace {
+
+std::optional<double> number(const std::string& text, double low, double high) {
+  double value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || stop != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+int preview(const Arguments& arguments) {
+  platform::PreviewLine line;
+  line.path = arguments.operands.front();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(line.path, error)) return fail(line.path + ": no such file");
+  line.text = arguments.value("--text").value_or("The quick brown fox jumps over the lazy dog");
+  struct Limit {
+    const char* option;
+    double low, high;
+    double* out;
+    const char* range;
+  };
+  double width = line.maxWidth;
+  for (const Limit& limit : {Limit{"--size", 4, 500, &line.size, "4 to 500"},
+                             Limit{"--scale", 0.5, 4, &line.scale, "0.5 to 4"},
+                             Limit{"--width", 16, 4096, &width, "16 to 4096"}}) {
+    if (auto text = arguments.value(limit.option)) {
+      auto value = number(*text, limit.low, limit.high);
+      if (!value) {
+        return fail(std::string("preview: ") + limit.option + " needs a number from " + limit.range);
+      }
+      *limit.out = *value;
+    }
+  }
+  line.maxWidth = int(width);
+  if (auto colour = arguments.value("--colour")) {
+    unsigned value = 0;
+    const auto [stop, parsed] = std::from_chars(colour->data(), colour->data() + colour->size(), value, 16);
+    if (colour->size() != 6 || parsed != std::errc() || stop != colour->data() + colour->size()) {
+      return fail("preview: --colour needs six hexadecimal digits (RRGGBB)");
+    }
+    line.colour = value;
+  }
+  if (auto ps = arguments.value("--ps")) {
+    bool found = false;
+    for (const platform::FaceName& face : platform::facePostScriptNames(line.path)) {
+      if (face.postScriptName != *ps) continue;
+      line.faceIndex = face.index;
+      found = true;
+      break;
+    }
+    if (!found) return fail(line.path + ": no face named " + *ps);
+  }
+  const auto png = platform::drawPreviewLine(line);
+  if (!png) return fail(line.path + ": not a font file FreeType can read");
+  const auto out = arguments.value("--out");
+  if (!out && ::isatty(STDOUT_FILENO)) return fail("preview: give --out FILE.png or send the output elsewhere");
+  std::ofstream file;
+  if (out) {
+    file.open(*out, std::ios::binary);
+    if (!file) return fail("cannot write " + *out);
+  }
+  std::ostream& stream = out ? file : std::cout;
+  stream.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+  stream.flush();
+  if (!stream) return fail("cannot write the picture");
+  return kExitOk;
+}
+
+}  // namespace
+
+std::vector<Command> previewCommands() {
+  return {
+      {.name = "preview",
+       .synopsis = "FILE [--ps NAME] [--text TEXT] [--size PX] [--scale N] [--width PX] "
+                   "[--colour RRGGBB] [--out FILE.png]",
+       .summary = "Draw a line of text in a font file's face as a PNG, as the window's list does.",
+       .details = "  --ps NAME       the face with this PostScript name (a face of a collection,\n"
+                  "                  a named instance); the file's first face by default\n"
+                  "  --text TEXT     the sample text (default: the quick brown fox)\n"
+                  "  --size PX       the em in pixels, 4 to 500 (default 40)\n"
+                  "  --scale N       device pixels per pixel, 0.5 to 4 (default 1)\n"
+                  "  --width PX      text beyond this width is cut, 16 to 4096 (default 1280)\n"
+                  "  --colour RRGGBB the text's colour (default 000000)\n"
+                  "  --out FILE.png  where to write; standard output by default\n"
+                  "Characters the face lacks are drawn in the desktop's sans-serif font.\n"
+                  "Exit status: 1 when the file is no font FreeType can read.",
+       .valueOptions = {"--ps", "--text", "--size", "--scale", "--width", "--colour", "--out"},
+       .minOperands = 1,
+       .maxOperands = 1,
+       .run = preview},
+  };
+}
+
+}  // namespace glifora::cli

@@ -1,0 +1,90 @@
+// Previews of library faces: the sample text drawn by the program in the
+// face (FreeType and HarfBuzz) and shown as an image, rather than the face
+// loaded as a web font. The web view keeps every font it has drawn text
+// with for as long as the page lives, whatever the page lets go of, so web
+// font previews made a long scroll hold the whole library's font files in
+// memory; images it lets go of.
+//
+// Until a preview has arrived (or when the face cannot be drawn) the element
+// shows a stand-in text in the interface font, so no row is ever blank.
+
+const KOK = typeof window.gliforaOnizlemeKoku === 'string' ? window.gliforaOnizlemeKoku : 'glifora://p/';
+// Line height of a preview in ems, as the stylesheet's .onizleme has it.
+const SATIR = 1.3;
+
+let renk = '';
+let gelen = 0; // previews that have arrived since the page loaded
+
+// For diagnostics and benchmarks.
+export function gelenOnizlemeSayisi() {
+  return gelen;
+}
+
+// The text colour of the stylesheet as RRGGBB.
+function metinRengi() {
+  if (!renk) {
+    const deger = getComputedStyle(document.documentElement).getPropertyValue('--metin').trim();
+    renk = /^#[0-9a-f]{6}$/i.test(deger) ? deger.slice(1).toLowerCase() : '1d2330';
+  }
+  return renk;
+}
+
+function olcek() {
+  return Math.min(4, Math.max(0.5, window.devicePixelRatio || 1));
+}
+
+// No preview is wider than the screen; rounded up so that previews are not
+// drawn again for every small change.
+function enGenis() {
+  const w = (window.screen && window.screen.width) || window.innerWidth || 1280;
+  return Math.min(4096, Math.max(256, Math.ceil(w / 256) * 256));
+}
+
+// The preview's address. `surum` changes when a rescan put another file
+// behind the id, so that no earlier picture of it is reused.
+export function onizlemeAdresi(id, metin, boyut, surum = 0) {
+  let a = `${KOK}${id}?m=${encodeURIComponent(metin)}&b=${boyut}&o=${olcek()}&g=${enGenis()}&r=${metinRengi()}`;
+  if (surum) a += `&v=${surum}`;
+  return a;
+}
+
+function durumYaz(kap, durum, bozukBaslik) {
+  kap.classList.toggle('hazir', durum === 'hazir');
+  kap.classList.toggle('bekliyor', durum === 'bekliyor');
+  kap.classList.toggle('bozuk', durum === 'bozuk');
+  kap.title = durum === 'bozuk' ? bozukBaslik : '';
+}
+
+// Shows face id's preview of `metin` at `boyut` CSS pixels in `kap`, with
+// `yedek` in its place until it arrives; `bozukBaslik` explains a face that
+// cannot be drawn.
+export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, surum = 0 }) {
+  let resim = kap._resim;
+  if (!resim) {
+    resim = document.createElement('img');
+    resim.className = 'onizleme-resim';
+    resim.alt = '';
+    resim.draggable = false;
+    const ad = document.createElement('span');
+    ad.className = 'onizleme-ad';
+    kap.replaceChildren(resim, ad);
+    kap._resim = resim;
+    kap._ad = ad;
+    resim.addEventListener('load', () => {
+      gelen++;
+      durumYaz(kap, 'hazir');
+    });
+    resim.addEventListener('error', () => durumYaz(kap, 'bozuk', kap._bozukBaslik));
+  }
+  kap._bozukBaslik = bozukBaslik;
+  if (kap._ad.textContent !== yedek) kap._ad.textContent = yedek;
+  kap.style.fontSize = boyut + 'px';
+  kap.dataset.id = id;
+  const adres = onizlemeAdresi(id, metin, boyut, surum);
+  if (resim.getAttribute('src') === adres) return;
+  const o = olcek();
+  resim.style.height = Math.ceil(SATIR * boyut * o - 1e-6) / o + 'px';
+  resim.src = adres;
+  // A picture the view still holds is there at once.
+  durumYaz(kap, resim.complete && resim.naturalWidth > 0 ? 'hazir' : 'bekliyor', bozukBaslik);
+}

@@ -1,0 +1,20 @@
+// PNG encoding of bitmaps drawn in memory, with libpng's simplified writer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace glifora::platform {
+
+// PNG bytes of an 8-bit grey bitmap of width × height pixels, rows from the
+// top; nothing when encoding fails.
+std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
+                                                       const std::uint8_t* pixels);
+// PNG bytes, with an alpha channel, of width × height RGBA pixels, rows from
+// the top, 8 bits per channel with premultiplied alpha (as a path fill gives
+// them); nothing when encoding fails.
+std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
+                                                       const std::uint8_t* premultiplied);
+
+}  // namespace glifora::platform

@@ -1,0 +1,328 @@
+// HarfBuzz shapes, FreeType draws, libpng encodes. Everything runs on the
+// calling thread's FreeType library, so previews may be drawn on several
+// threads at once without a lock.
+#include "platform/preview_line.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <hb-ft.h>
+#include <hb.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include FT_COLOR_H
+
+#include "platform/outline_raster.hpp"
+#include "platform/png_encoding.hpp"
+#include "platform/utf8.hpp"
+
+namespace glifora::platform {
+
+namespace {
+
+// Longer texts are cut: a line this long is far wider than any window.
+constexpr std::size_t kMaxCharacters = 400;
+constexpr double kMaxPixelSize = 1000;
+
+// Unicode first, else a symbol font's own map (HarfBuzz then finds its
+// glyphs for U+0020–U+00FF at U+F020–U+F0FF, as browsers do).
+void chooseCharacterMap(FT_Face face) {
+  if (face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE) return;
+  if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return;
+  FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
+}
+
+// Sets the face to `pixels` per em; for a font of bitmap strikes only, picks
+// the strike to scale from and returns the factor from it. 0 when the face
+// cannot be sized.
+double sizeFace(FT_Face face, double pixels) {
+  if (FT_IS_SCALABLE(face)) {
+    return FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(pixels * 64)), 72, 72) == 0 ? 1 : 0;
+  }
+  if (face->num_fixed_sizes <= 0) return 0;
+  // The smallest strike at least as large, else the largest: shrinking keeps detail.
+  int best = -1;
+  for (int i = 0; i < face->num_fixed_sizes; ++i) {
+    const double ppem = face->available_sizes[i].y_ppem / 64.0;
+    if (ppem <= 0) continue;
+    if (best < 0) {
+      best = i;
+      continue;
+    }
+    const double bestPpem = face->available_sizes[best].y_ppem / 64.0;
+    const bool bigEnough = ppem >= pixels, bestBigEnough = bestPpem >= pixels;
+    if ((bigEnough && (!bestBigEnough || ppem < bestPpem)) || (!bigEnough && !bestBigEnough && ppem > bestPpem)) {
+      best = i;
+    }
+  }
+  if (best < 0 || FT_Select_Size(face, best) != 0) return 0;
+  return pixels / (face->available_sizes[best].y_ppem / 64.0);
+}
+
+// Marks, joiners and selectors go with the character before them.
+bool attachesToPrevious(char32_t c) {
+  if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) {
+    return true;
+  }
+  const int8_t type = u_charType(UChar32(c));
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+// The desktop's sans-serif font that has the character, opened once per
+// thread and kept: characters a face lacks are few and repeat.
+class FallbackFaces {
+ public:
+  FT_Face forCharacter(char32_t c) {
+    auto known = byCharacter_.find(c);
+    if (known != byCharacter_.end()) return known->second;
+    FT_Face face = nullptr;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcCharSet* characters = FcCharSetCreate();
+    if (pattern && characters && FcCharSetAddChar(characters, FcChar32(c))) {
+      FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+      FcDefaultSubstitute(pattern);
+      FcResult result;
+      if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+          FcPatternGetInteger(match, FC_INDEX, 0, &index);
+          face = open(reinterpret_cast<const char*>(file), index);
+        }
+        FcPatternDestroy(match);
+      }
+    }
+    if (characters) FcCharSetDestroy(characters);
+    if (pattern) FcPatternDestroy(pattern);
+    // A text of ever new characters must not grow this without end.
+    if (byCharacter_.size() > 4096) byCharacter_.clear();
+    byCharacter_[c] = face;
+    return face;
+  }
+
+ private:
+  FT_Face open(const std::string& path, long index) {
+    const std::string key = path + '\n' + std::to_string(index);
+    auto& slot = byFile_[key];
+    if (!slot) {
+      slot = std::make_unique<ThreadFace>(path, index);
+      if (slot->face) chooseCharacterMap(slot->face);
+    }
+    return slot->face && FT_IS_SCALABLE(slot->face) ? slot->face : nullptr;
+  }
+
+  std::unordered_map<char32_t, FT_Face> byCharacter_;
+  std::map<std::string, std::unique_ptr<ThreadFace>> byFile_;
+};
+
+FallbackFaces& threadFallbackFaces() {
+  thread_local FallbackFaces faces;
+  return faces;
+}
+
+struct PlacedGlyph {
+  FT_Face face = nullptr;
+  std::uint32_t id = 0;
+  double x = 0, y = 0;  // origin in device pixels; y up from the baseline
+  double scale = 1;     // from a bitmap strike to the line's size
+};
+
+// A run of characters that one face draws.
+struct Run {
+  FT_Face face = nullptr;
+  double scale = 1;
+  std::u32string text;
+};
+
+// Shapes the run and appends its glyphs from `pen` on; returns the new pen.
+double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
+  hb_font_t* font = hb_ft_font_create_referenced(run.face);
+  hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING | FT_LOAD_COLOR);
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(run.text.data()),
+                      int(run.text.size()), 0, int(run.text.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    out.push_back({run.face, info[i].codepoint, pen + position[i].x_offset / 64.0 * run.scale,
+                   position[i].y_offset / 64.0 * run.scale, run.scale});
+    pen += position[i].x_advance / 64.0 * run.scale;
+  }
+  hb_buffer_destroy(buffer);
+  hb_font_destroy(font);
+  return pen;
+}
+
+// A premultiplied RGBA canvas that glyph bitmaps are laid over.
+class Canvas {
+ public:
+  Canvas(int width, int height, std::uint32_t colour)
+      : width_(width), height_(height), pixels_(std::size_t(width) * height * 4, 0),
+        red_((colour >> 16) & 0xFF), green_((colour >> 8) & 0xFF), blue_(colour & 0xFF) {}
+
+  // Lays the bitmap with its top-left corner at (left, top), scaled by
+  // `scale` (box-averaged when it shrinks).
+  void draw(const FT_Bitmap& bitmap, double left, double top, double scale) {
+    const int w = int(std::ceil(bitmap.width * scale)), h = int(std::ceil(bitmap.rows * scale));
+    const int x0 = int(std::lround(left)), y0 = int(std::lround(top));
+    for (int y = std::max(0, -y0); y < h && y0 + y < height_; ++y) {
+      for (int x = std::max(0, -x0); x < w && x0 + x < width_; ++x) {
+        std::uint32_t rgba[4] = {0, 0, 0, 0};
+        if (!sample(bitmap, x, y, scale, rgba) || rgba[3] == 0) continue;
+        std::uint8_t* d = &pixels_[(std::size_t(y0 + y) * width_ + (x0 + x)) * 4];
+        const std::uint32_t keep = 255 - rgba[3];
+        for (int c = 0; c < 4; ++c) d[c] = std::uint8_t(std::min<std::uint32_t>(255, rgba[c] + (d[c] * keep + 127) / 255));
+        inkRight_ = std::max(inkRight_, x0 + x + 1);
+      }
+    }
+  }
+
+  int inkRight() const { return inkRight_; }
+
+  // The leftmost `width` columns as PNG.
+  std::optional<std::vector<std::uint8_t>> png(int width) const {
+    width = std::clamp(width, 1, width_);
+    std::vector<std::uint8_t> cropped(std::size_t(width) * height_ * 4);
+    for (int y = 0; y < height_; ++y) {
+      std::copy_n(&pixels_[std::size_t(y) * width_ * 4], std::size_t(width) * 4,
+                  &cropped[std::size_t(y) * width * 4]);
+    }
+    return encodeRgbaPng(width, height_, cropped.data());
+  }
+
+ private:
+  // Premultiplied RGBA of the scaled bitmap's pixel (x, y): the average of
+  // the source pixels it covers.
+  bool sample(const FT_Bitmap& bitmap, int x, int y, double scale, std::uint32_t out[4]) const {
+    const int sx0 = int(x / scale), sy0 = int(y / scale);
+    const int sx1 = std::max(sx0 + 1, int((x + 1) / scale)), sy1 = std::max(sy0 + 1, int((y + 1) / scale));
+    std::uint32_t sum[4] = {0, 0, 0, 0}, n = 0;
+    for (int sy = sy0; sy < sy1 && sy < int(bitmap.rows); ++sy) {
+      const unsigned char* row = bitmap.buffer + std::ptrdiff_t(sy) * bitmap.pitch;
+      for (int sx = sx0; sx < sx1 && sx < int(bitmap.width); ++sx) {
+        ++n;
+        switch (bitmap.pixel_mode) {
+          case FT_PIXEL_MODE_GRAY:
+            addCoverage(row[sx] * 255u / std::max(1u, unsigned(bitmap.num_grays - 1)), sum);
+            break;
+          case FT_PIXEL_MODE_MONO:
+            addCoverage((row[sx >> 3] & (0x80 >> (sx & 7))) ? 255 : 0, sum);
+            break;
+          case FT_PIXEL_MODE_BGRA: {
+            const unsigned char* p = row + sx * 4;
+            sum[0] += p[2], sum[1] += p[1], sum[2] += p[0], sum[3] += p[3];
+            break;
+          }
+          default:
+            return false;
+        }
+      }
+    }
+    if (n == 0) return false;
+    for (int c = 0; c < 4; ++c) out[c] = (sum[c] + n / 2) / n;
+    return true;
+  }
+
+  void addCoverage(std::uint32_t a, std::uint32_t sum[4]) const {
+    sum[0] += (red_ * a + 127) / 255, sum[1] += (green_ * a + 127) / 255,
+        sum[2] += (blue_ * a + 127) / 255, sum[3] += a;
+  }
+
+  int width_, height_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint32_t red_, green_, blue_;
+  int inkRight_ = 0;
+};
+
+void drawGlyph(Canvas& canvas, const PlacedGlyph& g, double baseline) {
+  // Outlines are moved by the fraction of a pixel before they are drawn, so
+  // letters keep their exact spacing; bitmaps go to the nearest pixel.
+  const double whole = std::floor(g.x);
+  FT_Vector shift{FT_Pos(std::lround((g.x - whole) * 64)), 0};
+  FT_Set_Transform(g.face, nullptr, &shift);
+  const bool loaded = FT_Load_Glyph(g.face, g.id, FT_LOAD_NO_HINTING | FT_LOAD_COLOR) == 0;
+  FT_Set_Transform(g.face, nullptr, nullptr);
+  if (!loaded) return;
+  FT_GlyphSlot slot = g.face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+  if (slot->bitmap.width == 0 || slot->bitmap.rows == 0) return;
+  const double left = slot->format == FT_GLYPH_FORMAT_BITMAP && g.scale != 1
+                          ? g.x + slot->bitmap_left * g.scale
+                          : whole + slot->bitmap_left * g.scale;
+  canvas.draw(slot->bitmap, left, baseline - g.y - slot->bitmap_top * g.scale, g.scale);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line) {
+  const double pixels = std::clamp(line.size * line.scale, 1.0, kMaxPixelSize);
+  ThreadFace own(line.path, line.faceIndex);
+  if (!own.face) return std::nullopt;
+  chooseCharacterMap(own.face);
+  const double ownScale = sizeFace(own.face, pixels);
+  if (ownScale <= 0) return std::nullopt;
+  // The foreground layers of colour glyphs take the text's colour.
+  FT_Color foreground{FT_Byte(line.colour & 0xFF), FT_Byte((line.colour >> 8) & 0xFF),
+                      FT_Byte((line.colour >> 16) & 0xFF), 255};
+  FT_Palette_Set_Foreground_Color(own.face, foreground);
+
+  const int height = std::max(1, int(std::ceil(line.lineHeight * pixels - 1e-6)));
+  const int limit = std::max(1, int(std::ceil(std::max(1, line.maxWidth) * line.scale)));
+  const double ascent = own.face->size->metrics.ascender / 64.0 * ownScale;
+  const double descent = -own.face->size->metrics.descender / 64.0 * ownScale;
+  const double baseline = ascent + descent > 0 ? std::round((height - (ascent + descent)) / 2 + ascent)
+                                               : std::round(height * 0.8);
+
+  // Runs of characters by the face that draws them: the face's own, else a
+  // fallback that has them.
+  std::u32string text = utf32(line.text);
+  if (text.size() > kMaxCharacters) text.resize(kMaxCharacters);
+  hb_font_t* probe = hb_ft_font_create_referenced(own.face);
+  std::vector<Run> runs;
+  for (char32_t c : text) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+    FT_Face face = own.face;
+    double scale = ownScale;
+    hb_codepoint_t glyph = 0;
+    if (!runs.empty() && attachesToPrevious(c)) {
+      face = runs.back().face;
+      scale = runs.back().scale;
+    } else if (!hb_font_get_nominal_glyph(probe, c, &glyph)) {
+      if (FT_Face fallback = threadFallbackFaces().forCharacter(c)) {
+        face = fallback;
+        scale = 1;
+      }
+    }
+    if (runs.empty() || runs.back().face != face) runs.push_back({face, scale, {}});
+    runs.back().text += c;
+  }
+  hb_font_destroy(probe);
+
+  std::vector<PlacedGlyph> glyphs;
+  double pen = 0;
+  for (const Run& run : runs) {
+    if (pen > limit) break;
+    if (run.face != own.face) {
+      FT_Set_Char_Size(run.face, 0, FT_F26Dot6(std::lround(pixels * 64)), 72, 72);
+      FT_Palette_Set_Foreground_Color(run.face, foreground);
+    }
+    pen = shapeRun(run, pen, glyphs);
+  }
+
+  Canvas canvas(limit, height, line.colour);
+  for (const PlacedGlyph& g : glyphs) {
+    if (g.x > limit) break;
+    drawGlyph(canvas, g, baseline);
+  }
+  return canvas.png(std::max(int(std::ceil(pen)), canvas.inkRight()));
+}
+
+}  // namespace glifora::platform

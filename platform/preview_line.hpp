@@ -1,0 +1,40 @@
+// One line of sample text drawn in one face of a font file, as the library
+// list shows a face: shaped by HarfBuzz (kerning, ligatures, joining
+// scripts), drawn by FreeType, handed over as a PNG. Characters the face
+// lacks are drawn in the desktop's sans-serif font that has them, as a
+// browser falls back.
+//
+// The list draws its previews here rather than loading every face into the
+// web view as a web font: the web view keeps every font it has drawn with
+// for as long as the page lives, so scrolling through a large library would
+// hold all of its font files in memory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glifora::platform {
+
+struct PreviewLine {
+  std::string path;
+  long faceIndex = 0;  // FreeType's face index; a named instance's number in the upper 16 bits
+  std::string text;    // UTF-8
+  double size = 40;    // the em, in CSS pixels
+  double scale = 1;    // device pixels per CSS pixel
+  // Height of the line box in ems; the baseline sits where a browser puts
+  // it in a line of that height (half the leading above the ascent).
+  double lineHeight = 1.3;
+  int maxWidth = 1280;  // CSS pixels; text beyond is cut off
+  std::uint32_t colour = 0;  // 0xRRGGBB
+};
+
+// PNG bytes of the line, ceil(lineHeight × size × scale) device pixels high
+// and as wide as its text (at most maxWidth × scale, at least 1), in
+// `colour` on a transparent ground; colour glyphs (emoji) keep their own
+// colours. Nothing when the file holds no such face or FreeType cannot
+// read it.
+std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line);
+
+}  // namespace glifora::platform
