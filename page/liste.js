@@ -44,10 +44,17 @@ export class SanalListe {
     ofset[n] = y;
     this.ofset = ofset;
     this.ic.style.height = y + 'px';
-    for (const [, el] of this.satirlar) this.birak(el);
-    this.satirlar.clear();
+    // A row keeps its element where the item at its index is still of the
+    // same kind: a preview it shows stays until its new one has arrived (a
+    // change of the preview size moves every row).
+    const eski = this.satirlar;
+    this.satirlar = new Map();
+    for (const [i, el] of eski) {
+      if (i < n && turler[i] === (el.classList.contains('yuz') ? 1 : 0)) this.satirlar.set(i, el);
+      else this.birak(el);
+    }
     if (basaDon) this.kaydirici.scrollTop = 0;
-    this.ciz();
+    this.ciz(true);
   }
 
   // Refill the rows on screen (after a change of what they show).
@@ -89,7 +96,8 @@ export class SanalListe {
     return [bas, Math.min(this.turler.length, this.bul(ust + h + FAZLA_EKRAN * h) + 1)];
   }
 
-  ciz() {
+  // `hepsi`: the rows already drawn are placed and filled again too.
+  ciz(hepsi = false) {
     const [ilk, son] = this.gorunenAralik();
     const [bas, bit] = this.cizilenAralik();
     for (const [i, el] of this.satirlar) {
@@ -106,9 +114,9 @@ export class SanalListe {
     for (let i = bit - 1; i >= son; i--) sira.push(i);
     for (let i = son - 1; i >= ilk; i--) sira.push(i);
     for (const i of sira) {
-      if (this.satirlar.has(i)) continue;
+      if (this.satirlar.has(i) && !hepsi) continue;
       const tur = this.turler[i];
-      const el = this.havuz[tur].pop() || this.yap(tur);
+      const el = this.satirlar.get(i) || this.havuz[tur].pop() || this.yap(tur);
       el.dataset.i = i;
       el.style.transform = `translateY(${this.ofset[i]}px)`;
       el.style.height = this.yukseklik[tur] + 'px';

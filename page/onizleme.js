@@ -55,36 +55,55 @@ function durumYaz(kap, durum, bozukBaslik) {
   kap.title = durum === 'bozuk' ? bozukBaslik : '';
 }
 
+function resimYap() {
+  const r = new Image();
+  r.className = 'onizleme-resim';
+  r.alt = '';
+  r.draggable = false;
+  return r;
+}
+
 // Shows face id's preview of `metin` at `boyut` CSS pixels in `kap`, with
 // `yedek` in its place until it arrives; `bozukBaslik` explains a face that
-// cannot be drawn.
+// cannot be drawn. A new picture of the face shown already (another text or
+// size) replaces the old one only once it has arrived, so typing or moving
+// the size slider never blanks a row.
 export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, surum = 0 }) {
-  let resim = kap._resim;
-  if (!resim) {
-    resim = document.createElement('img');
-    resim.className = 'onizleme-resim';
-    resim.alt = '';
-    resim.draggable = false;
-    const ad = document.createElement('span');
-    ad.className = 'onizleme-ad';
-    kap.replaceChildren(resim, ad);
-    kap._resim = resim;
-    kap._ad = ad;
-    resim.addEventListener('load', () => {
-      gelen++;
-      durumYaz(kap, 'hazir');
-    });
-    resim.addEventListener('error', () => durumYaz(kap, 'bozuk', kap._bozukBaslik));
+  if (!kap._ad) {
+    kap._ad = document.createElement('span');
+    kap._ad.className = 'onizleme-ad';
+    kap.replaceChildren(resimYap(), kap._ad);
   }
-  kap._bozukBaslik = bozukBaslik;
   if (kap._ad.textContent !== yedek) kap._ad.textContent = yedek;
   kap.style.fontSize = boyut + 'px';
-  kap.dataset.id = id;
   const adres = onizlemeAdresi(id, metin, boyut, surum);
-  if (resim.getAttribute('src') === adres) return;
+  if (kap._adres === adres) return; // shown, or on its way
+  const ayniYuz = kap.dataset.id === String(id) && kap.classList.contains('hazir');
+  kap._adres = adres;
+  kap.dataset.id = id;
   const o = olcek();
-  resim.style.height = Math.ceil(SATIR * boyut * o - 1e-6) / o + 'px';
-  resim.src = adres;
+  const yukseklik = Math.ceil(SATIR * boyut * o - 1e-6) / o + 'px';
+  const yeni = resimYap();
+  const geldi = () => {
+    if (kap._adres !== adres) return;
+    gelen++;
+    yeni.style.height = yukseklik;
+    kap.firstChild.replaceWith(yeni);
+    durumYaz(kap, 'hazir');
+  };
+  yeni.addEventListener('load', geldi);
+  yeni.addEventListener('error', () => {
+    if (kap._adres === adres) durumYaz(kap, 'bozuk', bozukBaslik);
+  });
+  yeni.src = adres;
   // A picture the view still holds is there at once.
-  durumYaz(kap, resim.complete && resim.naturalWidth > 0 ? 'hazir' : 'bekliyor', bozukBaslik);
+  if (yeni.complete && yeni.naturalWidth > 0) {
+    yeni.removeEventListener('load', geldi);
+    geldi();
+  } else if (ayniYuz) {
+    // The old picture stays, at the new height, until the new one is here.
+    kap.firstChild.style.height = yukseklik;
+  } else {
+    durumYaz(kap, 'bekliyor', bozukBaslik);
+  }
 }

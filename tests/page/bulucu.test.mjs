@@ -98,7 +98,7 @@ describe('finder', () => {
     await sayfa.waitForSelector('#bulucu[open] .bf-yuz');
     await sayfa.fill('#bf-metin', 'Kalem');
     await sayfa.press('#bf-metin', 'Enter');
-    await sayfa.waitForFunction(() => new URL(document.querySelector('.bf-yuz .onizleme img').src).searchParams.get('m') === 'Kalem');
+    await sayfa.waitForFunction(() => document.querySelector('.bf-yuz .onizleme img').src.includes('?m=Kalem&'));
     await sayfa.click('#bf-internet');
     await sayfa.waitForSelector('#bf-web .bf-yok');
     assert.equal(await sayfa.textContent('#bf-web .bf-yok'), 'İnternetteki aileler kapalı.');

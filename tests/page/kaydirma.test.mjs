@@ -96,7 +96,11 @@ function yuzdelik(dizi, p) {
 }
 
 async function gecis(ad) {
-  await sayfa.$eval('#liste', (l) => { l.scrollTop = 0; });
+  // Back to the top, and a frame to draw it, as a user's next scroll would find it.
+  await sayfa.$eval('#liste', (l) => new Promise((coz) => {
+    l.scrollTop = 0;
+    requestAnimationFrame(() => requestAnimationFrame(coz));
+  }));
   const sureler = [];
   let arkasiBos = 0;
   const bosSatirlar = [];

@@ -108,11 +108,15 @@ describe('library view', () => {
       const yukseklik = await sayfa.$eval('.onizleme[data-id="0"] img', (e) => e.style.height);
       return [m, b, yukseklik];
     };
+    await sayfa.waitForSelector('.onizleme.hazir[data-id="0"]');
     assert.deepEqual(await istek(), ['Ağaç', '24', '32px']);
     await sayfa.fill('#onizleme', 'Şimşek');
     await sayfa.$eval('#boyut', (e) => { e.value = '72'; e.dispatchEvent(new Event('input')); });
+    // The old picture stays, scaled to the new size, until the new one is drawn.
+    assert.equal(await sayfa.$eval('.onizleme[data-id="0"]', (e) => e.classList.contains('hazir')), true);
+    assert.equal(await sayfa.$eval('.onizleme[data-id="0"] img', (e) => e.style.height), '94px');
+    await sayfa.waitForFunction(() => document.querySelector('.onizleme[data-id="0"] img').src.includes('b=72'));
     assert.deepEqual(await istek(), ['Şimşek', '72', '94px']);
-    await sayfa.waitForSelector('.onizleme.hazir[data-id="0"]');
     await sayfa.waitForFunction(() => window.taklit.ayar().arayuz.boyut === '72');
     assert.deepEqual((await s.sayfa.evaluate(() => window.taklit.ayar())).arayuz, { onizleme: 'Şimşek', boyut: '72' });
   }));
