@@ -41,11 +41,17 @@ std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
 }
 
 std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
-                                                       const std::uint8_t* premultiplied) {
+                                                       const std::uint8_t* premultiplied,
+                                                       std::size_t rowBytes) {
   if (width <= 0 || height <= 0 || premultiplied == nullptr) return std::nullopt;
+  const std::size_t row = std::size_t(width) * 4;
+  if (rowBytes == 0) rowBytes = row;
+  if (rowBytes < row) return std::nullopt;
   // PNG keeps straight alpha.
-  std::vector<std::uint8_t> straight(premultiplied,
-                                     premultiplied + std::size_t(width) * height * 4);
+  std::vector<std::uint8_t> straight(row * height);
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(premultiplied + y * rowBytes, row, straight.begin() + std::ptrdiff_t(y * row));
+  }
   for (std::size_t i = 0; i < straight.size(); i += 4) {
     const unsigned a = straight[i + 3];
     for (std::size_t c = 0; c < 3; ++c) {

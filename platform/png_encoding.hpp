@@ -1,6 +1,7 @@
 // PNG encoding of bitmaps drawn in memory, with libpng's simplified writer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,9 +13,11 @@ namespace glifora::platform {
 std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
                                                        const std::uint8_t* pixels);
 // PNG bytes, with an alpha channel, of width × height RGBA pixels, rows from
-// the top, 8 bits per channel with premultiplied alpha (as a path fill gives
-// them); nothing when encoding fails.
+// the top `rowBytes` apart (0: width × 4), 8 bits per channel with
+// premultiplied alpha (as a path fill gives them); nothing when encoding
+// fails.
 std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
-                                                       const std::uint8_t* premultiplied);
+                                                       const std::uint8_t* premultiplied,
+                                                       std::size_t rowBytes = 0);
 
 }  // namespace glifora::platform

@@ -161,18 +161,26 @@ double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
   return pen;
 }
 
-// A premultiplied RGBA canvas that glyph bitmaps are laid over.
+// A premultiplied RGBA canvas that glyph bitmaps are laid over. Its memory
+// is the thread's, kept from one preview to the next: a fresh megabyte per
+// preview costs more in page faults than drawing the letters.
 class Canvas {
  public:
   Canvas(int width, int height, std::uint32_t colour)
-      : width_(width), height_(height), pixels_(std::size_t(width) * height * 4, 0),
-        red_((colour >> 16) & 0xFF), green_((colour >> 8) & 0xFF), blue_(colour & 0xFF) {}
+      : width_(width), height_(height), pixels_(threadPixels()),
+        red_((colour >> 16) & 0xFF), green_((colour >> 8) & 0xFF), blue_(colour & 0xFF) {
+    pixels_.assign(std::size_t(width) * height * 4, 0);
+  }
 
   // Lays the bitmap with its top-left corner at (left, top), scaled by
   // `scale` (box-averaged when it shrinks).
   void draw(const FT_Bitmap& bitmap, double left, double top, double scale) {
     const int w = int(std::ceil(bitmap.width * scale)), h = int(std::ceil(bitmap.rows * scale));
     const int x0 = int(std::lround(left)), y0 = int(std::lround(top));
+    if (scale == 1 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.num_grays == 256) {
+      drawCoverage(bitmap, x0, y0);
+      return;
+    }
     for (int y = std::max(0, -y0); y < h && y0 + y < height_; ++y) {
       for (int x = std::max(0, -x0); x < w && x0 + x < width_; ++x) {
         std::uint32_t rgba[4] = {0, 0, 0, 0};
@@ -189,16 +197,35 @@ class Canvas {
 
   // The leftmost `width` columns as PNG.
   std::optional<std::vector<std::uint8_t>> png(int width) const {
-    width = std::clamp(width, 1, width_);
-    std::vector<std::uint8_t> cropped(std::size_t(width) * height_ * 4);
-    for (int y = 0; y < height_; ++y) {
-      std::copy_n(&pixels_[std::size_t(y) * width_ * 4], std::size_t(width) * 4,
-                  &cropped[std::size_t(y) * width * 4]);
-    }
-    return encodeRgbaPng(width, height_, cropped.data());
+    return encodeRgbaPng(std::clamp(width, 1, width_), height_, pixels_.data(),
+                         std::size_t(width_) * 4);
   }
 
  private:
+  // An outline glyph as FreeType draws it, pixel for pixel: the common case,
+  // kept free of sampling.
+  void drawCoverage(const FT_Bitmap& bitmap, int x0, int y0) {
+    const int xFrom = std::max(0, -x0), xTo = std::min(int(bitmap.width), width_ - x0);
+    for (int y = std::max(0, -y0); y < int(bitmap.rows) && y0 + y < height_; ++y) {
+      const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
+      std::uint8_t* d = &pixels_[(std::size_t(y0 + y) * width_ + std::size_t(x0 + xFrom)) * 4];
+      for (int x = xFrom; x < xTo; ++x, d += 4) {
+        const std::uint32_t a = row[x];
+        if (a == 0) continue;
+        const std::uint32_t keep = 255 - a;
+        const std::uint32_t src[4] = {(red_ * a + 127) / 255, (green_ * a + 127) / 255,
+                                      (blue_ * a + 127) / 255, a};
+        for (int c = 0; c < 4; ++c) d[c] = std::uint8_t(std::min<std::uint32_t>(255, src[c] + (d[c] * keep + 127) / 255));
+        inkRight_ = std::max(inkRight_, x0 + x + 1);
+      }
+    }
+  }
+
+  static std::vector<std::uint8_t>& threadPixels() {
+    thread_local std::vector<std::uint8_t> pixels;
+    return pixels;
+  }
+
   // Premultiplied RGBA of the scaled bitmap's pixel (x, y): the average of
   // the source pixels it covers.
   bool sample(const FT_Bitmap& bitmap, int x, int y, double scale, std::uint32_t out[4]) const {
@@ -237,7 +264,7 @@ class Canvas {
   }
 
   int width_, height_;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t>& pixels_;
   std::uint32_t red_, green_, blue_;
   int inkRight_ = 0;
 };
@@ -317,7 +344,8 @@ std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line
     pen = shapeRun(run, pen, glyphs);
   }
 
-  Canvas canvas(limit, height, line.colour);
+  // Room for ink beyond the last advance (an italic's overhang, a swash).
+  Canvas canvas(std::min(limit, int(std::ceil(pen + pixels)) + 1), height, line.colour);
   for (const PlacedGlyph& g : glyphs) {
     if (g.x > limit) break;
     drawGlyph(canvas, g, baseline);
