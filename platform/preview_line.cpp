@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <hb-ft.h>
 #include <hb.h>
+#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -132,12 +133,51 @@ struct PlacedGlyph {
   double scale = 1;     // from a bitmap strike to the line's size
 };
 
-// A run of characters that one face draws.
+// A run of characters that one face draws in one direction.
 struct Run {
   FT_Face face = nullptr;
   double scale = 1;
+  bool rightToLeft = false;
   std::u32string text;
 };
+
+// The text's stretches of one direction, in the order they appear from left
+// to right (the Unicode bidirectional algorithm, the paragraph's direction
+// from its first strong character): [start, end) in `text`.
+struct Stretch {
+  std::size_t start = 0, end = 0;
+  bool rightToLeft = false;
+};
+std::vector<Stretch> visualStretches(const std::u32string& text) {
+  std::u16string units;
+  std::vector<std::size_t> character;  // of each UTF-16 unit, then the end
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= 0x10000) {
+      units += char16_t(0xD800 + ((c - 0x10000) >> 10));
+      units += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+      character.insert(character.end(), 2, i);
+    } else {
+      units += char16_t(c);
+      character.push_back(i);
+    }
+  }
+  character.push_back(text.size());
+  std::vector<Stretch> out;
+  UErrorCode error = U_ZERO_ERROR;
+  UBiDi* bidi = ubidi_openSized(int32_t(units.size()), 0, &error);
+  ubidi_setPara(bidi, units.data(), int32_t(units.size()), UBIDI_DEFAULT_LTR, nullptr, &error);
+  const int32_t count = ubidi_countRuns(bidi, &error);
+  for (int32_t i = 0; U_SUCCESS(error) && i < count; ++i) {
+    int32_t start = 0, length = 0;
+    const UBiDiDirection direction = ubidi_getVisualRun(bidi, i, &start, &length);
+    out.push_back({character[std::size_t(start)], character[std::size_t(start + length)],
+                   direction == UBIDI_RTL});
+  }
+  if (bidi) ubidi_close(bidi);
+  if (U_FAILURE(error)) return {{0, text.size(), false}};
+  return out;
+}
 
 // Shapes the run and appends its glyphs from `pen` on; returns the new pen.
 double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
@@ -146,6 +186,7 @@ double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
   hb_buffer_t* buffer = hb_buffer_create();
   hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(run.text.data()),
                       int(run.text.size()), 0, int(run.text.size()));
+  hb_buffer_set_direction(buffer, run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
   hb_shape(font, buffer, nullptr, 0);
   unsigned count = 0;
@@ -308,28 +349,39 @@ std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line
   const double baseline = ascent + descent > 0 ? std::round((height - (ascent + descent)) / 2 + ascent)
                                                : std::round(height * 0.8);
 
-  // Runs of characters by the face that draws them: the face's own, else a
-  // fallback that has them.
-  std::u32string text = utf32(line.text);
-  if (text.size() > kMaxCharacters) text.resize(kMaxCharacters);
+  // Runs of characters by direction and by the face that draws them (the
+  // face's own, else a fallback that has them), from left to right.
+  std::u32string text;
+  for (char32_t c : utf32(line.text)) {
+    if (text.size() == kMaxCharacters) break;
+    if (c >= 0x20 && !(c >= 0x7F && c < 0xA0)) text += c;
+  }
   hb_font_t* probe = hb_ft_font_create_referenced(own.face);
   std::vector<Run> runs;
-  for (char32_t c : text) {
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
-    FT_Face face = own.face;
-    double scale = ownScale;
-    hb_codepoint_t glyph = 0;
-    if (!runs.empty() && attachesToPrevious(c)) {
-      face = runs.back().face;
-      scale = runs.back().scale;
-    } else if (!hb_font_get_nominal_glyph(probe, c, &glyph)) {
-      if (FT_Face fallback = threadFallbackFaces().forCharacter(c)) {
-        face = fallback;
-        scale = 1;
+  for (const Stretch& stretch : visualStretches(text)) {
+    std::vector<Run> stretchRuns;
+    for (std::size_t i = stretch.start; i < stretch.end; ++i) {
+      const char32_t c = text[i];
+      FT_Face face = own.face;
+      double scale = ownScale;
+      hb_codepoint_t glyph = 0;
+      if (!stretchRuns.empty() && attachesToPrevious(c)) {
+        face = stretchRuns.back().face;
+        scale = stretchRuns.back().scale;
+      } else if (!hb_font_get_nominal_glyph(probe, c, &glyph)) {
+        if (FT_Face fallback = threadFallbackFaces().forCharacter(c)) {
+          face = fallback;
+          scale = 1;
+        }
       }
+      if (stretchRuns.empty() || stretchRuns.back().face != face) {
+        stretchRuns.push_back({face, scale, stretch.rightToLeft, {}});
+      }
+      stretchRuns.back().text += c;
     }
-    if (runs.empty() || runs.back().face != face) runs.push_back({face, scale, {}});
-    runs.back().text += c;
+    // A right-to-left stretch's runs go from its end leftwards.
+    if (stretch.rightToLeft) std::reverse(stretchRuns.begin(), stretchRuns.end());
+    runs.insert(runs.end(), stretchRuns.begin(), stretchRuns.end());
   }
   hb_font_destroy(probe);
 

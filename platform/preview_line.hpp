@@ -1,8 +1,8 @@
 // One line of sample text drawn in one face of a font file, as the library
 // list shows a face: shaped by HarfBuzz (kerning, ligatures, joining
-// scripts), drawn by FreeType, handed over as a PNG. Characters the face
-// lacks are drawn in the desktop's sans-serif font that has them, as a
-// browser falls back.
+// scripts), ordered by the Unicode bidirectional algorithm (ICU), drawn by
+// FreeType, handed over as a PNG. Characters the face lacks are drawn in the
+// desktop's sans-serif font that has them, as a browser falls back.
 //
 // The list draws its previews here rather than loading every face into the
 // web view as a web font: the web view keeps every font it has drawn with

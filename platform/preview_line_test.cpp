@@ -103,6 +103,16 @@ TEST_F(PreviewLineTest, KernsAndFallsBackForCharactersTheFaceLacks) {
   EXPECT_NEAR(double(borrowed.ink()) / own.ink(), 1.0, 0.05);
 }
 
+TEST_F(PreviewLineTest, MixedDirectionsAreOrderedAsInABrowser) {
+  // A left-to-right line ending in Arabic, and a right-to-left line starting
+  // with it, both read "abc" on the left and the Arabic word on the right,
+  // its letters joined from right to left.
+  const auto ltr = drawPreviewLine({.path = sans_, .text = "abc مرحبا", .size = 40});
+  const auto rtl = drawPreviewLine({.path = sans_, .text = "مرحبا abc", .size = 40});
+  ASSERT_TRUE(ltr && rtl);
+  EXPECT_EQ(*ltr, *rtl);
+}
+
 TEST_F(PreviewLineTest, DrawsTheNamedInstanceOfAVariableFont) {
   const std::string inter = systemFontFile("Inter").string();
   if (inter.empty()) GTEST_SKIP() << "Inter is not installed";
