@@ -4,8 +4,6 @@
 
 namespace glifora {
 
-CizimKuyrugu::CizimKuyrugu() : iplik_([this] { calis(); }) {}
-
 CizimKuyrugu::~CizimKuyrugu() {
   {
     std::lock_guard k(kilit_);
@@ -13,13 +11,14 @@ CizimKuyrugu::~CizimKuyrugu() {
     isler_.clear();
   }
   uyandir_.notify_one();
-  iplik_.join();
+  if (iplik_.joinable()) iplik_.join();
 }
 
 void CizimKuyrugu::ekle(std::function<void()> is) {
   {
     std::lock_guard k(kilit_);
     isler_.push_back(std::move(is));
+    if (!iplik_.joinable()) iplik_ = std::thread([this] { calis(); });
   }
   uyandir_.notify_one();
 }

@@ -11,9 +11,11 @@
 
 namespace glifora {
 
+// The thread starts with the first work: a run without a window (the login
+// item) never has one.
 class CizimKuyrugu {
  public:
-  CizimKuyrugu();
+  CizimKuyrugu() = default;
   // Work not yet begun is dropped; the running one is waited for.
   ~CizimKuyrugu();
   CizimKuyrugu(const CizimKuyrugu&) = delete;

@@ -75,16 +75,6 @@ std::optional<std::int64_t> ondalik(std::string_view s) {
   return n;
 }
 
-// A number of the query within [enAz, enCok]; nothing otherwise.
-std::optional<double> olcu(std::string_view s, double enAz, double enCok) {
-  double n = 0;
-  auto [son, hata] = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (hata != std::errc() || son != s.data() + s.size() || !(n >= enAz && n <= enCok)) {
-    return std::nullopt;
-  }
-  return n;
-}
-
 constexpr std::string_view ON = "glifora://";
 
 }  // namespace
@@ -149,11 +139,12 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
   double genislik = satir.maxWidth;
   struct Olcu {
     std::string_view ad;
-    double enAz, enCok;
+    platform::PreviewRange aralik;
     double* hedef;
   };
-  const Olcu olculer[] = {
-      {"b", 4, 500, &satir.size}, {"o", 0.5, 4, &satir.scale}, {"g", 16, 4096, &genislik}};
+  const Olcu olculer[] = {{"b", platform::kPreviewSizes, &satir.size},
+                          {"o", platform::kPreviewScales, &satir.scale},
+                          {"g", platform::kPreviewWidths, &genislik}};
   while (!sorgu.empty()) {
     const auto ve = sorgu.find('&');
     const std::string_view parca = sorgu.substr(0, ve);
@@ -169,16 +160,13 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
     } else if (auto o = std::find_if(std::begin(olculer), std::end(olculer),
                                      [&](const Olcu& x) { return x.ad == anahtar; });
                o != std::end(olculer)) {
-      auto n = olcu(*deger, o->enAz, o->enCok);
+      auto n = o->aralik.read(*deger);
       if (!n) return bulunamadi();
       *o->hedef = *n;
     } else if (anahtar == "r") {
-      unsigned renk = 0;
-      auto [son, hata] = std::from_chars(deger->data(), deger->data() + deger->size(), renk, 16);
-      if (deger->size() != 6 || hata != std::errc() || son != deger->data() + deger->size()) {
-        return bulunamadi();
-      }
-      satir.colour = renk;
+      auto renk = platform::readPreviewColour(*deger);
+      if (!renk) return bulunamadi();
+      satir.colour = *renk;
     }
   }
   if (!metinVar) return bulunamadi();
@@ -188,12 +176,9 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
   auto yuz = k_.yuz(*id);
   if (!yuz) return bulunamadi();
   satir.path = yuz->yol;
-  // The face's place in its file: a face of a collection, a named instance.
-  for (const platform::FaceName& f : platform::cachedFacePostScriptNames(yuz->yol)) {
-    if (f.postScriptName != yuz->ps) continue;
-    satir.faceIndex = f.index;
-    break;
-  }
+  // The face's place in its file (a face of a collection, a named
+  // instance); the first face when the file has changed since the scan.
+  satir.faceIndex = platform::faceIndexNamed(yuz->yol, yuz->ps).value_or(0);
   auto png = platform::drawPreviewLine(satir);
   if (!png) return bulunamadi();
   return tamam("image/png", std::string(png->begin(), png->end()));

@@ -165,19 +165,19 @@ bool Uygulama::tasimaUyarisi() {
 void Uygulama::pencereKur() {
   platform::WebWindowHandlers h;
   h.scheme = [this](const std::string& url, std::function<void(platform::SchemeReply)> cevap) {
-    auto yanitla = [this, url, cevap = std::move(cevap)] {
+    auto yanitla = [this, url] {
       SemaYaniti y = sema_.yanit(url);
-      return [cevap, r = platform::SchemeReply{y.durum, std::move(y.basliklar), std::move(y.govde)}] {
-        cevap(r);
-      };
+      return platform::SchemeReply{y.durum, std::move(y.basliklar), std::move(y.govde)};
     };
     if (!Sema::cizimMi(url)) {
-      yanitla()();
+      cevap(yanitla());
       return;
     }
     // Drawing a preview takes milliseconds: the window's input waits for
     // none of it.
-    cizimler_.ekle([yanitla = std::move(yanitla)] { platform::runOnMain(yanitla()); });
+    cizimler_.ekle([yanitla, cevap = std::move(cevap)] {
+      platform::runOnMain([cevap, r = yanitla()] { cevap(r); });
+    });
   };
   h.message = [this](std::optional<std::string> govde, platform::ScriptReply yanit) {
     kopru_.istek(govde, [yanit](std::optional<std::string> deger, std::optional<std::string> hata) {

@@ -1,11 +1,11 @@
 // A face's preview line as a PNG, drawn as the application's list draws it.
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +17,11 @@ namespace glifora::cli {
 
 namespace {
 
-std::optional<double> number(const std::string& text, double low, double high) {
-  double value = 0;
-  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || stop != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
+// "4 to 500".
+std::string rangeText(const platform::PreviewRange& range) {
+  std::ostringstream out;
+  out << range.low << " to " << range.high;
+  return out.str();
 }
 
 int preview(const Arguments& arguments) {
@@ -34,40 +32,32 @@ int preview(const Arguments& arguments) {
   line.text = arguments.value("--text").value_or("The quick brown fox jumps over the lazy dog");
   struct Limit {
     const char* option;
-    double low, high;
+    platform::PreviewRange range;
     double* out;
-    const char* range;
   };
   double width = line.maxWidth;
-  for (const Limit& limit : {Limit{"--size", 4, 500, &line.size, "4 to 500"},
-                             Limit{"--scale", 0.5, 4, &line.scale, "0.5 to 4"},
-                             Limit{"--width", 16, 4096, &width, "16 to 4096"}}) {
+  for (const Limit& limit : {Limit{"--size", platform::kPreviewSizes, &line.size},
+                             Limit{"--scale", platform::kPreviewScales, &line.scale},
+                             Limit{"--width", platform::kPreviewWidths, &width}}) {
     if (auto text = arguments.value(limit.option)) {
-      auto value = number(*text, limit.low, limit.high);
+      auto value = limit.range.read(*text);
       if (!value) {
-        return fail(std::string("preview: ") + limit.option + " needs a number from " + limit.range);
+        return fail(std::string("preview: ") + limit.option + " needs a number from " +
+                    rangeText(limit.range));
       }
       *limit.out = *value;
     }
   }
   line.maxWidth = int(width);
   if (auto colour = arguments.value("--colour")) {
-    unsigned value = 0;
-    const auto [stop, parsed] = std::from_chars(colour->data(), colour->data() + colour->size(), value, 16);
-    if (colour->size() != 6 || parsed != std::errc() || stop != colour->data() + colour->size()) {
-      return fail("preview: --colour needs six hexadecimal digits (RRGGBB)");
-    }
-    line.colour = value;
+    auto value = platform::readPreviewColour(*colour);
+    if (!value) return fail("preview: --colour needs six hexadecimal digits (RRGGBB)");
+    line.colour = *value;
   }
   if (auto ps = arguments.value("--ps")) {
-    bool found = false;
-    for (const platform::FaceName& face : platform::facePostScriptNames(line.path)) {
-      if (face.postScriptName != *ps) continue;
-      line.faceIndex = face.index;
-      found = true;
-      break;
-    }
-    if (!found) return fail(line.path + ": no face named " + *ps);
+    auto index = platform::faceIndexNamed(line.path, *ps);
+    if (!index) return fail(line.path + ": no face named " + *ps);
+    line.faceIndex = *index;
   }
   const auto png = platform::drawPreviewLine(line);
   if (!png) return fail(line.path + ": not a font file FreeType can read");

@@ -124,7 +124,7 @@ function dizinUygula(d) {
     // A rescan may put another face behind an id: its preview is drawn anew.
     for (const id of Object.keys(S.k.satirlar)) {
       const a = eski.satirlar[id], b = S.k.satirlar[id];
-      if (!a || (a[KOK] !== b[KOK] || a[AILE] !== b[AILE] || a[STIL] !== b[STIL] || a[PS] !== b[PS])) {
+      if (!a || a[KOK] !== b[KOK] || a[AILE] !== b[AILE] || a[STIL] !== b[STIL] || a[PS] !== b[PS]) {
         S.onizlemeSurumu.set(Number(id), (S.onizlemeSurumu.get(Number(id)) || 0) + 1);
       }
     }

@@ -42,7 +42,7 @@ function enGenis() {
 
 // The preview's address. `surum` changes when a rescan put another file
 // behind the id, so that no earlier picture of it is reused.
-export function onizlemeAdresi(id, metin, boyut, surum = 0) {
+function onizlemeAdresi(id, metin, boyut, surum = 0) {
   let a = `${KOK}${id}?m=${encodeURIComponent(metin)}&b=${boyut}&o=${olcek()}&g=${enGenis()}&r=${metinRengi()}`;
   if (surum) a += `&v=${surum}`;
   return a;

@@ -607,6 +607,13 @@ std::vector<FaceName> cachedFacePostScriptNames(const std::string& path) {
   return cache.insert_or_assign(path, std::move(entry)).first->second.faces;
 }
 
+std::optional<long> faceIndexNamed(const std::string& path, const std::string& postScriptName) {
+  for (const FaceName& f : cachedFacePostScriptNames(path)) {
+    if (f.postScriptName == postScriptName) return f.index;
+  }
+  return std::nullopt;
+}
+
 std::string FontFace::familyName() const {
   FT_Face face = impl_->face;
   if (!FT_IS_SFNT(face)) return fromLatin1(face->family_name);

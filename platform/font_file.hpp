@@ -110,6 +110,9 @@ std::vector<FaceName> facePostScriptNames(const std::string& path);
 // The same, kept per file while its size and modification time stay the
 // same, so files that are asked about again and again are read once.
 std::vector<FaceName> cachedFacePostScriptNames(const std::string& path);
+// FreeType's face index of the file's face named `postScriptName`, through
+// the cached names; nothing when the file holds no face of that name.
+std::optional<long> faceIndexNamed(const std::string& path, const std::string& postScriptName);
 
 constexpr std::uint32_t tableTag(char a, char b, char c, char d) {
   return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16) |

@@ -8,8 +8,10 @@
 #include <hb.h>
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -152,15 +154,11 @@ std::vector<Stretch> visualStretches(const std::u32string& text) {
   std::u16string units;
   std::vector<std::size_t> character;  // of each UTF-16 unit, then the end
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c >= 0x10000) {
-      units += char16_t(0xD800 + ((c - 0x10000) >> 10));
-      units += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-      character.insert(character.end(), 2, i);
-    } else {
-      units += char16_t(c);
-      character.push_back(i);
-    }
+    UChar pair[2];
+    int32_t n = 0;
+    U16_APPEND_UNSAFE(pair, n, UChar32(text[i]));
+    units.append(pair, pair + n);
+    character.insert(character.end(), std::size_t(n), i);
   }
   character.push_back(text.size());
   std::vector<Stretch> out;
@@ -226,10 +224,7 @@ class Canvas {
       for (int x = std::max(0, -x0); x < w && x0 + x < width_; ++x) {
         std::uint32_t rgba[4] = {0, 0, 0, 0};
         if (!sample(bitmap, x, y, scale, rgba) || rgba[3] == 0) continue;
-        std::uint8_t* d = &pixels_[(std::size_t(y0 + y) * width_ + (x0 + x)) * 4];
-        const std::uint32_t keep = 255 - rgba[3];
-        for (int c = 0; c < 4; ++c) d[c] = std::uint8_t(std::min<std::uint32_t>(255, rgba[c] + (d[c] * keep + 127) / 255));
-        inkRight_ = std::max(inkRight_, x0 + x + 1);
+        lay(rgba, x0 + x, y0 + y);
       }
     }
   }
@@ -249,17 +244,23 @@ class Canvas {
     const int xFrom = std::max(0, -x0), xTo = std::min(int(bitmap.width), width_ - x0);
     for (int y = std::max(0, -y0); y < int(bitmap.rows) && y0 + y < height_; ++y) {
       const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
-      std::uint8_t* d = &pixels_[(std::size_t(y0 + y) * width_ + std::size_t(x0 + xFrom)) * 4];
-      for (int x = xFrom; x < xTo; ++x, d += 4) {
-        const std::uint32_t a = row[x];
-        if (a == 0) continue;
-        const std::uint32_t keep = 255 - a;
-        const std::uint32_t src[4] = {(red_ * a + 127) / 255, (green_ * a + 127) / 255,
-                                      (blue_ * a + 127) / 255, a};
-        for (int c = 0; c < 4; ++c) d[c] = std::uint8_t(std::min<std::uint32_t>(255, src[c] + (d[c] * keep + 127) / 255));
-        inkRight_ = std::max(inkRight_, x0 + x + 1);
+      for (int x = xFrom; x < xTo; ++x) {
+        if (row[x] == 0) continue;
+        std::uint32_t rgba[4] = {0, 0, 0, 0};
+        addCoverage(row[x], rgba);
+        lay(rgba, x0 + x, y0 + y);
       }
     }
+  }
+
+  // Composites a premultiplied pixel over the canvas's pixel (x, y).
+  void lay(const std::uint32_t rgba[4], int x, int y) {
+    std::uint8_t* d = &pixels_[(std::size_t(y) * width_ + std::size_t(x)) * 4];
+    const std::uint32_t keep = 255 - rgba[3];
+    for (int c = 0; c < 4; ++c) {
+      d[c] = std::uint8_t(std::min<std::uint32_t>(255, rgba[c] + (d[c] * keep + 127) / 255));
+    }
+    inkRight_ = std::max(inkRight_, x + 1);
   }
 
   static std::vector<std::uint8_t>& threadPixels() {
@@ -320,15 +321,31 @@ void drawGlyph(Canvas& canvas, const PlacedGlyph& g, double baseline) {
   FT_Set_Transform(g.face, nullptr, nullptr);
   if (!loaded) return;
   FT_GlyphSlot slot = g.face->glyph;
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+  const bool bitmap = slot->format == FT_GLYPH_FORMAT_BITMAP;
+  if (!bitmap && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
   if (slot->bitmap.width == 0 || slot->bitmap.rows == 0) return;
-  const double left = slot->format == FT_GLYPH_FORMAT_BITMAP && g.scale != 1
-                          ? g.x + slot->bitmap_left * g.scale
-                          : whole + slot->bitmap_left * g.scale;
-  canvas.draw(slot->bitmap, left, baseline - g.y - slot->bitmap_top * g.scale, g.scale);
+  const double origin = bitmap ? g.x : whole;
+  canvas.draw(slot->bitmap, origin + slot->bitmap_left * g.scale,
+              baseline - g.y - slot->bitmap_top * g.scale, g.scale);
 }
 
 }  // namespace
+
+std::optional<double> PreviewRange::read(std::string_view text) const {
+  double value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || stop != text.data() + text.size() || !(value >= low && value <= high)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::uint32_t> readPreviewColour(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (text.size() != 6 || error != std::errc() || stop != text.data() + text.size()) return std::nullopt;
+  return value;
+}
 
 std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line) {
   const double pixels = std::clamp(line.size * line.scale, 1.0, kMaxPixelSize);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glifora::platform {
@@ -29,6 +30,18 @@ struct PreviewLine {
   int maxWidth = 1280;  // CSS pixels; text beyond is cut off
   std::uint32_t colour = 0;  // 0xRRGGBB
 };
+
+// What a request may ask of a preview; values outside are refused.
+struct PreviewRange {
+  double low, high;
+  // The decimal number in `text` when it lies within; nothing otherwise.
+  std::optional<double> read(std::string_view text) const;
+};
+inline constexpr PreviewRange kPreviewSizes{4, 500};  // size
+inline constexpr PreviewRange kPreviewScales{0.5, 4};  // scale
+inline constexpr PreviewRange kPreviewWidths{16, 4096};  // maxWidth
+// Six hexadecimal digits "RRGGBB" as 0xRRGGBB; nothing for anything else.
+std::optional<std::uint32_t> readPreviewColour(std::string_view text);
 
 // PNG bytes of the line, ceil(lineHeight × size × scale) device pixels high
 // and as wide as its text (at most maxWidth × scale, at least 1), in

@@ -56,13 +56,7 @@ std::shared_ptr<const DrawingFont> DrawingFont::open(const std::string& path,
   // library gave them and opened by their own index, which puts an
   // instance's coordinates in place. The file's names are read once, not
   // once for each of its faces.
-  long chosen = 0;
-  for (const FaceName& f : cachedFacePostScriptNames(path)) {
-    if (f.postScriptName == postScriptName) {
-      chosen = f.index;
-      break;
-    }
-  }
+  const long chosen = faceIndexNamed(path, postScriptName).value_or(0);
   ThreadFace face(path, chosen);
   if (!face.face || !FT_IS_SCALABLE(face.face) || face.face->units_per_EM == 0) return nullptr;
   std::shared_ptr<DrawingFont> font(new DrawingFont());
