@@ -40,7 +40,7 @@ TEST(Belgeler, HerBelgeninAdlari) {
     EXPECT_EQ(adlar(klasor() / satir.substr(0, iki)), beklenen) << satir.substr(0, iki);
     ++sayi;
   }
-  EXPECT_EQ(sayi, 14);
+  EXPECT_EQ(sayi, 22);
 }
 
 // Every font that poppler's pdffonts lists must be found, its subset prefix
@@ -51,6 +51,8 @@ TEST(Belgeler, PdffontsunBulduguHerFont) {
   for (const auto& girdi : fs::directory_iterator(klasor())) {
     const std::string uzanti = girdi.path().extension().string();
     if (uzanti != ".pdf" && uzanti != ".ai") continue;
+    // Needs a user password: pdffonts cannot read it either.
+    if (girdi.path().stem().string().ends_with("-password")) continue;
     ++belge;
     const std::string komut = "pdffonts '" + girdi.path().string() + "' 2>/dev/null";
     FILE* p = ::popen(komut.c_str(), "r");

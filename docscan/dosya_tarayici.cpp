@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "docscan/igneler.hpp"
+#include "docscan/pdf_sifre.hpp"
 #include "platform/utf8.hpp"
 #include "platform/latin1_regex.hpp"
 #include "platform/raw_inflate.hpp"
@@ -121,8 +122,19 @@ std::string pdfAdi(std::string_view belirtec) {
   return ad;
 }
 
-// Splits captured text at the separators and adds every piece that can be a name.
+// A control character other than the tab and line ends that separate names
+// (as in an XMP packet broken by the file's page boundaries).
+bool ayiracOlmayanKontrol(std::string_view metin) {
+  return std::any_of(metin.begin(), metin.end(), [](char c) {
+    return (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+  });
+}
+
+// Splits captured text at the separators and adds every piece that can be a
+// name. A value broken by binary bytes is dropped whole: split, its tail
+// after a tab would pass for a name of its own.
 void parcala(std::string_view metin, std::set<std::string>& adlar, bool altkumeOnEki) {
+  if (ayiracOlmayanKontrol(metin)) return;
   std::size_t i = 0;
   while (i < metin.size()) {
     while (i < metin.size() && ayirac(metin[i])) ++i;
@@ -291,11 +303,33 @@ std::optional<std::size_t> uzunluk(std::string_view sozluk) {
   return std::nullopt;
 }
 
+// The object number and generation of "N G" at the end of `once` (the text
+// before "obj"); −1 when they are not there.
+std::pair<std::int64_t, std::int64_t> nesneNumarasi(std::string_view once) {
+  const auto sayi = [&]() -> std::int64_t {
+    while (!once.empty() && std::isspace(static_cast<unsigned char>(once.back()))) once.remove_suffix(1);
+    std::int64_t x = 0, basamak = 1;
+    std::size_t k = 0;
+    for (; k < 10 && !once.empty() && std::isdigit(static_cast<unsigned char>(once.back())); ++k) {
+      x += (once.back() - '0') * basamak;
+      basamak *= 10;
+      once.remove_suffix(1);
+    }
+    return k == 0 ? -1 : x;
+  };
+  const std::int64_t nesil = sayi();
+  const std::int64_t no = nesil >= 0 ? sayi() : -1;
+  if (no < 0 || nesil > 65535 || (!once.empty() && std::isdigit(static_cast<unsigned char>(once.back())))) {
+    return {-1, 0};
+  }
+  return {no, nesil};
+}
+
 // The streams of one document, taken in file order: which to inflate, the
 // budget of inflated bytes, and one buffer for all of them.
 class AkisOkuyucu {
  public:
-  explicit AkisOkuyucu(std::string_view bytes) : bytes_(bytes) {}
+  explicit AkisOkuyucu(std::string_view bytes) : bytes_(bytes), sifre_(PdfSifre::bul(bytes)) {}
 
   // Looks at the "stream" keyword at `p`: inflates an eligible stream and
   // hands it to `islev`. Returns where the data of an image ends when its
@@ -310,7 +344,8 @@ class AkisOkuyucu {
     // Images are never inflated: look at the dictionary before "stream".
     const std::string_view baslik = pencere(bytes_, p > AKIS_BASLIGI ? p - AKIS_BASLIGI : 0,
                                             std::min(p, AKIS_BASLIGI));
-    if (const std::size_t obj = baslik.rfind("obj"); obj != std::string_view::npos) {
+    const std::size_t obj = baslik.rfind("obj");
+    if (obj != std::string_view::npos) {
       const std::string_view sozluk = baslik.substr(obj + 3);
       if (sozluk.find("/Image") != std::string_view::npos ||
           sozluk.find("/DCTDecode") != std::string_view::npos ||
@@ -318,10 +353,10 @@ class AkisOkuyucu {
         return resminSonu(sozluk, s);
       }
     }
-    if (s + 1 >= bytes_.size() ||
-        !zlibBasligi(static_cast<unsigned char>(bytes_[s]), static_cast<unsigned char>(bytes_[s + 1]))) {
-      return 0;
-    }
+    // Encrypted data looks like noise until it is decrypted.
+    const bool zlib = s + 1 < bytes_.size() && zlibBasligi(static_cast<unsigned char>(bytes_[s]),
+                                                            static_cast<unsigned char>(bytes_[s + 1]));
+    if (!zlib && !sifre_) return 0;
 
     // The first "endstream" at or after the last place searched from. Stream
     // starts only move forward, so one search serves every start before it
@@ -337,6 +372,28 @@ class AkisOkuyucu {
     const std::size_t n = static_cast<std::size_t>(son_ - bytes_.data()) - s;
     if (n < AKIS_EN_KISA || n > AKIS_EN_UZUN) return 0;
     if (toplam_ > TOPLAM_BUTCE && n >= BUTCE_SONRASI_EN_UZUN) return 0;
+
+    if (sifre_ && obj != std::string_view::npos) {
+      const auto [no, nesil] = nesneNumarasi(baslik.substr(0, obj));
+      if (no >= 0) {
+        if (auto acik = sifre_->akis(baslik.substr(obj + 3), no, nesil, bytes_.substr(s, n))) {
+          cozulen_ = std::move(*acik);
+          const std::string_view veri = cozulen_;
+          if (veri.size() > 2 && zlibBasligi(static_cast<unsigned char>(veri[0]), static_cast<unsigned char>(veri[1]))) {
+            if (acIcine(veri.substr(2), ACILIM_SINIRI, acilan_)) {
+              toplam_ += acilan_.size();
+              islev(acilan_);
+            }
+          } else if (!veri.empty()) {
+            // A stream stored without compression: its clear text is only here.
+            toplam_ += veri.size();
+            islev(veri);
+          }
+          return 0;
+        }
+      }
+    }
+    if (!zlib) return 0;
 
     // The two bytes of the zlib header are not DEFLATE data.
     if (acIcine(bytes_.substr(s + 2, n - 2), ACILIM_SINIRI, acilan_)) {
@@ -356,12 +413,14 @@ class AkisOkuyucu {
   }
 
   std::string_view bytes_;
+  std::optional<PdfSifre> sifre_;  // for an encrypted PDF that opens without a password
   std::size_t toplam_ = 0;
   const char* son_ = nullptr;
   bool sonYok_ = false;
   // Holds at most one stream's bytes; keeping its room spares a fresh
   // allocation (and its page faults) for every stream.
   std::string acilan_;
+  std::string cozulen_;  // the same for a decrypted stream
 };
 
 }  // namespace

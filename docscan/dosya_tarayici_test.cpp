@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
         Durum{"AltkumeOnEki", "<stFnt:fontName>GAAAAA+LiberationSans</stFnt:fontName>", {"LiberationSans"}},
         Durum{"NitelikteAltkumeOnEki", "<rdf:li stFnt:fontName=\"ABCDEF+Foo-Bold\"/>", {"Foo-Bold"}},
         // A packet cut by the file's page boundaries.
-        Durum{"Kesik", "<stFnt:fontName>Liberation\0\0\0\0Sans</stFnt:fontName>"s, {}}),
+        Durum{"Kesik", "<stFnt:fontName>Liberation\0\0\0\0Sans</stFnt:fontName>"s, {}},
+        // InDesign: the name, NULs, the next page's header, a tab and the name's tail.
+        Durum{"SayfaBasligiVeSekme",
+              "<stFnt:fontName>Univers\0\0\0\0\x01\x10\xE0\x8A\x07\x00\x00\x00\t-ExtraBlackExtObl</stFnt:fontName>"s,
+              {}},
+        Durum{"SekmeliListe", "%%DocumentFonts: Times-Roman\tHelvetica\n", {"Helvetica", "Times-Roman"}}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 // zlib data under another window size than zlib's default, as Acrobat writes

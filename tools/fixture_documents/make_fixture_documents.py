@@ -383,6 +383,29 @@ def photoshop():
         f.write(data)
 
 
+def encrypted():
+    """Documents encrypted with an empty user password and an owner password,
+    as most restricted PDFs are: RC4 (40 and 128 bits), AES-128 and AES-256 (revisions 5 and 6),
+    mostly with their font dictionaries in object streams, so the names can
+    only be read once the streams are decrypted. One keeps its XMP metadata in
+    clear text; one needs a user password and must give nothing. qpdf's
+    --static-id and --static-aes-iv make the RC4 and AES-128 files the same on
+    every run; the AES-256 ones still get random salts."""
+    qpdf = ["qpdf", "--static-id", "--static-aes-iv", "--allow-weak-crypto"]
+    objstm = ["--object-streams=generate"]
+    for source, target, options, bits, user in [
+            ("ghostscript.pdf", "ghostscript-rc4-40.pdf", [], "40", ""),
+            ("ghostscript.pdf", "ghostscript-objstm-rc4-40.pdf", objstm, "40", ""),
+            ("ghostscript.pdf", "ghostscript-objstm-rc4-128.pdf", objstm, "128", ""),
+            ("libreoffice.pdf", "libreoffice-objstm-aes-128.pdf", objstm, "128 --use-aes=y", ""),
+            ("illustrator.ai", "illustrator-objstm-aes-256.pdf", objstm, "256", ""),
+            ("illustrator.ai", "illustrator-objstm-aes-256-r5.pdf", objstm, "256 --force-R5", ""),
+            ("illustrator.ai", "illustrator-objstm-aes-128-clear-metadata.pdf", objstm,
+             "128 --use-aes=y --cleartext-metadata", ""),
+            ("ghostscript.pdf", "ghostscript-objstm-aes-256-password.pdf", objstm, "256", "secret")]:
+        run(*qpdf, *options, "--encrypt", user, "owner", *bits.split(), "--", out(source), out(target))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     ghostscript()
@@ -395,3 +418,4 @@ if __name__ == "__main__":
     illustrator()
     indesign()
     photoshop()
+    encrypted()
