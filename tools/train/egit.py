@@ -24,6 +24,7 @@ import torch
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ciz  # noqa: E402
 import fontlar  # noqa: E402
+import kayit  # noqa: E402
 import model  # noqa: E402
 import pencere  # noqa: E402
 import veri  # noqa: E402
@@ -111,7 +112,8 @@ def main():
     ap.add_argument("--adet", type=int, default=48, help="windows per training family")
     ap.add_argument("--dakika", type=float, default=50, help="training time budget, minutes")
     ap.add_argument("--tohum", type=int, default=1)
-    ap.add_argument("--veri", help="file that keeps the drawn windows between runs (.npz)")
+    ap.add_argument("--veri", help="file that keeps the drawn windows between runs (.npz); "
+                    "refused when drawn from other families than this run trains on")
     ap.add_argument("--sadece-veri", action="store_true", help="draw the windows and stop")
     a = ap.parse_args()
     torch.manual_seed(a.tohum)
@@ -127,8 +129,10 @@ def main():
     print(f"{len(aileler)} families: {len(egitim)} for training, {len(ayrik)} held out", flush=True)
 
     if a.veri and os.path.exists(a.veri):
-        kayit = np.load(a.veri)
-        X, y = kayit["X"], kayit["y"]
+        try:
+            X, y = kayit.oku(a.veri, egitim)
+        except kayit.KayitHatasi as hata:
+            sys.exit(f"egit.py: {hata}")
         print(f"{len(X)} windows read from {a.veri}", flush=True)
     else:
         t0 = time.time()
@@ -136,7 +140,7 @@ def main():
             X, y = veri.uret(list(egitim.values()), a.adet, havuz, a.tohum)
         print(f"{len(X)} windows drawn in {time.time() - t0:.0f} s", flush=True)
         if a.veri:
-            np.savez(a.veri, X=X, y=y)
+            kayit.kaydet(a.veri, X, y, egitim)
     if a.sadece_veri:
         return
 
