@@ -13,6 +13,7 @@
 
 #include "embedding/font_ag.hpp"
 #include "finder/bufont.hpp"
+#include "finder/font_onbellegi.hpp"
 #include "finder/olcum.hpp"
 #include "finder/sirala.hpp"
 #include "finder/yazi.hpp"
@@ -53,18 +54,16 @@ std::vector<Yuz> BuFont::tekler(const std::vector<Yuz>& yuzler) {
 }
 
 std::vector<BuFont::Font> BuFont::fontlariYukle(const std::vector<Yuz>& yuzler) {
+  // The files are looked at before the lock is taken.
+  std::vector<std::optional<std::string>> anahtarlar(yuzler.size());
+  for (std::size_t i = 0; i < yuzler.size(); ++i) anahtarlar[i] = fontAnahtari(yuzler[i]);
+
   std::lock_guard<std::mutex> kilitli(kilit);
   std::vector<Font> sonuc(yuzler.size());
-  std::vector<std::string> anahtarlar(yuzler.size());
   std::vector<std::size_t> eksik;
   for (std::size_t i = 0; i < yuzler.size(); ++i) {
-    anahtarlar[i] = yuzler[i].yol + '\x01' + yuzler[i].ps;
-    const auto bulunan = fontlar.find(anahtarlar[i]);
-    if (bulunan != fontlar.end()) {
-      sonuc[i] = bulunan->second;
-    } else {
-      eksik.push_back(i);
-    }
+    if (anahtarlar[i]) sonuc[i] = fontlar.bul(*anahtarlar[i]);
+    if (!sonuc[i]) eksik.push_back(i);
   }
   // Files not seen before are opened side by side, still under the lock.
   platform::parallelFor(eksik.size(), [&](std::size_t j) {
@@ -72,7 +71,7 @@ std::vector<BuFont::Font> BuFont::fontlariYukle(const std::vector<Yuz>& yuzler) 
     sonuc[eksik[j]] = platform::DrawingFont::open(yuz.yol, yuz.ps, kFontBoyu);
   });
   for (std::size_t i : eksik) {
-    if (sonuc[i]) fontlar.emplace(anahtarlar[i], sonuc[i]);
+    if (sonuc[i] && anahtarlar[i]) fontlar.koy(*anahtarlar[i], sonuc[i]);
   }
   return sonuc;
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "finder/bufont.hpp"
+#include "finder/font_onbellegi.hpp"
 #include "finder/test_gorsel.hpp"
 
 namespace glifora {
@@ -65,6 +70,50 @@ TEST(FontlariYukle, CachesFontsAndSkipsUnreadableFiles) {
   EXPECT_FALSE(ilk[1]);
   EXPECT_FALSE(ilk[2]);
   EXPECT_EQ(bufont.fontlariYukle({liste[0]})[0], ilk[0]);  // the same object from the cache
+}
+
+// A font file replaced in place (an update of the same font) is drawn as it
+// is now, not from the outlines loaded before.
+TEST(FontlariYukle, LoadsAFileReplacedInPlaceAfresh) {
+  const std::filesystem::path sans = platform::systemFontFile("DejaVu Sans", "Book");
+  const std::filesystem::path serif = platform::systemFontFile("Liberation Serif", "Regular");
+  if (sans.empty() || serif.empty()) GTEST_SKIP() << "needs fonts-dejavu-core and fonts-liberation";
+  const std::filesystem::path klasor =
+      std::filesystem::temp_directory_path() / ("glifora-yerinde-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(klasor);
+  const std::filesystem::path yol = klasor / "font.ttf";
+  std::filesystem::copy_file(sans, yol, std::filesystem::copy_options::overwrite_existing);
+  const std::vector<Yuz> yuz = test::yuzler({yol});
+  ASSERT_EQ(yuz.size(), 1u);
+
+  BuFont bufont;
+  const BuFont::Font once = bufont.fontlariYukle(yuz)[0];
+  ASSERT_TRUE(once);
+  std::filesystem::copy_file(serif, yol, std::filesystem::copy_options::overwrite_existing);
+  const BuFont::Font sonra = bufont.fontlariYukle(yuz)[0];
+  ASSERT_TRUE(sonra);
+  const auto yeni = platform::DrawingFont::open(yol.string(), "", 64);
+  ASSERT_TRUE(yeni);
+  const auto cizim = [](const platform::DrawingFont& f) { return BuFont::adayCiz(f, "Glifora").value().g; };
+  EXPECT_NE(cizim(*sonra), cizim(*once));
+  EXPECT_EQ(cizim(*sonra), cizim(*yeni));
+  std::filesystem::remove_all(klasor);
+}
+
+// The cache keeps the most recently used fonts only.
+TEST(FontOnbellegi, DropsTheLeastRecentlyUsed) {
+  FontOnbellegi<std::shared_ptr<int>> onbellek(2);
+  onbellek.koy("a", std::make_shared<int>(1));
+  onbellek.koy("b", std::make_shared<int>(2));
+  ASSERT_TRUE(onbellek.bul("a"));  // "b" is now the least recently used
+  onbellek.koy("c", std::make_shared<int>(3));
+  EXPECT_EQ(onbellek.size(), 2u);
+  EXPECT_FALSE(onbellek.bul("b"));
+  EXPECT_EQ(*onbellek.bul("a"), 1);
+  EXPECT_EQ(*onbellek.bul("c"), 3);
+  onbellek.koy("c", std::make_shared<int>(4));  // replaced, not added
+  EXPECT_EQ(onbellek.size(), 2u);
+  EXPECT_EQ(*onbellek.bul("c"), 4);
 }
 
 TEST(Ara, PutsTheRenderedFontFirst) {

@@ -29,6 +29,7 @@
 
 #include "embedding/ag_onbellek.hpp"
 #include "embedding/font_ag.hpp"
+#include "finder/font_onbellegi.hpp"
 #include "library/kayitlar.hpp"
 #include "platform/image.hpp"
 #include "platform/text_drawing.hpp"
@@ -259,7 +260,8 @@ class BuFont {
 
   // Live faces, the first of each PostScript name, in list order.
   static std::vector<Yuz> tekler(const std::vector<Yuz>& yuzler);
-  // One font (size 64) or nothing per face, from the cache or loaded into it.
+  // One font (size 64) or nothing per face, from the cache or loaded into it
+  // (the cache keeps the most recently used few hundred, see font_onbellegi.hpp).
   std::vector<Font> fontlariYukle(const std::vector<Yuz>& yuzler);
 
   // ---- Web catalogs (web_arama.cpp) ----------------------------------------
@@ -309,7 +311,7 @@ class BuFont {
 
  private:
   std::mutex kilit;
-  std::unordered_map<std::string, Font> fontlar;
+  FontOnbellegi<Font> fontlar;
   bool hazirlaniyor = false;
 
   // The web step of a search: both catalogs, merged by family name.
