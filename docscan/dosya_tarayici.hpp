@@ -8,8 +8,10 @@
 // compressed streams, so the zlib streams that are not images are inflated,
 // within fixed limits, and scanned the same way.
 //
-// Any bytes may be scanned: damaged or encrypted content gives fewer names,
-// never an error. Every function is pure and safe on any thread.
+// The streams of an encrypted PDF that opens without a password are
+// decrypted first (pdf_sifre.hpp). Any bytes may be scanned: damaged content,
+// or content encrypted under a real password, gives fewer names, never an
+// error. Every function is pure and safe on any thread.
 #pragma once
 
 #include <cstddef>

@@ -7,7 +7,9 @@
 namespace glifora::DosyaTarayici {
 namespace {
 
-bool bosluk(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
+bool bosluk(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
+}
 bool ayirac(char c) { return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos; }
 bool duz(char c) { return !bosluk(c) && !ayirac(c); }
 
@@ -130,7 +132,8 @@ class Okuyucu {
     }
     if (i_ >= m_.size()) return std::nullopt;
     ++i_;
-    if (yuksek >= 0) d.metin += static_cast<char>(yuksek * 16);  // an odd last digit is followed by 0
+    if (yuksek >= 0)
+      d.metin += static_cast<char>(yuksek * 16);  // an odd last digit is followed by 0
     return d;
   }
 
@@ -148,15 +151,26 @@ class Okuyucu {
       } else if (c == '\\' && i_ < m_.size()) {
         c = m_[i_++];
         switch (c) {
-          case 'n': c = '\n'; break;
-          case 'r': c = '\r'; break;
-          case 't': c = '\t'; break;
-          case 'b': c = '\b'; break;
-          case 'f': c = '\f'; break;
+          case 'n':
+            c = '\n';
+            break;
+          case 'r':
+            c = '\r';
+            break;
+          case 't':
+            c = '\t';
+            break;
+          case 'b':
+            c = '\b';
+            break;
+          case 'f':
+            c = '\f';
+            break;
           case '\r':  // a line continuation
             if (i_ < m_.size() && m_[i_] == '\n') ++i_;
             continue;
-          case '\n': continue;
+          case '\n':
+            continue;
           default:
             if (c >= '0' && c <= '7') {
               int sekizlik = c - '0';

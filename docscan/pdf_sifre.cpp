@@ -21,13 +21,21 @@ bool adKarakteri(char c) {
   return c > ' ' && c < 0x7F && std::string_view("()<>[]{}/%").find(c) == std::string_view::npos;
 }
 
+std::optional<PdfDeger> degerOku(std::string_view metin, std::size_t konum) {
+  const std::string_view pencere =
+      metin.substr(0, std::min(metin.size(), konum + SIFRE_DEGER_PENCERESI));
+  return pdfDegerOku(pencere, konum);
+}
+
 // The value after the last "/anahtar" key (not a longer name) in the text.
 std::optional<PdfDeger> sonAnahtar(std::string_view metin, std::string_view anahtar) {
-  for (std::size_t p = metin.rfind(anahtar); p != std::string_view::npos;
+  int aday = 0;
+  for (std::size_t p = metin.rfind(anahtar); p != std::string_view::npos && aday < SIFRE_ADAYLARI;
        p = p == 0 ? std::string_view::npos : metin.rfind(anahtar, p - 1)) {
-    std::size_t i = p + anahtar.size();
+    const std::size_t i = p + anahtar.size();
     if (i < metin.size() && adKarakteri(metin[i])) continue;
-    if (auto d = pdfDegerOku(metin, i)) return d;
+    ++aday;
+    if (auto d = degerOku(metin, i)) return d;
   }
   return std::nullopt;
 }
@@ -35,25 +43,28 @@ std::optional<PdfDeger> sonAnahtar(std::string_view metin, std::string_view anah
 // The object "no nesil obj" defined last in the document.
 std::optional<PdfDeger> nesne(std::string_view belge, std::int64_t no, std::int64_t nesil) {
   const std::string igne = std::to_string(no) + " " + std::to_string(nesil) + " obj";
-  for (std::size_t p = belge.rfind(igne); p != std::string_view::npos;
+  int aday = 0;
+  for (std::size_t p = belge.rfind(igne); p != std::string_view::npos && aday < SIFRE_ADAYLARI;
        p = p == 0 ? std::string_view::npos : belge.rfind(igne, p - 1)) {
     if (p > 0 && belge[p - 1] >= '0' && belge[p - 1] <= '9') continue;
-    std::size_t i = p + igne.size();
-    if (auto d = pdfDegerOku(belge, i)) return d;
+    ++aday;
+    if (auto d = degerOku(belge, p + igne.size())) return d;
   }
   return std::nullopt;
 }
 
 std::string dortBayt(std::uint32_t x) {
-  return {static_cast<char>(x & 0xFF), static_cast<char>((x >> 8) & 0xFF), static_cast<char>((x >> 16) & 0xFF),
-          static_cast<char>(x >> 24)};
+  return {static_cast<char>(x & 0xFF), static_cast<char>((x >> 8) & 0xFF),
+          static_cast<char>((x >> 16) & 0xFF), static_cast<char>(x >> 24)};
 }
 
 std::string metin(const PdfDeger* d) {
   return d && d->tur == PdfDeger::Tur::dizgi ? d->metin : std::string();
 }
 
-std::string ad(const PdfDeger* d) { return d && d->tur == PdfDeger::Tur::ad ? d->metin : std::string(); }
+std::string ad(const PdfDeger* d) {
+  return d && d->tur == PdfDeger::Tur::ad ? d->metin : std::string();
+}
 
 // The hash of revision 6 (ISO 32000-2, algorithm 2.B) for an empty password
 // and no user key data: rounds of AES-128 and SHA-2, at least 64 and at most
@@ -64,7 +75,8 @@ std::string hash2B(std::string_view tuz) {
   for (int tur = 0; tur < 64 + 256 && k.size() >= 32; ++tur) {
     std::string k1;
     for (int i = 0; i < 64; ++i) k1 += k;
-    const auto e = crypto::aesCbcEncrypt(std::string_view(k).substr(0, 16), std::string_view(k).substr(16, 16), k1);
+    const auto e = crypto::aesCbcEncrypt(std::string_view(k).substr(0, 16),
+                                         std::string_view(k).substr(16, 16), k1);
     if (!e || e->size() < 16) return {};
     int toplam = 0;
     for (int i = 0; i < 16; ++i) toplam += static_cast<unsigned char>((*e)[i]);
@@ -99,7 +111,8 @@ std::optional<PdfSifre> PdfSifre::bul(std::string_view belge) {
   }
   if (!sifre) return std::nullopt;
   if (sifre->tur == PdfDeger::Tur::referans) sifre = nesne(belge, sifre->no, sifre->nesil);
-  if (!sifre || sifre->tur != PdfDeger::Tur::sozluk || ad(sifre->alan("Filter")) != "Standard") return std::nullopt;
+  if (!sifre || sifre->tur != PdfDeger::Tur::sozluk || ad(sifre->alan("Filter")) != "Standard")
+    return std::nullopt;
 
   const PdfDeger& s = *sifre;
   const auto tamsayi = [&](std::string_view anahtar, std::int64_t enAz, std::int64_t enCok) {
@@ -118,7 +131,8 @@ std::optional<PdfSifre> PdfSifre::bul(std::string_view belge) {
   if (v >= 4) {
     // Crypt filters: streams use the one /StmF names (none by default).
     if (const PdfDeger* cf = s.alan("CF"); cf && cf->tur == PdfDeger::Tur::sozluk) {
-      for (const auto& [isim, filtre] : cf->alanlar) sonuc.filtreler_[isim] = filtreYontemi(ad(filtre.alan("CFM")));
+      for (const auto& [isim, filtre] : cf->alanlar)
+        sonuc.filtreler_[isim] = filtreYontemi(ad(filtre.alan("CFM")));
     }
     const auto f = sonuc.filtreler_.find(ad(s.alan("StmF")));
     sonuc.akisYontemi_ = f == sonuc.filtreler_.end() ? Yontem::yok : f->second;
@@ -132,11 +146,13 @@ std::optional<PdfSifre> PdfSifre::bul(std::string_view belge) {
     // password right.
     const std::string ue = metin(s.alan("UE"));
     if (u.size() < 48 || ue.size() < 32) return std::nullopt;
-    const std::string_view dogrulama = std::string_view(u).substr(32, 8), anahtarTuzu = std::string_view(u).substr(40, 8);
+    const std::string_view dogrulama = std::string_view(u).substr(32, 8),
+                           anahtarTuzu = std::string_view(u).substr(40, 8);
     const std::string beklenen = r == 5 ? crypto::sha2(256, {dogrulama}) : hash2B(dogrulama);
     if (beklenen.empty() || beklenen != std::string_view(u).substr(0, 32)) return std::nullopt;
     const std::string ara = r == 5 ? crypto::sha2(256, {anahtarTuzu}) : hash2B(anahtarTuzu);
-    const auto anahtar = crypto::aesCbcDecrypt(ara, std::string(16, '\0'), std::string_view(ue).substr(0, 32));
+    const auto anahtar =
+        crypto::aesCbcDecrypt(ara, std::string(16, '\0'), std::string_view(ue).substr(0, 32));
     if (!anahtar) return std::nullopt;
     sonuc.anahtar_ = *anahtar;
     return sonuc;
@@ -152,7 +168,8 @@ std::optional<PdfSifre> PdfSifre::bul(std::string_view belge) {
     n = uzunluk && *uzunluk % 8 == 0 ? std::size_t(*uzunluk / 8) : (v >= 4 ? 16 : 5);
   }
   std::string ilk;
-  if (kimlik && kimlik->tur == PdfDeger::Tur::dizi && !kimlik->ogeler.empty()) ilk = metin(&kimlik->ogeler[0]);
+  if (kimlik && kimlik->tur == PdfDeger::Tur::dizi && !kimlik->ogeler.empty())
+    ilk = metin(&kimlik->ogeler[0]);
   const std::string izinler = dortBayt(static_cast<std::uint32_t>(*p));
   const std::string_view ek = r >= 4 && !sonuc.metadataSifreli_ ? "\xFF\xFF\xFF\xFF" : "";
   std::string h = crypto::md5({DOLGU, std::string_view(o).substr(0, 32), izinler, ilk, ek});
@@ -178,8 +195,8 @@ std::optional<PdfSifre> PdfSifre::bul(std::string_view belge) {
   return sonuc;
 }
 
-std::optional<std::string> PdfSifre::akis(std::string_view sozlukMetni, std::int64_t no, std::int64_t nesil,
-                                          std::string_view veri) const {
+std::optional<std::string> PdfSifre::akis(std::string_view sozlukMetni, std::int64_t no,
+                                          std::int64_t nesil, std::string_view veri) const {
   std::size_t i = 0;
   const auto sozluk = pdfDegerOku(sozlukMetni, i);
   Yontem yontem = akisYontemi_;
@@ -199,7 +216,8 @@ std::optional<std::string> PdfSifre::akis(std::string_view sozlukMetni, std::int
     if (ad(filtre) == "Crypt") {
       const std::string isim = parametre ? ad(parametre->alan("Name")) : std::string();
       const auto f = filtreler_.find(isim);
-      yontem = f == filtreler_.end() ? Yontem::yok : f->second;  // /Identity and unknown names: in clear
+      yontem =
+          f == filtreler_.end() ? Yontem::yok : f->second;  // /Identity and unknown names: in clear
     }
     if (const PdfDeger* l = sozluk->alan("Length")) uzunluk = l->tamsayi(0, INT64_MAX);
   }
@@ -216,7 +234,8 @@ std::optional<std::string> PdfSifre::akis(std::string_view sozlukMetni, std::int
   return coz(yontem, no, nesil, veri);
 }
 
-std::string PdfSifre::coz(Yontem yontem, std::int64_t no, std::int64_t nesil, std::string_view veri) const {
+std::string PdfSifre::coz(Yontem yontem, std::int64_t no, std::int64_t nesil,
+                          std::string_view veri) const {
   std::string anahtar = anahtar_;
   if (yontem != Yontem::aes256) {
     // Each object has a key of its own: the file key with the object's number

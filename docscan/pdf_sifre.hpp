@@ -28,6 +28,11 @@ namespace glifora::DosyaTarayici {
 // the end of the document, then at its start (a linearised file's first
 // trailer).
 inline constexpr std::size_t SIFRE_ARAMA = 1 << 20;
+// A hostile file may repeat a key or an object header many times, each
+// followed by something that does not parse: only the last few are tried,
+// each read within a window.
+inline constexpr int SIFRE_ADAYLARI = 16;
+inline constexpr std::size_t SIFRE_DEGER_PENCERESI = 16 * 1024;
 
 class PdfSifre {
  public:
