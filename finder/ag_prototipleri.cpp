@@ -122,7 +122,11 @@ void BuFont::agHazirla(const std::vector<Yuz>& yuzler,
 std::optional<std::vector<std::pair<std::int64_t, float>>> BuFont::benzerler(
     std::int64_t id, const std::vector<Yuz>& yuzler, std::int64_t ilk, std::int64_t* hesaplanan) {
   const std::vector<Yuz> tek = tekler(yuzler);
-  const auto hedef = std::find_if(tek.begin(), tek.end(), [&](const Yuz& y) { return y.id == id; });
+  // A live face whose PostScript name an earlier file also has (the same
+  // font in two folders) stands for the face that was kept in its place.
+  const auto istenen = std::find_if(yuzler.begin(), yuzler.end(), [&](const Yuz& y) { return y.id == id; });
+  if (istenen == yuzler.end() || istenen->olu()) return std::nullopt;
+  const auto hedef = std::find_if(tek.begin(), tek.end(), [&](const Yuz& y) { return y.ps == istenen->ps; });
   if (hedef == tek.end()) return std::nullopt;
 
   std::int64_t onceden = 0;
@@ -146,7 +150,7 @@ std::optional<std::vector<std::pair<std::int64_t, float>>> BuFont::benzerler(
   };
   std::vector<Aday> adaylar;
   for (std::size_t i = 0; i < tek.size(); ++i) {
-    if (tek[i].id == id || !prototipler[i]) continue;
+    if (tek[i].id == hedef->id || !prototipler[i]) continue;
     adaylar.push_back({tek[i].id, FontAg::kos(*q, *prototipler[i]), tek[i].aile == hedef->aile});
   }
   std::stable_sort(adaylar.begin(), adaylar.end(), [](const Aday& a, const Aday& b) {

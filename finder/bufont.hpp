@@ -192,8 +192,9 @@ class BuFont {
                  const std::function<void(std::int64_t, std::int64_t)>& ilerleme);
   // The library faces whose prototypes lie closest to face `id`'s, faces of
   // other families first, at most `ilk`; nothing when `id` is not a live face
-  // or no prototype can be made for it. `hesaplanan` receives how many
-  // prototypes had to be computed.
+  // or no prototype can be made for it. A face whose PostScript name an
+  // earlier face has is compared as that face, which the search keeps.
+  // `hesaplanan` receives how many prototypes had to be computed.
   std::optional<std::vector<std::pair<std::int64_t, float>>> benzerler(
       std::int64_t id, const std::vector<Yuz>& yuzler, std::int64_t ilk,
       std::int64_t* hesaplanan = nullptr);

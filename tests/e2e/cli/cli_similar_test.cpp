@@ -83,6 +83,31 @@ TEST_F(CliSimilar, OtherFamiliesComeFirstAndPrototypesAreKept) {
   EXPECT_NE(lines[1].find(rows[0]["aile"].get<std::string>()), std::string::npos) << again.out;
 }
 
+// The same font in two folders: the second copy has a face id of its own,
+// and asking with it answers as for the copy the finder keeps.
+TEST_F(CliSimilar, ASecondCopyOfAFontAnswersAsTheFirst) {
+  const fs::path copies = home_.root() / "Copies";
+  fs::create_directories(copies);
+  fs::copy_file(installedFont("DejaVu Sans", "DejaVuSans.ttf"), copies / "DejaVuSans.ttf");
+  ASSERT_EQ(home_.run({"folders", "add", copies.string()}).status, 0);
+  ASSERT_EQ(home_.run({"scan"}).status, 0);
+  std::vector<std::int64_t> ids;
+  for (const json& face : json::parse(home_.run({"list", "--json"}).out)) {
+    if (fs::path(face["yol"].get<std::string>()).filename() == "DejaVuSans.ttf") ids.push_back(face["id"]);
+  }
+  ASSERT_EQ(ids.size(), 2u);
+
+  std::vector<json> answers;
+  for (std::int64_t id : ids) {
+    const CliResult result = home_.run({"similar", std::to_string(id), "--json"});
+    ASSERT_EQ(result.status, 0) << id << ": " << result.err;
+    answers.push_back(json::parse(result.out));
+  }
+  EXPECT_EQ(answers[0], answers[1]);
+  ASSERT_EQ(answers[0].size(), 3u) << answers[0];  // neither copy lists the other
+  for (const json& row : answers[0]) EXPECT_TRUE(row["id"] != ids[0] && row["id"] != ids[1]) << row;
+}
+
 TEST_F(CliSimilar, UnknownFaceOrMissingNetworkFails) {
   const CliResult unknown = home_.run({"similar", "999999"});
   EXPECT_NE(unknown.status, 0);
