@@ -55,11 +55,13 @@ def barcode_letters():
 
 
 def ruled_letters():
-    """The text letters between two thin rules as wide as the advance."""
+    """The text letters above a thin rule as wide as the advance and below a
+    dashed line, as handwriting guides draw them."""
     g = text_letters()
     for ch in LETTERS:
         width = 260 if ch in "Il" else ADVANCE
-        g[ch] = g[ch] + [rect(0, -40, width, -25), rect(0, 760, width, 775)]
+        dashes = [rect(x, 760, x + 50, 772) for x in range(10, width - 50, 100)]
+        g[ch] = g[ch] + [rect(0, -40, width, -25)] + dashes
     return g
 
 

@@ -30,14 +30,15 @@ constexpr double BICIM_PAYI = 0.75;
 // when they hold this share of its contours' area.
 constexpr double BAR_ORANI = 3;
 constexpr double BAR_ALANI = 0.75;
-// A rule is a contour at least this share of the advance wide and at most
-// this share of its own width high.
-constexpr double CIZGI_GENISLIGI = 0.9;
-constexpr double CIZGI_INCELIGI = 0.1;
+// A guide mark (a rule, or a dash of a dashed line) is a detached flat
+// contour: at most this share of the letters' usual height high and at least
+// twice as wide. Marks of different letters are on one line when their
+// lower edges differ by at most the tolerance (a share of the usual height).
+constexpr double CIZGI_INCELIGI = 0.05;
+constexpr double CIZGI_TOLERANSI = 0.01;
 
 struct Harf {
   std::optional<Outline> anahat;  // nothing when unmapped
-  double ilerleme = 0;
 };
 
 Harf harfAl(const std::vector<FontFace>& yuzler, char32_t c) {
@@ -46,7 +47,6 @@ Harf harfAl(const std::vector<FontFace>& yuzler, char32_t c) {
     if (glif == 0) continue;
     Harf h;
     h.anahat = yuz.glyphOutline(glif).value_or(Outline{});
-    if (auto yol = yuz.glyphPath(glif)) h.ilerleme = yol->advance;
     return h;
   }
   return {};
@@ -108,13 +108,39 @@ bool barlardan(const Outline& o) {
   return toplam > 0 && bar >= BAR_ALANI * toplam;
 }
 
-bool cizgili(const Outline& o, double ilerleme) {
-  if (ilerleme <= 0) return false;
-  return std::any_of(o.contours.begin(), o.contours.end(), [&](const std::vector<Point>& k) {
-    if (k.size() < 3) return false;
-    Rect r = sinir(k);
-    return r.width() >= CIZGI_GENISLIGI * ilerleme && r.height() <= CIZGI_INCELIGI * r.width();
-  });
+// The most letters that have a guide mark on one and the same line: a
+// handwriting guide draws its rules (solid or dashed) at fixed heights
+// beside every letter, which no text face does.
+std::size_t cizgiliHarfler(const std::vector<Harf>& hs) {
+  std::vector<double> yukseklik;
+  for (const Harf& h : hs)
+    if (h.anahat && !h.anahat->contours.empty()) yukseklik.push_back(h.anahat->bounds.height());
+  if (yukseklik.empty()) return 0;
+  std::nth_element(yukseklik.begin(), yukseklik.begin() + long(yukseklik.size() / 2), yukseklik.end());
+  const double olcu = yukseklik[yukseklik.size() / 2];
+  // Per letter, the lower edges of its marks.
+  std::vector<std::vector<double>> isaretler;
+  for (const Harf& h : hs) {
+    if (!h.anahat) continue;
+    std::vector<double> alt;
+    for (const auto& k : h.anahat->contours) {
+      if (k.size() < 3) continue;
+      Rect r = sinir(k);
+      if (r.height() <= CIZGI_INCELIGI * olcu && r.width() >= 2 * r.height()) alt.push_back(r.minY);
+    }
+    isaretler.push_back(std::move(alt));
+  }
+  std::size_t enCok = 0;
+  for (const auto& harf : isaretler) {
+    for (double y : harf) {
+      std::size_t n = std::count_if(isaretler.begin(), isaretler.end(), [&](const std::vector<double>& baska) {
+        return std::any_of(baska.begin(), baska.end(),
+                           [&](double v) { return std::abs(v - y) <= CIZGI_TOLERANSI * olcu; });
+      });
+      enCok = std::max(enCok, n);
+    }
+  }
+  return enCok;
 }
 
 // The outline as text, moved so that its bounds start at (0, 0), in whole
@@ -141,7 +167,7 @@ std::string sayiyla(const char* neden, std::size_t n, std::size_t toplam) {
 
 std::string yaziDegil(const std::vector<FontFace>& yuzler) {
   const std::vector<Harf> hs = harfler(yuzler);
-  std::size_t eslenen = 0, bos = 0, bar = 0, cizgi = 0, dolu = 0, kucukDolu = 0;
+  std::size_t eslenen = 0, bos = 0, bar = 0, dolu = 0, kucukDolu = 0;
   std::set<std::string> kucukBicimler;
   for (std::size_t i = 0; i < hs.size(); ++i) {
     const Harf& h = hs[i];
@@ -153,7 +179,6 @@ std::string yaziDegil(const std::vector<FontFace>& yuzler) {
     }
     ++dolu;
     bar += barlardan(*h.anahat);
-    cizgi += cizgili(*h.anahat, h.ilerleme);
     if (HARFLER[i] >= U'a') {
       ++kucukDolu;
       kucukBicimler.insert(bicim(*h.anahat));
@@ -163,7 +188,7 @@ std::string yaziDegil(const std::vector<FontFace>& yuzler) {
   if (bos >= BOS_PAYI * double(eslenen))
     return sayiyla("letters without outlines, an icon font drawn through ligatures", bos, eslenen);
   if (bar >= BAR_PAYI * double(dolu)) return sayiyla("letters made of bars, a barcode or redaction font", bar, dolu);
-  if (cizgi >= CIZGI_PAYI * double(dolu))
+  if (std::size_t cizgi = cizgiliHarfler(hs); cizgi >= CIZGI_PAYI * double(dolu))
     return sayiyla("letters on ruled lines, a handwriting guide", cizgi, dolu);
   if (double(kucukBicimler.size()) < BICIM_PAYI * double(kucukDolu))
     return "letters a-z drawn with " + std::to_string(kucukBicimler.size()) + " shapes, not text";

@@ -3,10 +3,10 @@
 // The catalogs exist to find fonts that look like a picture of text. Some
 // fonts map every Latin letter and still draw no text there: barcode fonts
 // (a pattern of bars per letter), redaction fonts (one scribble or block for
-// every letter), handwriting guides (each letter standing on ruled lines)
-// and icon fonts that draw only through ligatures (letters without
-// outlines). Such a family would match any picture of bars or lines and
-// nothing else, so the builder leaves it out. The checks look at the
+// every letter), handwriting guides (each letter beside rules, solid or
+// dashed, at fixed heights) and icon fonts that draw only through ligatures
+// (letters without outlines). Such a family would match any picture of bars
+// or lines and nothing else, so the builder leaves it out. The checks look at the
 // outlines of A-Z and a-z alone; each needs most letters to agree, so that
 // the odd letter of a text face ("I" is one bar, a stencil "H" two) never
 // decides.
