@@ -11,7 +11,6 @@ shape for every letter, empty glyphs). The output is deterministic.
     /usr/bin/python3 tools/catalogs/make_catalog_fixtures.py [out_dir]
 """
 
-import os
 import pathlib
 import sys
 
