@@ -94,14 +94,21 @@ std::string sonBilesen(const std::string& yol) {
   return bolu == std::string::npos ? s : s.substr(bolu + 1);
 }
 
-// "https://" followed by a host and nothing a browser would have to guess at.
-bool httpsAdresi(const std::string& adres) {
-  constexpr std::string_view ON = "https://";
-  if (!adres.starts_with(ON) || adres.size() == ON.size()) return false;
+// "https://" or "http://" followed by a host and nothing a browser would have
+// to guess at. Plain http is opened too: some font projects have no other
+// address, and the browser warns about it itself.
+bool webAdresi(const std::string& adres) {
+  std::string_view kalan = adres;
+  if (kalan.starts_with("https://")) {
+    kalan.remove_prefix(8);
+  } else if (kalan.starts_with("http://")) {
+    kalan.remove_prefix(7);
+  } else {
+    return false;
+  }
   for (unsigned char c : adres) {
     if (c <= 0x20 || c == 0x7F) return false;
   }
-  std::string_view kalan = std::string_view(adres).substr(ON.size());
   std::string_view host = kalan.substr(0, kalan.find_first_of("/?#"));
   if (auto at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
   return !host.empty() && host.front() != ':';
@@ -379,7 +386,7 @@ void Kopru::webIndir(const Json& g, const Yanit& y) {
 }
 
 void Kopru::webAc(const Json& g, const Yanit& y) {
-  if (auto adres = dize(g, "adres"); adres && httpsAdresi(*adres)) kabuk_.adresiAc(*adres);
+  if (auto adres = dize(g, "adres"); adres && webAdresi(*adres)) kabuk_.adresiAc(*adres);
   tamamYanit(y);
 }
 

@@ -412,6 +412,9 @@ TEST_F(KopruTest, DesktopRequestsAlwaysAcknowledge) {
       {{"yol", "webAc"}, {"adres", "https://"}},
       {{"yol", "webAc"}, {"adres", "https://a b"}},
       {{"yol", "webAc"}, {"adres", "javascript:alert(1)"}},
+      {{"yol", "webAc"}, {"adres", "http://"}},
+      {{"yol", "webAc"}, {"adres", "ftp://fonts.example/"}},
+      {{"yol", "webAc"}, {"adres", "HTTP://fonts.example/"}},
   };
   for (const Json& i : istekler) EXPECT_EQ(gonder(i).deger, TAMAM) << i;
   // "klasorGoster" opens folders only: a file is shown in its folder, a
@@ -420,7 +423,8 @@ TEST_F(KopruTest, DesktopRequestsAlwaysAcknowledge) {
   EXPECT_EQ(kabuk_->gosterilen, (std::vector<std::string>{dosya, dosya}));
   EXPECT_EQ(kabuk_->acilanKlasor, std::vector<std::string>{(oturum_.kok() / "Fontlar").string()});
   EXPECT_EQ(kabuk_->pano, "") << "a wrongly typed text copies the empty text";
-  EXPECT_EQ(kabuk_->adresler, std::vector<std::string>{"https://fonts.example/aile?x=1"});
+  // Web addresses open, plain http too (the browser warns about it itself).
+  EXPECT_EQ(kabuk_->adresler, (std::vector<std::string>{"https://fonts.example/aile?x=1", "http://fonts.example/"}));
 }
 
 TEST_F(KopruTest, DocumentPanelAndOpeners) {

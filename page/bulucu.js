@@ -39,10 +39,10 @@ function yuzde(puan) {
   return new Intl.NumberFormat(dilKodu() === 'en' ? 'en-US' : 'tr-TR', { style: 'percent', maximumFractionDigits: 0 }).format(p);
 }
 
-// A web family's page: the catalogs name theirs; a Google Fonts family's is
-// its specimen page.
+// A web family's page: the catalogs name theirs (plain http too: the browser
+// warns about it itself); a Google Fonts family's is its specimen page.
 function webSayfasi(w) {
-  if (w.katalog) return typeof w.link === 'string' && w.link.startsWith('https://') ? w.link : '';
+  if (w.katalog) return typeof w.link === 'string' && /^https?:\/\/./.test(w.link) ? w.link : '';
   return 'https://fonts.google.com/specimen/' + encodeURIComponent(w.aile).replace(/%20/g, '+');
 }
 

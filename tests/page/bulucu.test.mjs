@@ -31,7 +31,7 @@ const bulucu = (ek = {}) => ({
       adaylar: [[0, 0.91], [9, 0.8], [5, 0.62], [3, -9]],
       web: [
         { no: 4, aile: 'Roboto Slab', tur: 'serif', agirlik: 400, puan: 0.77, var: false, onizleme: PNG },
-        { no: 2, aile: 'Kalem', tur: '', agirlik: 400, puan: 0.7, var: true, onizleme: 'data:image/png;base64,', katalog: true, kaynak: 'Velvetyne', link: 'https://example.org/kalem' },
+        { no: 2, aile: 'Kalem', tur: 'yazi', agirlik: 400, puan: 0.7, var: true, onizleme: 'data:image/png;base64,', katalog: true, kaynak: 'Velvetyne', link: 'http://example.org/kalem' },
         { no: 7, aile: 'Tabela', tur: '', agirlik: 400, puan: 0.5, var: false, onizleme: '', katalog: true, dafont: true, kaynak: 'DaFont', kategori: 'Script', link: 'https://example.org/tabela.font' },
         { no: 9, aile: 'Gelmeyen', tur: 'sans', agirlik: 400, puan: 0.4, var: false, onizleme: '' },
       ],
@@ -76,6 +76,8 @@ describe('finder', () => {
     // families download; a family in the library says so.
     assert.deepEqual(await sayfa.$$eval('#bf-web img.bf-web-onizleme', (e) => e.map((x) => x.alt)), ['Roboto Slab']);
     assert.deepEqual(await sayfa.$$eval('#bf-web .bf-indir', (e) => e.map((x) => x.closest('.bf-web').querySelector('.bf-ad').textContent)), ['Roboto Slab', 'Gelmeyen']);
+    // A catalog family shows its style class as a library face does.
+    assert.deepEqual(await sayfa.$$eval('#bf-web .rozet.tur', (e) => e.map((x) => x.closest('.bf-web').querySelector('.bf-ad').textContent)), ['Roboto Slab', 'Kalem', 'Gelmeyen']);
     assert.deepEqual(await sayfa.$$eval('#bf-web .bf-var', (e) => e.map((x) => x.closest('.bf-web').querySelector('.bf-ad').textContent)), ['Kalem']);
 
     // Activating from the finder goes through the library's request.
@@ -85,12 +87,13 @@ describe('finder', () => {
     assert.deepEqual((await s.istekler()).filter((m) => m.yol === 'ac').at(-1), { yol: 'ac', idler: [5] });
     assert.match(await sw.getAttribute('aria-label'), /^Glifora Kod Regular: Kapat$/);
 
-    // Pages: a catalog's own link, a Google Fonts family's specimen page.
+    // Pages: a catalog's own link (plain http too), a Google Fonts family's
+    // specimen page.
     await sayfa.click('.bf-web[data-w="1"] [data-eylem="webAc"]');
     await sayfa.click('.bf-web[data-w="0"] [data-eylem="webAc"]');
     await sayfa.waitForFunction(() => window.taklit.istekler.filter((m) => m.yol === 'webAc').length === 2);
     assert.deepEqual((await s.istekler()).filter((m) => m.yol === 'webAc').map((m) => m.adres),
-      ['https://example.org/kalem', 'https://fonts.google.com/specimen/Roboto+Slab']);
+      ['http://example.org/kalem', 'https://fonts.google.com/specimen/Roboto+Slab']);
   }));
 
   test('an edited text and the internet switch search the same image again', () => ile(bulucu(), async (s, sayfa) => {

@@ -1,7 +1,8 @@
 // The catalogs shipped in resources/, as the programs find them from the
 // build tree: they load, hold the families they were built from, cover the
-// Latin letters in every family, and each family of the "katalog" catalog
-// has its source row.
+// Latin letters in every family, class them as the library classes its
+// faces, and each family of the "katalog" catalog has its source row.
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -36,6 +37,12 @@ void herAileLatinHarfleriniTasir(const WebDizin& dizin) {
       ASSERT_TRUE(glifVar(dizin, f, c)) << f.aile << " lacks " << char(c);
 }
 
+// Every family carries one of the classes the page shows for library faces.
+void herAileKutuphaneSinifinda(const WebDizin& dizin) {
+  const std::set<std::string> siniflar{"sans", "serif", "mono", "yazi", "simge"};
+  for (const auto& f : dizin.fontlar()) EXPECT_TRUE(siniflar.contains(f.tur)) << f.aile << ": " << f.tur;
+}
+
 TEST(Kataloglar, WebdizinHoldsGoogleFamiliesWithTurkishLetters) {
   auto web = yukle("webdizin.bin");
   ASSERT_TRUE(web);
@@ -43,16 +50,26 @@ TEST(Kataloglar, WebdizinHoldsGoogleFamiliesWithTurkishLetters) {
   EXPECT_EQ(web->harfler(), WebDizin::HARFLER());
   EXPECT_GT(web->fontlar().size(), 500u);
   herAileLatinHarfleriniTasir(*web);
+  herAileKutuphaneSinifinda(*web);
+  // Fonts whose letters are bars, scribbles or icons are no text to find.
+  for (const char* aile : {"Libre Barcode 39", "Libre Barcode 128 Text", "Redacted Script", "Material Symbols",
+                           "Material Symbols Outlined", "Noto Sans Symbols 2"})
+    EXPECT_FALSE(bul(*web, aile)) << aile;
 
   const auto* roboto = bul(*web, "Roboto");
   ASSERT_TRUE(roboto);
-  EXPECT_EQ(roboto->tur, "sans-serif");
+  EXPECT_EQ(roboto->tur, "sans");
   EXPECT_EQ(roboto->agirlik, 400);
   // Turkish letters live in another subset file than the basic Latin ones.
   for (char32_t c : {U'ğ', U'Ş', U'İ', U'ı'}) EXPECT_TRUE(glifVar(*web, *roboto, c));
-  const auto* lobster = bul(*web, "Lobster");
-  ASSERT_TRUE(lobster);
-  EXPECT_EQ(lobster->tur, "display");
+  // Google's category where it names a class; a display family such as
+  // Lobster is measured (and classed above).
+  for (const auto& [aile, tur] : {std::pair{"Indie Flower", "yazi"}, {"Roboto Mono", "mono"}, {"Lora", "serif"}}) {
+    const auto* f = bul(*web, aile);
+    ASSERT_TRUE(f) << aile;
+    EXPECT_EQ(f->tur, tur) << aile;
+  }
+  EXPECT_TRUE(bul(*web, "Lobster"));
 }
 
 TEST(Kataloglar, KatalogHoldsOtherFamiliesEachWithItsSource) {
@@ -62,6 +79,8 @@ TEST(Kataloglar, KatalogHoldsOtherFamiliesEachWithItsSource) {
   EXPECT_EQ(katalog->em(), 1000);
   EXPECT_GT(katalog->fontlar().size(), 100u);
   herAileLatinHarfleriniTasir(*katalog);
+  herAileKutuphaneSinifinda(*katalog);
+  for (const char* aile : {"Abecedario_pautada", "Abecedario_guiada"}) EXPECT_FALSE(bul(*katalog, aile)) << aile;
 
   std::ifstream in(platform::resourceDir() / "katalog_bilgi.json");
   auto bilgi = nlohmann::json::parse(in, nullptr, false);
@@ -77,11 +96,39 @@ TEST(Kataloglar, KatalogHoldsOtherFamiliesEachWithItsSource) {
 
   const auto* dejavu = bul(*katalog, "DejaVu Sans");
   ASSERT_TRUE(dejavu);
-  EXPECT_EQ(dejavu->tur, "sans-serif");
+  EXPECT_EQ(dejavu->tur, "sans");
   EXPECT_TRUE(glifVar(*katalog, *dejavu, U'ş'));
   EXPECT_EQ(bilgi["DejaVu Sans"], nlohmann::json::array({"Debian fonts-dejavu-core", "https://dejavu-fonts.github.io/"}));
   EXPECT_TRUE(bul(*katalog, "TeX Gyre Heros"));
   EXPECT_TRUE(bul(*katalog, "Nimbus Sans"));
+  // Every family has a page to open, from its package's own record where the
+  // package names one: only a family whose package names none goes without.
+  int sayfasiz = 0;
+  for (const auto& [aile, satir] : bilgi.items()) {
+    const std::string adres = satir[1].get<std::string>();
+    if (adres.empty()) {
+      ++sayfasiz;
+    } else {
+      EXPECT_TRUE(adres.starts_with("https://") || adres.starts_with("http://")) << aile << ": " << adres;
+    }
+  }
+  EXPECT_LE(sayfasiz, 3);
+}
+
+// The data files among the resources (catalogs, the DaFont index, the
+// network) are copied beside the programs of the build tree, whichever of
+// them the checkout holds.
+TEST(Kataloglar, EveryDataResourceIsCopiedIntoTheBuildTree) {
+  namespace fs = std::filesystem;
+  const fs::path kaynak = fs::path(GLIFORA_TESTDATA).parent_path() / "resources";
+  int sayi = 0;
+  for (const auto& e : fs::directory_iterator(kaynak)) {
+    const std::string uzanti = e.path().extension().string();
+    if (!e.is_regular_file() || (uzanti != ".bin" && uzanti != ".json" && uzanti != ".onnx")) continue;
+    ++sayi;
+    EXPECT_TRUE(fs::exists(platform::resourceDir() / e.path().filename())) << e.path().filename();
+  }
+  EXPECT_GE(sayi, 3);
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 //
 // Per family the first package that offers it wins; of that package's faces
 // the upright one closest to weight 400 and normal width is kept, provided
-// its files read and map every letter A-Z and a-z. What is kept and what is
-// skipped, with the reason, goes to standard output.
+// its files read and map every letter A-Z and a-z. A family is left out when
+// its category is "icons", when its letters are no text (yazi_denetimi.hpp),
+// and when it draws the same letters as a family left out for either reason.
+// A kept family's category becomes the library's style class
+// (tur_sinifi.hpp). What is kept and what is skipped, with the reason, goes
+// to standard output.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +30,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/ozellik.hpp"
 #include "platform/font_file.hpp"
 #include "platform/parallel.hpp"
+#include "tools/catalogs/tur_sinifi.hpp"
+#include "tools/catalogs/yazi_denetimi.hpp"
 #include "webcatalog/web_dizin.hpp"
 
 namespace {
@@ -43,7 +48,7 @@ struct Aday {
   std::vector<std::string> dosyalar;
   long yuzNo = 0;
   // Read from the first file.
-  bool okundu = false, italik = false, esGenislik = false;
+  bool okundu = false, italik = false;
   int agirlik = 400, genislik = 5;
   std::size_t sira = 0;
 };
@@ -84,36 +89,33 @@ void ilkDosyayiOku(Aday& a) {
   a.okundu = true;
   if (a.aile.empty()) a.aile = face->familyName();
   a.italik = face->isItalic();
-  a.esGenislik = face->isFixedWidth();
   a.agirlik = os2Alani(*face, 4, 400);
   a.genislik = os2Alani(*face, 6, 5);
 }
 
-// "" when every file reads and A-Z a-z are all mapped by one of them, else why not.
-std::string kapsamSorunu(const Aday& a) {
+// The candidate's face in each of its files, or the first file that does not read.
+std::vector<FontFace> yuzleriAc(const Aday& a, std::string& okunamayan) {
   std::vector<FontFace> yuzler;
   for (const auto& d : a.dosyalar) {
     auto face = yuzAc(d, a.yuzNo, 1000);
-    if (!face) return "unreadable file " + fs::path(d).filename().string();
+    if (!face) {
+      okunamayan = fs::path(d).filename().string();
+      return {};
+    }
     yuzler.push_back(*face);
   }
+  return yuzler;
+}
+
+// "" when every file reads and A-Z a-z are all mapped by one of them, else why not.
+std::string kapsamSorunu(const std::vector<FontFace>& yuzler, const std::string& okunamayan) {
+  if (!okunamayan.empty()) return "unreadable file " + okunamayan;
   std::string eksik;
   for (char32_t c : std::u32string(U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) {
     bool var = std::any_of(yuzler.begin(), yuzler.end(), [&](const FontFace& f) { return f.glyphIndex(c) != 0; });
     if (!var) eksik += char(c);
   }
   return eksik.empty() ? "" : "no Latin letters (missing " + eksik + ")";
-}
-
-// The category of a family whose source states none, in the words Google uses.
-std::string turTahmini(const Aday& a) {
-  if (a.esGenislik) return "monospace";
-  auto face = yuzAc(a.dosyalar.front(), a.yuzNo, 1000);
-  if (!face) return "";
-  std::string stil = glifora::Ozellik::tahmin(glifora::Ozellik::hesapla(*face));
-  if (stil == "sans") return "sans-serif";
-  if (stil == "yazi") return "handwriting";
-  return stil;
 }
 
 bool yaz(const fs::path& yol, const void* veri, std::size_t boyut) {
@@ -205,6 +207,8 @@ int main(int argc, char** argv) {
     WebDizin::KodlanacakAile aile;
     const Aday* aday = nullptr;
     std::string sorun;
+    std::string iz;            // harfIzi of the chosen face
+    bool yaziDegil = false;    // left out as icons or for letters that are no text
   };
   std::vector<Secilen> secilen(aileSirasi.size());
   glifora::platform::parallelFor(aileSirasi.size(), [&](std::size_t i) {
@@ -221,17 +225,42 @@ int main(int argc, char** argv) {
     // A face that does not read whole or lacks Latin letters gives way to the
     // next best; a family is dropped once three faces failed.
     for (std::size_t k = 0; k < secenek.size() && k < 3; ++k) {
-      std::string sorun = kapsamSorunu(*secenek[k]);
+      std::string okunamayan;
+      std::vector<FontFace> yuzler = yuzleriAc(*secenek[k], okunamayan);
+      std::string sorun = kapsamSorunu(yuzler, okunamayan);
       if (k == 0) secilen[i].sorun = sorun;
       if (!sorun.empty()) continue;
       const Aday& a = *secenek[k];
-      secilen[i].sorun.clear();
-      secilen[i].aday = &a;
-      secilen[i].aile = {a.aile, a.tur.empty() ? turTahmini(a) : a.tur, std::uint16_t(a.agirlik), a.dosyalar,
-                         a.yuzNo};
+      Secilen& s = secilen[i];
+      s.iz = glifora::katalog::harfIzi(yuzler);
+      if (glifora::katalog::kategori(a.tur) == "icons") {
+        s.sorun = "icon font (category icons)";
+      } else {
+        s.sorun = glifora::katalog::yaziDegil(yuzler);
+      }
+      if (!s.sorun.empty()) {
+        s.yaziDegil = true;
+        return;
+      }
+      s.aday = &a;
+      s.aile = {a.aile, glifora::katalog::turSinifi(a.tur, yuzler.front(), a.aile), std::uint16_t(a.agirlik),
+                a.dosyalar, a.yuzNo};
       return;
     }
   });
+
+  // The same letters under another name are the same design: where one name
+  // was left out as no text, so is the other.
+  std::map<std::string, std::string> disaridakiIz;
+  for (std::size_t i = 0; i < secilen.size(); ++i)
+    if (secilen[i].yaziDegil) disaridakiIz.emplace(secilen[i].iz, aileSirasi[i]);
+  for (auto& s : secilen) {
+    if (!s.aday) continue;
+    if (auto it = disaridakiIz.find(s.iz); it != disaridakiIz.end()) {
+      s.sorun = "same letters as " + it->second + ", left out as no text";
+      s.aday = nullptr;
+    }
+  }
 
   std::vector<const Secilen*> sirali;
   for (std::size_t i = 0; i < secilen.size(); ++i) {
