@@ -90,12 +90,12 @@ std::string grupBul(const std::string& yol, const std::string& kok,
 std::vector<Yuz> Kutuphane::oku(const std::string& yol, const std::string& kok,
                                 const std::optional<std::string>& gercekKok, std::int64_t boyut,
                                 double zaman) {
-  return dosyaOku(yol, kok, gercekKok, boyut, zaman).yuzler;
+  return yuzleriOku(yol, kok, gercekKok, boyut, zaman).yuzler;
 }
 
-OkunanDosya dosyaOku(const std::string& yol, const std::string& kok,
-                     const std::optional<std::string>& gercekKok, std::int64_t boyut,
-                     double zaman) {
+OkunanDosya yuzleriOku(const std::string& yol, const std::string& kok,
+                       const std::optional<std::string>& gercekKok, std::int64_t boyut,
+                       double zaman) {
   std::vector<platform::FontFace> yuzler = platform::FontFace::openAll(yol, YAZI_BOYU);
   if (yuzler.empty()) return {};
 

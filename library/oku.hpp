@@ -17,8 +17,8 @@ struct OkunanDosya {
   std::vector<std::optional<Ozellik::Olasilik>> guven;  // one per face
 };
 
-OkunanDosya dosyaOku(const std::string& yol, const std::string& kok,
-                     const std::optional<std::string>& gercekKok, std::int64_t boyut,
-                     double zaman);
+OkunanDosya yuzleriOku(const std::string& yol, const std::string& kok,
+                       const std::optional<std::string>& gercekKok, std::int64_t boyut,
+                       double zaman);
 
 }  // namespace glifora

@@ -157,8 +157,9 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
       }
     } else if (gecerliUtf8(d.yol)) {  // other paths cannot be stored faithfully
       auto gercek = gercekKoklar.find(*d.kok);
-      sonuc.okunan = dosyaOku(d.yol, *d.kok,
-                              gercek == gercekKoklar.end() ? *d.kok : gercek->second, boyut, zaman);
+      sonuc.okunan = yuzleriOku(d.yol, *d.kok,
+                                gercek == gercekKoklar.end() ? *d.kok : gercek->second, boyut,
+                                zaman);
     }
     sonuc.okunamadi = sonuc.okunan.yuzler.empty();
 

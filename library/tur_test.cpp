@@ -31,7 +31,7 @@ std::vector<std::string> aileTurleri(const std::vector<fs::path>& dosyalar) {
   std::vector<Yuz> yuzler;
   std::vector<std::optional<Olasilik>> guven;
   for (const fs::path& d : dosyalar) {
-    OkunanDosya o = dosyaOku(d.string(), "kok", std::nullopt, 0, 0);
+    OkunanDosya o = yuzleriOku(d.string(), "kok", std::nullopt, 0, 0);
     for (std::size_t i = 0; i < o.yuzler.size(); ++i) {
       o.yuzler[i].aile = "aile";  // the corpus decides what belongs together
       yuzler.push_back(o.yuzler[i]);
