@@ -22,6 +22,7 @@
 #include "bench/measure.hpp"
 #include "features/ozellik.hpp"
 #include "features/stil.hpp"
+#include "library/kutuphane.hpp"
 #include "library/tur.hpp"
 #include "platform/font_file.hpp"
 
@@ -194,21 +195,33 @@ int main() {
         continue;
       }
       Olcum o{ad, b->second.sinif, b->second.ayrik, {}, {}};
-      Stopwatch s1;
+      double t0 = threadCpuSeconds();
       o.once = Ozellik::tahmin(Ozellik::hesapla(font));
-      onceSure += s1.seconds();
-      if (o.once == "yazi" && font.isItalic()) o.once = "yazi?";
-      Stopwatch s2;
+      const double t1 = threadCpuSeconds();
       o.sonra = Ozellik::stil(font);
-      sonraSure += s2.seconds();
+      const double t2 = threadCpuSeconds();
+      onceSure += t1 - t0;
+      sonraSure += t2 - t1;
+      if (o.once == "yazi" && font.isItalic()) o.once = "yazi?";
       olcumler.push_back(std::move(o));
     }
   }
   std::printf("%zu labelled faces classified (%d more settled by their flags)\n", olcumler.size(),
               kesin);
   if (olcumler.empty()) return 1;
-  std::printf("cost per face: tree %.1f us, classifier %.1f us (measurements included)\n",
+  std::printf("cost per face (processor time): tree %.1f us, classifier %.1f us "
+              "(measurements included)\n",
               1e6 * onceSure / olcumler.size(), 1e6 * sonraSure / olcumler.size());
+  // What a first scan pays per file, all of it: reading the same files as
+  // the scan does, on one thread.
+  const double r0 = threadCpuSeconds();
+  std::size_t yuzSayisi = 0;
+  for (const auto& d : dosyalar) yuzSayisi += Kutuphane::oku(d.first.string(), "k", {}, 0, 0).size();
+  const double okuma = threadCpuSeconds() - r0;
+  const double fark = (sonraSure - onceSure) / olcumler.size() * yuzSayisi;
+  std::printf("reading %zu files (%zu faces) as a scan does: %.2f s processor time; with the tree "
+              "in place of the classifier about %.2f s (%+.1f%%)\n",
+              dosyalar.size(), yuzSayisi, okuma, okuma - fark, 100 * fark / (okuma - fark));
   rapor("held-out families", olcumler, true);
   rapor("all labelled families", olcumler, false);
   return 0;
