@@ -1,7 +1,9 @@
 // The extra measurements of the learned style guess (see stil.hpp for the
 // table). They use the same scan lines as the 18 of ozellik.cpp, so their
 // cost is a few hundred crossing sweeps per face and no drawing.
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "features/stil.hpp"
 
@@ -31,7 +33,7 @@ double ayak(const GlifOrnegi& g) {
 // The outline turned by `derece` about the origin, with the bounds of its
 // flattened contours.
 GlifOrnegi dondur(const GlifOrnegi& g, double derece) {
-  const double a = derece * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  const double a = derece * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
   GlifOrnegi d;
   d.anahat.elementCount = g.anahat.elementCount;
   bool ilk = true;
