@@ -180,27 +180,34 @@ double murekkep(const std::vector<Kosu>& kosular) {
 
 int noktaSayisi(const Outline& anahat) { return anahat.elementCount; }
 
-Vektor hesapla(const platform::FontFace& font) {
+Harfler harfler(const platform::FontFace& font) {
+  return {glif(font, U'I'), glif(font, U'l'), glif(font, U'o'), glif(font, U'O'),
+          glif(font, U'a')};
+}
+
+Vektor hesapla(const platform::FontFace& font) { return hesapla(font, harfler(font)); }
+
+Vektor hesapla(const platform::FontFace& font, const Harfler& h) {
   Vektor v;
   v.fill(-1);
 
-  if (auto g = glif(font, U'I')) olcI(*g, v);
-  if (auto g = glif(font, U'l')) olcL(*g, v);
-  if (auto g = glif(font, U'o')) olcO(*g, v);
-  if (auto g = glif(font, U'O')) v[9] = noktaSayisi(g->anahat);
+  if (h.I) olcI(*h.I, v);
+  if (h.l) olcL(*h.l, v);
+  if (h.o) olcO(*h.o, v);
+  if (h.O) v[9] = noktaSayisi(h.O->anahat);
 
   const double buyukHarf = font.capHeight();
   if (buyukHarf > 0) v[10] = font.xHeight() / buyukHarf;
 
-  const auto a = glif(font, U'a');
-  v[11] = a ? 1 : 0;
+  v[11] = h.a ? 1 : 0;
   v[12] = font.slantAngle();
   olcOs2(font, v);
-  if (a) v[17] = kaplama(*a);
+  if (h.a) v[17] = kaplama(*h.a);
   return v;
 }
 
-// A fixed tree fitted on labelled faces; x <= t always takes the first branch.
+// The first fixed tree, fitted on labelled faces; x <= t always takes the
+// first branch.
 std::string tahmin(const Vektor& v) {
   const double f0 = v[0], f1 = v[1], f4 = v[4], f6 = v[6], f7 = v[7], f9 = v[9], f10 = v[10],
                f17 = v[17];

@@ -67,11 +67,20 @@ double murekkep(const std::vector<Kosu>& kosular);
 // Path elements of the outline (move, line, curve and close each count 1).
 int noktaSayisi(const platform::Outline& anahat);
 
+// The letters hesapla measures, each loaded once; a missing one is nothing.
+struct Harfler {
+  std::optional<GlifOrnegi> I, l, o, O, a;
+};
+Harfler harfler(const platform::FontFace& font);
+
 // The 18 measurements of a face made at size 1000. Never fails: what cannot be
 // measured is -1 (0 at index 11).
 Vektor hesapla(const platform::FontFace& font);
+Vektor hesapla(const platform::FontFace& font, const Harfler& h);
 
-// "sans", "serif" or "yazi" for a vector made by hesapla.
+// The first fixed decision tree: "sans", "serif" or "yazi" for a vector made
+// by hesapla. The learned classifier (stil.hpp) names faces now; the tree
+// stays as the yardstick it is measured against.
 std::string tahmin(const Vektor& v);
 
 }  // namespace glifora::Ozellik

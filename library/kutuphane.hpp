@@ -38,7 +38,9 @@ extern const std::u32string TR_HARFLER;
 
 class Kutuphane {
  public:
-  static constexpr int DIZIN_SURUM = 2;
+  // 3: style classes from the learned classifier; records stored by an
+  // earlier version are read again so they get them.
+  static constexpr int DIZIN_SURUM = 3;
 
   // Where the library keeps its files.
   struct Yerler {

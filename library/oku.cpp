@@ -6,8 +6,9 @@
 
 #include <filesystem>
 
-#include "features/ozellik.hpp"
 #include "library/kutuphane.hpp"
+#include "library/oku.hpp"
+#include "library/tur.hpp"
 #include "platform/font_file.hpp"
 
 namespace glifora {
@@ -19,11 +20,6 @@ namespace {
 
 constexpr double YAZI_BOYU = 1000;       // glyph outlines in thousandths of the em
 constexpr std::size_t KISMI_SINIRI = 9;  // at most this many missing letters is "kısmi"
-constexpr std::size_t OS2_EN_AZ = 42;    // through the end of the PANOSE block
-constexpr std::size_t OS2_SINIF = 30;    // high byte of sFamilyClass
-constexpr std::size_t OS2_PANOSE_AILE = 32;
-constexpr std::uint8_t SINIF_SEMBOL = 12;
-constexpr std::uint8_t PANOSE_LATIN_SEMBOL = 5;
 
 bool bosluk(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
 
@@ -94,6 +90,12 @@ std::string grupBul(const std::string& yol, const std::string& kok,
 std::vector<Yuz> Kutuphane::oku(const std::string& yol, const std::string& kok,
                                 const std::optional<std::string>& gercekKok, std::int64_t boyut,
                                 double zaman) {
+  return yuzleriOku(yol, kok, gercekKok, boyut, zaman).yuzler;
+}
+
+OkunanDosya yuzleriOku(const std::string& yol, const std::string& kok,
+                       const std::optional<std::string>& gercekKok, std::int64_t boyut,
+                       double zaman) {
   std::vector<platform::FontFace> yuzler = platform::FontFace::openAll(yol, YAZI_BOYU);
   if (yuzler.empty()) return {};
 
@@ -104,8 +106,9 @@ std::vector<Yuz> Kutuphane::oku(const std::string& yol, const std::string& kok,
   const bool ttc = uzanti == "ttc" || uzanti == "otc";
   const std::string grup = grupBul(yol, kok, gercekKok);
 
-  std::vector<Yuz> kayitlar;
-  kayitlar.reserve(yuzler.size());
+  OkunanDosya sonuc;
+  sonuc.yuzler.reserve(yuzler.size());
+  sonuc.guven.reserve(yuzler.size());
   for (const platform::FontFace& font : yuzler) {
     const std::string hamAile = kirp(font.familyName());
     std::string stil = kirp(font.styleName());
@@ -134,26 +137,19 @@ std::vector<Yuz> Kutuphane::oku(const std::string& yol, const std::string& kok,
     y.yol = yol;
     y.tr = eksikSayisi == 0 ? "tam" : eksikSayisi <= KISMI_SINIRI ? "kısmi" : "yok";
     y.eksik = eksik;
-    y.tur = tur(font, hamAile);
+    TurKarari karar = turKarari(font, hamAile);
+    y.tur = std::move(karar.tur);
     y.ttc = ttc;
     y.boyut = boyut;
     y.zaman = zaman;
-    kayitlar.push_back(std::move(y));
+    sonuc.yuzler.push_back(std::move(y));
+    sonuc.guven.push_back(karar.guven);
   }
-  return kayitlar;
+  return sonuc;
 }
 
 std::string Kutuphane::tur(const platform::FontFace& font, const std::string& aile) {
-  if (font.isFixedWidth()) return "mono";
-  const std::vector<std::uint8_t> os2 = font.table(platform::tableTag('O', 'S', '/', '2'));
-  if (os2.size() >= OS2_EN_AZ &&
-      (os2[OS2_SINIF] == SINIF_SEMBOL || os2[OS2_PANOSE_AILE] == PANOSE_LATIN_SEMBOL)) {
-    return "simge";
-  }
-  if (kucukHarf(aile).find("mono") != std::string::npos) return "mono";
-  std::string etiket = Ozellik::tahmin(Ozellik::hesapla(font));
-  if (etiket == "yazi" && font.isItalic()) return "yazi?";
-  return etiket;
+  return turKarari(font, aile).tur;
 }
 
 }  // namespace glifora

@@ -16,6 +16,8 @@
 #include <unordered_map>
 
 #include "library/kutuphane.hpp"
+#include "library/oku.hpp"
+#include "library/tur.hpp"
 #include "platform/utf8.hpp"
 #include "platform/mounts.hpp"
 #include "platform/parallel.hpp"
@@ -76,7 +78,7 @@ void yuru(const fs::path& klasor, const std::string& kok, std::vector<Aday>& dos
 std::string yuzAnahtari(const Yuz& y) { return y.yol + '\x01' + y.ps + '\x01' + y.stil; }
 
 struct DosyaSonucu {
-  std::vector<Yuz> yuzler;
+  OkunanDosya okunan;  // a reused file's records carry their stored class as confidence
   bool okunamadi = false;
 };
 
@@ -149,13 +151,17 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
     auto eski = yeniden.find(d.yol);
     if (eski != yeniden.end() && !eski->second.empty() && eski->second.front()->boyut == boyut &&
         eski->second.front()->zaman == zaman && eski->second.front()->kok == *d.kok) {
-      for (const Yuz* y : eski->second) sonuc.yuzler.push_back(*y);
+      for (const Yuz* y : eski->second) {
+        sonuc.okunan.yuzler.push_back(*y);
+        sonuc.okunan.guven.push_back(kayitliGuven(y->tur));
+      }
     } else if (gecerliUtf8(d.yol)) {  // other paths cannot be stored faithfully
       auto gercek = gercekKoklar.find(*d.kok);
-      sonuc.yuzler = oku(d.yol, *d.kok, gercek == gercekKoklar.end() ? *d.kok : gercek->second,
-                         boyut, zaman);
+      sonuc.okunan = yuzleriOku(d.yol, *d.kok,
+                                gercek == gercekKoklar.end() ? *d.kok : gercek->second, boyut,
+                                zaman);
     }
-    sonuc.okunamadi = sonuc.yuzler.empty();
+    sonuc.okunamadi = sonuc.okunan.yuzler.empty();
 
     std::int64_t sayac;
     {
@@ -168,24 +174,20 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
   });
 
   std::vector<Yuz> yeniler;
+  std::vector<std::optional<Ozellik::Olasilik>> guven;
   std::vector<std::string> okunamayan;
   for (std::size_t i = 0; i < n; ++i) {
     if (sonuclar[i].okunamadi) okunamayan.push_back(dosyalar[i].yol);
-    for (Yuz& y : sonuclar[i].yuzler) yeniler.push_back(std::move(y));
+    OkunanDosya& o = sonuclar[i].okunan;
+    for (std::size_t j = 0; j < o.yuzler.size(); ++j) {
+      yeniler.push_back(std::move(o.yuzler[j]));
+      guven.push_back(j < o.guven.size() ? o.guven[j] : std::nullopt);
+    }
   }
   sonuclar.clear();
 
-  // An italic face that looked like script takes its family's class: the
-  // upright faces tell better what the family is.
-  std::unordered_map<std::string, std::string> aileTuru;
-  for (const Yuz& y : yeniler) {
-    if (y.tur != "yazi?" && !y.tur.empty()) aileTuru.emplace(y.kok + "|" + y.aile, y.tur);
-  }
-  for (Yuz& y : yeniler) {
-    if (y.tur != "yazi?") continue;
-    auto it = aileTuru.find(y.kok + "|" + y.aile);
-    y.tur = it == aileTuru.end() ? "yazi" : it->second;
-  }
+  // One class per family, "yazi?" included: the faces' confidence decides.
+  aileTurleriniBelirle(yeniler, guven);
 
   std::unordered_map<std::string, std::size_t> anahtarlar;
   anahtarlar.reserve(yeniler.size());
