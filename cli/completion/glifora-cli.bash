@@ -39,7 +39,7 @@ _glifora_cli_ids() {
 
 # The Google Fonts catalog beside the program: installed, or in a build tree.
 _glifora_cli_catalog() {
-  local program dir
+  local program dir catalog
   program=$(type -P glifora-cli) || return 1
   dir=${program%/*}
   for catalog in "${GLIFORA_RESOURCES:+$GLIFORA_RESOURCES/webdizin.bin}" \
