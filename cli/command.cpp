@@ -10,6 +10,15 @@ std::string invocation(const Command& command) {
   return text;
 }
 
+std::vector<const Command*> subcommands(const Command& command,
+                                        const std::vector<Command>& commands) {
+  std::vector<const Command*> found;
+  for (const Command& other : commands) {
+    if (other.name.starts_with(command.name + " ")) found.push_back(&other);
+  }
+  return found;
+}
+
 int fail(std::string_view message) {
   std::cerr << "glifora-cli: " << message << '\n';
   return kExitFailed;

@@ -47,6 +47,11 @@ struct Command {
 // "glifora-cli list [--json] [--all]".
 std::string invocation(const Command& command);
 
+// The commands named by `command`'s words and more: "folders add" under
+// "folders".
+std::vector<const Command*> subcommands(const Command& command,
+                                        const std::vector<Command>& commands);
+
 // Prints "glifora-cli: <message>" on stderr and returns kExitFailed.
 int fail(std::string_view message);
 

@@ -1,7 +1,6 @@
 #include "cli/command_line.hpp"
 
 #include <algorithm>
-#include <ostream>
 #include <sstream>
 
 namespace glifora::cli {
@@ -18,17 +17,6 @@ std::vector<std::string> splitWords(const std::string& text) {
 bool isHelpFlag(const std::string& word) { return word == "--help" || word == "-h"; }
 
 bool isFlag(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
-
-// Commands named by `command`'s words followed by more words: "folders add"
-// under "folders".
-std::vector<const Command*> subcommands(const Command& command,
-                                        const std::vector<Command>& commands) {
-  std::vector<const Command*> found;
-  for (const Command& other : commands) {
-    if (other.name.starts_with(command.name + " ")) found.push_back(&other);
-  }
-  return found;
-}
 
 // One line: the command's own form and those of its subcommands.
 std::string usageHint(const Command& command, const std::vector<Command>& commands) {
@@ -52,16 +40,21 @@ const Command* longestMatch(const std::vector<std::string>& words,
   return best;
 }
 
-void printCommandTable(std::ostream& out, const std::vector<const Command*>& commands) {
-  auto form = [](const Command& command) {
-    return command.synopsis.empty() ? command.name : command.name + " " + command.synopsis;
-  };
-  std::size_t width = 0;
-  for (const Command* command : commands) width = std::max(width, form(*command).size());
-  for (const Command* command : commands) {
-    out << "  " << form(*command) << std::string(width - form(*command).size() + 2, ' ')
-        << command->summary << '\n';
+// "help COMMAND": that command's help; "help" alone: the command list.
+CommandLine helpFor(const std::vector<std::string>& words, const std::vector<Command>& commands) {
+  CommandLine line;
+  if (words.empty()) return line;
+  std::size_t used = 0;
+  line.command = longestMatch(words, commands, used);
+  if (line.command == nullptr || used != words.size()) {
+    line.command = nullptr;
+    std::string name;
+    for (const std::string& word : words) name += (name.empty() ? "" : " ") + word;
+    line.usageError = "no command '" + name + "'; see glifora-cli --help";
+    return line;
   }
+  line.help = true;
+  return line;
 }
 
 }  // namespace
@@ -70,6 +63,7 @@ CommandLine readCommandLine(const std::vector<std::string>& words,
                             const std::vector<Command>& commands) {
   CommandLine line;
   if (words.empty() || isHelpFlag(words.front())) return line;
+  if (words.front() == "help") return helpFor({words.begin() + 1, words.end()}, commands);
   if (words.front() == "--version") {
     if (words.size() > 1) {
       line.usageError = "--version takes nothing more; see glifora-cli --help";
@@ -127,28 +121,6 @@ CommandLine readCommandLine(const std::vector<std::string>& words,
         command.name + ": unexpected operand '" + operands[command.maxOperands] + "'; " + hint;
   }
   return line;
-}
-
-void printCommandList(std::ostream& out, const std::vector<Command>& commands) {
-  out << "usage: glifora-cli COMMAND [ARGUMENTS]\n"
-         "       glifora-cli --version\n\n"
-         "The Glifora font library from the command line. The library lives in\n"
-         "$XDG_DATA_HOME/com.ardenmoor.glifora (~/.local/share/com.ardenmoor.glifora).\n\n"
-         "Commands:\n";
-  std::vector<const Command*> all;
-  for (const Command& command : commands) all.push_back(&command);
-  printCommandTable(out, all);
-  out << "\nRun 'glifora-cli COMMAND --help' for more on a command.\n";
-}
-
-void printHelp(std::ostream& out, const Command& command, const std::vector<Command>& commands) {
-  out << "usage: " << invocation(command) << "\n\n" << command.summary << '\n';
-  if (!command.details.empty()) out << '\n' << command.details << '\n';
-  std::vector<const Command*> subs = subcommands(command, commands);
-  if (!subs.empty()) {
-    out << "\nSee also:\n";
-    printCommandTable(out, subs);
-  }
 }
 
 }  // namespace glifora::cli

@@ -6,6 +6,13 @@
 # package's files come and go.
 set(GLIFORA_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
+# Who answers for the package and where the project lives. No maintainer has
+# been named yet: the default says so, and a release sets the real one
+# (cmake -DGLIFORA_MAINTAINER="Name <address>").
+set(GLIFORA_MAINTAINER "Glifora maintainers (placeholder, to be named at release) <maintainers@glifora.ardenmoor.com>"
+  CACHE STRING "The package's Maintainer field and changelog signature")
+set(GLIFORA_HOMEPAGE "https://glifora.ardenmoor.com/")
+
 # The licence, the changelog and the manual pages Debian asks every package
 # to carry; the compressed files have no time stamp, so that equal sources
 # give equal packages.
@@ -33,8 +40,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glifora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Glifora")
-set(CPACK_PACKAGE_CONTACT "Glifora maintainers <maintainers@glifora.example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://glifora.example.org/")
+set(CPACK_PACKAGE_CONTACT "${GLIFORA_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${GLIFORA_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE ${GLIFORA_PACKAGING}/copyright)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "font manager for large font libraries")
 set(CPACK_PACKAGE_DESCRIPTION [[

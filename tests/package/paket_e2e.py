@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The Debian package, end to end, on this machine: scripts/package builds
-it, lintian finds no error in it, apt-get installs it with its dependencies,
-and the installed programs work from /usr alone (glifora-cli --version, a
-document's fonts found in a scanned library, the desktop program's window
-with its page under Xvfb). Then it is purged, and nothing of it may remain:
-its files, its MIME types and its desktop entry in the system's caches.
+it, lintian finds no error in it and no hardening or stripping left undone,
+apt-get installs it with its dependencies, and the installed programs work
+from /usr alone (glifora-cli --version, hardened as hardening-check sees it,
+a document's fonts found in a scanned library, its bash completion loaded on
+demand, the desktop program's window with its page under Xvfb); its AppStream
+metainfo and desktop entry pass their validators. Then it is purged, and
+nothing of it may remain: its files, its MIME types and its desktop entry in
+the system's caches.
 
 Changes the machine, so it needs root (or sudo without a password) and runs
 alone; whatever it installed goes again, whether it passes or fails. Exits 77
@@ -14,6 +17,7 @@ an earlier run of this test.
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -31,6 +35,12 @@ DAMGA = "/var/tmp/glifora-paket-testi"
 MIME_TURU = "/usr/share/mime/application/x-indesign.xml"
 MIME_ONBELLEGI = "/usr/share/applications/mimeinfo.cache"
 MASAUSTU_GIRDISI = "com.ardenmoor.glifora.desktop"
+METAINFO = "/usr/share/metainfo/com.ardenmoor.glifora.metainfo.xml"
+TAMAMLAMA = "/usr/share/bash-completion/completions/glifora-cli"
+PROGRAMLAR = ("/usr/bin/glifora", "/usr/bin/glifora-cli")
+# Lintian's word for a program built without a hardening feature, or stripped
+# of its symbols but not of the sections Debian's own packages lose.
+SERTLESTIRME_ETIKETI = re.compile(r"\b(hardening-no-\S+|binary-has-unneeded-section)\b")
 
 
 class Atla(Exception):
@@ -150,6 +160,50 @@ def program_calisir(source, build):
     print("glifora-cli", surum, "from /usr: doc found the scanned face")
 
 
+def meta_bilgi_gecerli(deb):
+    """The metainfo and the desktop entry pass their validators, and the
+    metainfo agrees with the package and the entry it describes."""
+    calistir(["appstreamcli", "validate", "--pedantic", "--no-net", METAINFO])
+    girdi = "/usr/share/applications/" + MASAUSTU_GIRDISI
+    calistir(["desktop-file-validate", girdi])
+    with open(METAINFO, encoding="utf-8") as f:
+        meta = f.read()
+    with open(girdi, encoding="utf-8") as f:
+        turler = re.search(r"^MimeType=(.*)$", f.read(), re.M).group(1).strip(";").split(";")
+    assert sorted(re.findall(r"<mediatype>(.*?)</mediatype>", meta)) == sorted(turler), \
+        "the metainfo's media types are not the desktop entry's"
+    surum = calistir(["dpkg-deb", "-f", deb, "Version"]).strip()
+    assert re.search(r'<release version="([^"]+)"', meta).group(1) == surum, \
+        "the metainfo's newest release is not the package's version"
+    ana_sayfa = calistir(["dpkg-deb", "-f", deb, "Homepage"]).strip()
+    assert f'<url type="homepage">{ana_sayfa}</url>' in meta, "two home pages"
+    print("metainfo and desktop entry valid")
+
+
+def sertlesmis():
+    """hardening-check finds in both programs every feature that Debian 12's
+    dpkg-buildflags gives: PIE, stack protector, fortified functions, RELRO
+    and immediate binding. (Control-flow protection is not among them there.)"""
+    for program in PROGRAMLAR:
+        print(calistir(["hardening-check", "--nocfprotection", program]).strip())
+
+
+def tamamlama_yuklenir():
+    """bash-completion finds glifora-cli's completion where it looks for it
+    and completes a command with it."""
+    assert os.path.isfile(TAMAMLAMA), TAMAMLAMA
+    betik = ("source /usr/share/bash-completion/bash_completion\n"
+             "_completion_loader glifora-cli\n"
+             "COMP_WORDS=(glifora-cli dea); COMP_CWORD=1; COMP_LINE='glifora-cli dea';"
+             " COMP_POINT=${#COMP_LINE}\n"
+             "spec=$(complete -p glifora-cli); function=${spec#*-F }; \"${function%% *}\""
+             " glifora-cli dea glifora-cli\n"
+             "echo \"${COMPREPLY[@]}\"\n")
+    cikti = calistir(["bash", "--norc", "--noprofile", "-c", betik])
+    assert cikti.strip() == "deactivate", cikti
+    print("bash completion loaded from", TAMAMLAMA)
+
+
 def pencere_acilir():
     """The desktop program from /usr opens its window with the page, which it
     finds in /usr/share/glifora."""
@@ -207,9 +261,11 @@ def main():
         print("package:", os.path.basename(deb), os.path.getsize(deb), "bytes")
         print(calistir(["dpkg-deb", "-f", deb, "Depends"]).strip())
 
-        r = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True)
-        print("lintian:", r.stdout.strip() or "clean")
+        r = subprocess.run(["lintian", "-I", "--pedantic", "--fail-on", "error", deb],
+                           capture_output=True, text=True)
+        print("lintian -I --pedantic:", r.stdout.strip() or "clean")
         assert r.returncode == 0, "lintian found errors"
+        assert not SERTLESTIRME_ETIKETI.search(r.stdout), "lintian: not built or stripped as Debian does"
 
         subprocess.run(kok + ["touch", DAMGA], check=True)
         kur(kok, deb, gelenler)
@@ -221,6 +277,9 @@ def main():
             assert MASAUSTU_GIRDISI in f.read(), "installing did not refresh the desktop cache"
 
         program_calisir(os.path.realpath(a.source), os.path.realpath(a.build))
+        sertlesmis()
+        meta_bilgi_gecerli(deb)
+        tamamlama_yuklenir()
         pencere = pencere_acilir()
 
         kaldir(kok, gelenler)

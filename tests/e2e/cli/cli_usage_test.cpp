@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,60 @@ TEST(CliUsage, HelpListsEveryCommand) {
   EXPECT_FALSE(std::filesystem::exists(home.supportFolder()));
 }
 
+// Columns of UTF-8 text in which every character takes one.
+std::size_t columns(const std::string& line) {
+  std::size_t count = 0;
+  for (unsigned char byte : line) count += (byte & 0xC0) != 0x80;
+  return count;
+}
+
+// The command names of the list: the lower-case words that start a line of
+// its table.
+std::vector<std::string> commandNames(const std::string& list) {
+  std::vector<std::string> names;
+  const std::string table = list.substr(list.find("Commands:\n"));
+  for (const std::string& line : splitLines(table)) {
+    if (!std::regex_search(line, std::regex("^  [a-z]"))) continue;
+    std::string name;
+    std::smatch word;
+    for (std::string rest = line; std::regex_search(rest, word, std::regex("^ *([a-z][a-z-]*)( |$)"));
+         rest = word.suffix()) {
+      name += (name.empty() ? "" : " ") + word[1].str();
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(CliUsage, EveryHelpFitsEightyColumnsWithOptionsAndExamples) {
+  CliHome home;
+  const CliResult list = home.run({"--help"});
+  for (const std::string& line : splitLines(list.out)) EXPECT_LE(columns(line), 80u) << line;
+  const std::vector<std::string> names = commandNames(list.out);
+  ASSERT_GE(names.size(), 15u) << list.out;
+  EXPECT_EQ(home.run({"help"}).out, list.out);
+  for (const std::string& name : names) {
+    std::vector<std::string> words = splitLines(std::regex_replace(name, std::regex(" "), "\n"));
+    std::vector<std::string> helpWords = {"help"};
+    helpWords.insert(helpWords.end(), words.begin(), words.end());
+    words.push_back("--help");
+    const CliResult help = home.run(helpWords);
+    EXPECT_EQ(help.status, 0) << name;
+    EXPECT_EQ(help.out, home.run(words).out) << name;
+    EXPECT_TRUE(help.out.starts_with("usage: glifora-cli " + name)) << help.out;
+    EXPECT_NE(help.out.find("\nOptions: "), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--help\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\nExamples:\n  glifora-cli " + name), std::string::npos) << help.out;
+    for (const std::string& line : splitLines(help.out)) {
+      EXPECT_LE(columns(line), 80u) << name << ": " << line;
+    }
+  }
+  const CliResult activate = home.run({"help", "activate"});
+  EXPECT_NE(activate.out.find("Options: --json, --method VALUE, --help\n"), std::string::npos)
+      << activate.out;
+  EXPECT_FALSE(std::filesystem::exists(home.supportFolder()));
+}
+
 TEST(CliUsage, VersionIsTheProjectVersion) {
   CliHome home;
   const CliResult result = home.run({"--version"});
@@ -57,6 +112,9 @@ TEST(CliUsage, WrongUsageExitsWithTwoAndOneLine) {
       {"folders", "add", "-x", "somewhere"},
       {"download"},
       {"download", "Open", "Sans"},
+      {"help", "bogus"},
+      {"help", "folders", "bogus"},
+      {"help", "list", "--json"},
   };
   for (const auto& arguments : cases) {
     std::string line;
