@@ -1,6 +1,7 @@
 #include "app/dizin.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "app/json_metni.hpp"
@@ -13,6 +14,15 @@ void sayiEkle(std::string& s, std::int64_t n) {
   char tampon[24];
   auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, n);
   s.append(tampon, son);
+}
+
+// Shortest text that reads back as the same number; 0 for what JSON cannot hold.
+void ondalikEkle(std::string& s, double n) {
+  if (!std::isfinite(n)) n = 0;
+  char tampon[32];
+  auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, n);
+  s.append(tampon, hata == std::errc() ? son : tampon);
+  if (hata != std::errc()) s += '0';
 }
 
 }  // namespace
@@ -34,7 +44,14 @@ std::string dizinMetni(const Kutuphane::Anlik& anlik, const Ayarlar& ayar, const
       s += ',';
       jsonDizeEkle(s, *alan);
     }
-    s += y.olu() ? ",1]" : ",0]";
+    s += y.olu() ? ",1," : ",0,";
+    // The file's size and modification time go beside the row's fields:
+    // the page puts them into a face's preview address, so a font updated
+    // in place is drawn anew.
+    sayiEkle(s, y.boyut);
+    s += ',';
+    ondalikEkle(s, y.zaman);
+    s += ']';
   }
   s += "],\"etkin\":[";
   ilk = true;

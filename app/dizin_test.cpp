@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/json_metni.hpp"
@@ -30,8 +32,11 @@ Yuz yuz(std::int64_t id, std::string aile, bool olu = false) {
 
 TEST(Dizin, RowsSettingsAndTogetherness) {
   Kutuphane::Anlik a;
-  a.yuzler = std::make_shared<const std::vector<Yuz>>(
-      std::vector<Yuz>{yuz(0, "Bir"), yuz(1, "İki", true)});
+  std::vector<Yuz> yuzler{yuz(0, "Bir"), yuz(1, "İki", true)};
+  yuzler[0].boyut = 2048;
+  yuzler[0].zaman = 1765432109.25;
+  yuzler[1].zaman = std::nan("");
+  a.yuzler = std::make_shared<const std::vector<Yuz>>(std::move(yuzler));
   a.etkin = std::make_shared<const EtkinHaritasi>(EtkinHaritasi{{0, {"kayit", "/k/g/f.ttf", {}}}});
   a.okunamayan = 3;
   a.ulasilamayan = {"/yok"};
@@ -39,9 +44,11 @@ TEST(Dizin, RowsSettingsAndTogetherness) {
   Ayarlar ayar;
   ayar.koleksiyonlar = {{"K", "#2ec4b6", {"Bir"}}};
   Json d = Json::parse(dizinMetni(a, ayar, {"0.1.0", std::nullopt, "en"}));
+  // The file's size and modification time follow the row's ten fields.
   EXPECT_EQ(d["fontlar"][0],
-            Json::parse(R"([0,"/k","g","Bir","Regular","PS0","kısmi","ğş","serif",0])"));
+            Json::parse(R"([0,"/k","g","Bir","Regular","PS0","kısmi","ğş","serif",0,2048,1765432109.25])"));
   EXPECT_EQ(d["fontlar"][1][9], 1);
+  EXPECT_EQ(d["fontlar"][1][11], 0);
   EXPECT_EQ(d["etkin"], Json::array({0}));
   EXPECT_EQ(d["okunamayan"], 3);
   EXPECT_EQ(d["ulasilamayan"], Json::array({"/yok"}));

@@ -344,10 +344,16 @@ void Kopru::bufont(const Json& g, const Yanit& y) {
   // The reply is built beside the search: drawing the web previews is work
   // the main thread need not wait for.
   std::thread([this, y, gorsel = std::move(*gorsel), metin, webIlk, yuzler]() mutable {
-    std::optional<BuFont::Sonuc> sonuc =
-        BuFont::shared().ara(gorsel, metin, *yuzler, ARAMA_ILK, webIlk);
+    // A failure of the search (a hostile font, memory running out) is this
+    // request's answer, never the end of the program.
     std::optional<std::string> yanit;
-    if (sonuc) yanit = json(bufontYaniti(*sonuc, *yuzler, web_));
+    try {
+      std::optional<BuFont::Sonuc> sonuc =
+          BuFont::shared().ara(gorsel, metin, *yuzler, ARAMA_ILK, webIlk);
+      if (sonuc) yanit = json(bufontYaniti(*sonuc, *yuzler, web_));
+    } catch (...) {
+      yanit.reset();
+    }
     kabuk_.anaIplikte([this, y, gorsel = std::move(gorsel), yanit = std::move(yanit)]() mutable {
       if (!yanit) return hataYanit(y, YAZI_BULUNAMADI);
       bfGorsel_ = std::move(gorsel);

@@ -236,10 +236,13 @@ TEST_F(KopruTest, AddFolderScansAndRepliesWithTheIndex) {
   ASSERT_EQ(d["fontlar"].size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     const Json& satir = d["fontlar"][i];
-    ASSERT_EQ(satir.size(), 10u);
+    ASSERT_EQ(satir.size(), 12u);
     EXPECT_EQ(satir[0], i);
     EXPECT_EQ(satir[1], (oturum_.kok() / "Fontlar").string());
     EXPECT_EQ(satir[9], 0);
+    // The file's size and modification time, for the preview's address.
+    EXPECT_GT(satir[10].get<std::int64_t>(), 0);
+    EXPECT_GT(satir[11].get<double>(), 0);
   }
   EXPECT_EQ(d["okunamayan"], 1);
   EXPECT_EQ(d["ayar"]["klasorler"], Json::array({(oturum_.kok() / "Fontlar").string()}));

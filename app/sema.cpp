@@ -93,6 +93,16 @@ std::string Sema::icerikTuru(const std::string& ad) {
 }
 
 SemaYaniti Sema::yanit(std::string_view url) const {
+  // Whatever fails in answering (a hostile font, memory running out) fails
+  // this request alone: it is answered 404 and the program goes on.
+  try {
+    return cevapla(url);
+  } catch (...) {
+    return bulunamadi();
+  }
+}
+
+SemaYaniti Sema::cevapla(std::string_view url) const {
   if (!url.starts_with(ON)) return bulunamadi();
   url.remove_prefix(ON.size());
   url = url.substr(0, url.find('#'));
@@ -179,9 +189,11 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
   // The face's place in its file (a face of a collection, a named
   // instance); the first face when the file has changed since the scan.
   satir.faceIndex = platform::faceIndexNamed(yuz->yol, yuz->ps).value_or(0);
-  auto png = platform::drawPreviewLine(satir);
-  if (!png) return bulunamadi();
-  return tamam("image/png", std::string(png->begin(), png->end()));
+  // A picture without ink (every glyph refused or off the picture) is no
+  // preview: the page keeps the face's name in its place.
+  auto resim = platform::drawPreviewLine(satir);
+  if (!resim) return bulunamadi();
+  return tamam("image/png", std::string(resim.png.begin(), resim.png.end()));
 }
 
 SemaYaniti Sema::sayfaDosyasi(std::string_view ham) const {

@@ -3,8 +3,10 @@
 // its id, host "p" a face's preview line as a PNG:
 //   glifora://p/ID?m=TEXT&b=SIZE&o=SCALE&g=WIDTH&r=RRGGBB
 // (the sample text, percent-encoded UTF-8; the em and the widest line in CSS
-// pixels; device pixels per CSS pixel; the text's colour). Everything else
-// is 404.
+// pixels; device pixels per CSS pixel; the text's colour). Other keys are
+// ignored: the page adds some so that an address changes with the face's
+// file. A face that cannot be drawn, or leaves no ink for a text that has
+// something to show, is 404. Everything else is 404 too.
 //
 // URLs come from the page, so they are untrusted: a name is only ever looked
 // up inside the page folder (never "..", never with a "/" in it) and a face
@@ -31,7 +33,7 @@ class Sema {
  public:
   Sema(Kutuphane& k, std::filesystem::path sayfaKlasoru) : k_(k), sayfa_(std::move(sayfaKlasoru)) {}
 
-  // Safe to call from any thread.
+  // Safe to call from any thread; never throws (a failure is a 404).
   SemaYaniti yanit(std::string_view url) const;
 
   // Whether answering the URL means drawing (a preview), best kept off the
@@ -42,6 +44,7 @@ class Sema {
   static std::string icerikTuru(const std::string& ad);
 
  private:
+  SemaYaniti cevapla(std::string_view url) const;
   SemaYaniti yuzDosyasi(std::string_view ad) const;
   SemaYaniti sayfaDosyasi(std::string_view ad) const;
   SemaYaniti onizleme(std::string_view ad, std::string_view sorgu) const;

@@ -199,5 +199,24 @@ TEST_F(SemaTest, PreviewLines) {
   EXPECT_EQ(sema_->yanit("glifora://p/" + tam + tamam).durum, 404);
 }
 
+// Fonts whose drawing would go wrong: kerning that adds up below zero width
+// is drawn, glyphs of hundreds of ems and glyphs without ink are no preview
+// (404, so the page keeps the face's name), and the scheme goes on.
+TEST_F(SemaTest, HostileFontsAnswerWithoutEndingTheProgram) {
+  fs::path zor = ev_.klasor("Zor");
+  for (const char* f : {"preview/negatif-kern.ttf", "preview/dev-anahat.ttf", "fonts/bos-s.ttf"}) {
+    fs::copy_file(test::testVerisi(f), zor / fs::path(f).filename());
+  }
+  k_->ayarDegistir([&](Ayarlar& a) { a.klasorler.push_back(zor.string()); });
+  k_->tara();
+  const std::pair<std::string, int> durumlar[] = {
+      {"glifora://p/" + std::to_string(id("negatif-kern.ttf")) + "?m=AA&b=40", 200},
+      {"glifora://p/" + std::to_string(id("dev-anahat.ttf")) + "?m=%C4%9E%C4%B0&b=40", 404},
+      {"glifora://p/" + std::to_string(id("bos-s.ttf")) + "?m=%C5%9F", 404},
+      {"glifora://p/" + std::to_string(id("tam.ttf")) + "?m=%20%20", 200},
+  };
+  for (const auto& [url, durum] : durumlar) EXPECT_EQ(sema_->yanit(url).durum, durum) << url;
+}
+
 }  // namespace
 }  // namespace glifora

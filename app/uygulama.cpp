@@ -174,10 +174,13 @@ void Uygulama::pencereKur() {
       return;
     }
     // Drawing a preview takes milliseconds: the window's input waits for
-    // none of it.
-    cizimler_.ekle([yanitla, cevap = std::move(cevap)] {
+    // none of it. A newer request for the face's row supersedes this one,
+    // which is then answered 404 without drawing (the page has let it go).
+    const std::string yer = url.substr(0, url.find('?'));
+    auto birak = [cevap] { platform::runOnMain([cevap] { cevap(platform::SchemeReply{404, {}, {}}); }); };
+    cizimler_.ekle(yer, url, [yanitla, cevap] {
       platform::runOnMain([cevap, r = yanitla()] { cevap(r); });
-    });
+    }, std::move(birak));
   };
   h.message = [this](std::optional<std::string> govde, platform::ScriptReply yanit) {
     kopru_.istek(govde, [yanit](std::optional<std::string> deger, std::optional<std::string> hata) {

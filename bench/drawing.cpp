@@ -32,7 +32,7 @@ int main() {
         continue;
       }
       ms.push_back(one.seconds() * 1000);
-      bytes += png->size();
+      bytes += png.png.size();
     }
     if (ms.empty()) continue;
     std::sort(ms.begin(), ms.end());

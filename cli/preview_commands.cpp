@@ -59,8 +59,15 @@ int preview(const Arguments& arguments) {
     if (!index) return fail(line.path + ": no face named " + *ps);
     line.faceIndex = *index;
   }
-  const auto png = platform::drawPreviewLine(line);
-  if (!png) return fail(line.path + ": not a font file FreeType can read");
+  const platform::PreviewPicture picture = platform::drawPreviewLine(line);
+  if (picture.failure == platform::PreviewFailure::unreadable) {
+    return fail(line.path + ": not a font file FreeType can read");
+  }
+  if (picture.failure == platform::PreviewFailure::nothingInked) {
+    return fail(line.path + ": the face leaves no ink for this text");
+  }
+  if (picture.failure) return fail(line.path + ": the face is too costly to draw");
+  const std::vector<std::uint8_t>& png = picture.png;
   const auto out = arguments.value("--out");
   if (!out && ::isatty(STDOUT_FILENO)) return fail("preview: give --out FILE.png or send the output elsewhere");
   std::ofstream file;
@@ -69,7 +76,7 @@ int preview(const Arguments& arguments) {
     if (!file) return fail("cannot write " + *out);
   }
   std::ostream& stream = out ? file : std::cout;
-  stream.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+  stream.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   stream.flush();
   if (!stream) return fail("cannot write the picture");
   return kExitOk;
@@ -92,7 +99,10 @@ std::vector<Command> previewCommands() {
                   "  --colour RRGGBB the text's colour (default 000000)\n"
                   "  --out FILE.png  where to write; standard output by default\n"
                   "Characters the face lacks are drawn in the desktop's sans-serif font.\n"
-                  "Exit status: 1 when the file is no font FreeType can read.",
+                  "The picture is taller than the line where ink reaches beyond it, by the\n"
+                  "same amount above and below.\n"
+                  "Exit status: 1 when the file is no font FreeType can read, the text leaves\n"
+                  "no ink in the face, or the face is too costly to draw.",
        .valueOptions = {"--ps", "--text", "--size", "--scale", "--width", "--colour", "--out"},
        .minOperands = 1,
        .maxOperands = 1,

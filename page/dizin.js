@@ -4,7 +4,7 @@
 // the family names), so a 100,000-face index stays quick to rebuild.
 
 export const ID = 0, KOK = 1, GRUP = 2, AILE = 3, STIL = 4, PS = 5, TR = 6,
-  EKSIK = 7, TUR = 8, SILINDI = 9;
+  EKSIK = 7, TUR = 8, SILINDI = 9, BOYUT = 10, ZAMAN = 11;
 
 export const TURLER = ['sans', 'serif', 'mono', 'yazi', 'simge'];
 export const TR_DEGERLERI = ['tam', 'kısmi', 'yok'];

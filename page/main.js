@@ -7,7 +7,7 @@ import { istek } from './kopru.js';
 import { t, dilAyarla, dilKodu, sayi } from './metin.js';
 import {
   kur, suz, sayimlar, bosSuzgec, TURLER,
-  KOK, GRUP, AILE, STIL, PS, TR, EKSIK,
+  KOK, GRUP, AILE, STIL, PS, TR, EKSIK, BOYUT, ZAMAN,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
 import { onizlemeGoster, gelenOnizlemeSayisi } from './onizleme.js';
@@ -218,6 +218,8 @@ function onizlemeYaz(kap, id) {
     yedek: `${r[AILE]} ${r[STIL]}`,
     bozukBaslik: t('onizlemeYok'),
     surum: S.onizlemeSurumu.get(id) || 0,
+    // The file's size and modification time: a font updated in place is drawn anew.
+    dosya: r.length > ZAMAN ? `${r[BOYUT]}-${r[ZAMAN]}` : '',
   });
 }
 

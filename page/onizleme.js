@@ -40,11 +40,18 @@ function enGenis() {
   return Math.min(4096, Math.max(256, Math.ceil(w / 256) * 256));
 }
 
+// Input settles this long before a row asks for a new picture of the face
+// it shows: typing a text or dragging the size slider would otherwise ask
+// for a picture at every step.
+const YERLESME_MS = 120;
+
 // The preview's address. `surum` changes when a rescan put another file
-// behind the id, so that no earlier picture of it is reused.
-function onizlemeAdresi(id, metin, boyut, surum = 0) {
+// behind the id, `dosya` (size and modification time) when the file was
+// changed in place, so that no earlier picture of it is reused.
+function onizlemeAdresi(id, metin, boyut, surum = 0, dosya = '') {
   let a = `${KOK}${id}?m=${encodeURIComponent(metin)}&b=${boyut}&o=${olcek()}&g=${enGenis()}&r=${metinRengi()}`;
   if (surum) a += `&v=${surum}`;
+  if (dosya) a += `&d=${encodeURIComponent(dosya)}`;
   return a;
 }
 
@@ -63,12 +70,31 @@ function resimYap() {
   return r;
 }
 
+// Height in CSS pixels of the line box a preview of `boyut` is drawn for.
+function kutuYuksekligi(boyut) {
+  const o = olcek();
+  return Math.ceil(SATIR * boyut * o - 1e-6) / o;
+}
+
+// Lays the picture so that its line box takes `kutu` CSS pixels of the row.
+// A picture is taller than its line box where ink reaches beyond it, by the
+// same amount above and below: the excess hangs over the row's padding,
+// and every row's baseline stays where its line box puts it.
+function yerlestir(resim, kutu) {
+  const cizilen = resim._kutu; // the line box it was drawn for, CSS pixels
+  const yukseklik = resim.naturalHeight / olcek();
+  const pay = Math.max(0, (yukseklik - cizilen) / 2) * (kutu / cizilen);
+  resim.style.height = kutu + 2 * pay + 'px';
+  resim.style.margin = pay ? `${-pay}px 0` : '';
+}
+
 // Shows face id's preview of `metin` at `boyut` CSS pixels in `kap`, with
 // `yedek` in its place until it arrives; `bozukBaslik` explains a face that
 // cannot be drawn. A new picture of the face shown already (another text or
 // size) replaces the old one only once it has arrived, so typing or moving
-// the size slider never blanks a row.
-export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, surum = 0 }) {
+// the size slider never blanks a row; it is asked for once the input has
+// settled, while the old picture follows the size at once.
+export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, surum = 0, dosya = '' }) {
   if (!kap._ad) {
     kap._ad = document.createElement('span');
     kap._ad.className = 'onizleme-ad';
@@ -76,18 +102,31 @@ export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, suru
   }
   if (kap._ad.textContent !== yedek) kap._ad.textContent = yedek;
   kap.style.fontSize = boyut + 'px';
-  const adres = onizlemeAdresi(id, metin, boyut, surum);
+  const adres = onizlemeAdresi(id, metin, boyut, surum, dosya);
   if (kap._adres === adres) return; // shown, or on its way
-  const ayniYuz = kap.dataset.id === String(id) && kap.classList.contains('hazir');
+  const ayniYuz = kap.dataset.id === String(id);
   kap._adres = adres;
   kap.dataset.id = id;
-  const o = olcek();
-  const yukseklik = Math.ceil(SATIR * boyut * o - 1e-6) / o + 'px';
+  clearTimeout(kap._zamanlayici);
+  const kutu = kutuYuksekligi(boyut);
+  if (ayniYuz) {
+    // The old picture stays, at the new size, until the new one is here.
+    const eski = kap.firstChild;
+    if (kap.classList.contains('hazir') && eski._kutu) yerlestir(eski, kutu);
+    kap._zamanlayici = setTimeout(() => iste(kap, adres, kutu, bozukBaslik), YERLESME_MS);
+  } else {
+    iste(kap, adres, kutu, bozukBaslik);
+  }
+}
+
+function iste(kap, adres, kutu, bozukBaslik) {
+  if (kap._adres !== adres) return;
   const yeni = resimYap();
+  yeni._kutu = kutu;
   const geldi = () => {
     if (kap._adres !== adres) return;
     gelen++;
-    yeni.style.height = yukseklik;
+    yerlestir(yeni, kutu);
     kap.firstChild.replaceWith(yeni);
     durumYaz(kap, 'hazir');
   };
@@ -100,10 +139,7 @@ export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, suru
   if (yeni.complete && yeni.naturalWidth > 0) {
     yeni.removeEventListener('load', geldi);
     geldi();
-  } else if (ayniYuz) {
-    // The old picture stays, at the new height, until the new one is here.
-    kap.firstChild.style.height = yukseklik;
-  } else {
+  } else if (!kap.classList.contains('hazir')) {
     durumYaz(kap, 'bekliyor', bozukBaslik);
   }
 }

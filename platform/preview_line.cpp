@@ -27,9 +27,24 @@ namespace glifora::platform {
 
 namespace {
 
+// What one preview may cost, whatever the font file holds.
 // Longer texts are cut: a line this long is far wider than any window.
 constexpr std::size_t kMaxCharacters = 400;
 constexpr double kMaxPixelSize = 1000;
+// A glyph whose ink spans more ems than this is refused: no letter is that
+// large, and rasterising it would cost in proportion to its size.
+constexpr double kMaxGlyphEms = 8;
+// Outline points of all the glyphs of a line, each rasterised once.
+constexpr long kMaxLinePoints = 300'000;
+// Pixels rasterised for a line, as a multiple of its picture's: letters
+// overlap a little, not forty times over.
+constexpr double kMaxInkPerPixel = 8;
+// The picture: 16 Mi pixels (64 MiB of RGBA); a wider line is cut.
+constexpr long kMaxCanvasPixels = 16L << 20;
+// A glyph FreeType draws whole (a colour glyph, a bitmap strike).
+constexpr long kMaxWholeGlyphPixels = 4L << 20;
+// A thread keeps at most this much of its canvas for the next preview.
+constexpr std::size_t kKeptCanvasBytes = 8u << 20;
 
 // Unicode first, else a symbol font's own map (HarfBuzz then finds its
 // glyphs for U+0020–U+00FF at U+F020–U+F0FF, as browsers do).
@@ -210,6 +225,15 @@ class Canvas {
         red_((colour >> 16) & 0xFF), green_((colour >> 8) & 0xFF), blue_(colour & 0xFF) {
     pixels_.assign(std::size_t(width) * height * 4, 0);
   }
+  ~Canvas() {
+    if (pixels_.capacity() > kKeptCanvasBytes) std::vector<std::uint8_t>().swap(pixels_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool inked() const { return inked_; }
 
   // Lays the bitmap with its top-left corner at (left, top), scaled by
   // `scale` (box-averaged when it shrinks).
@@ -217,7 +241,12 @@ class Canvas {
     const int w = int(std::ceil(bitmap.width * scale)), h = int(std::ceil(bitmap.rows * scale));
     const int x0 = int(std::lround(left)), y0 = int(std::lround(top));
     if (scale == 1 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.num_grays == 256) {
-      drawCoverage(bitmap, x0, y0);
+      for (int y = std::max(0, -y0); y < int(bitmap.rows) && y0 + y < height_; ++y) {
+        const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
+        for (int x = std::max(0, -x0); x < int(bitmap.width) && x0 + x < width_; ++x) {
+          layCoverage(row[x], x0 + x, y0 + y);
+        }
+      }
       return;
     }
     for (int y = std::max(0, -y0); y < h && y0 + y < height_; ++y) {
@@ -229,28 +258,24 @@ class Canvas {
     }
   }
 
-  int inkRight() const { return inkRight_; }
+  // Lays a grey picture of w × h whose top-left pixel goes to (x0, y0),
+  // wholly within the canvas: 255 blank, 0 full ink.
+  void drawDarkened(const std::uint8_t* grey, int x0, int y0, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) layCoverage(255 - grey[std::size_t(y) * w + x], x0 + x, y0 + y);
+    }
+  }
 
-  // The leftmost `width` columns as PNG.
-  std::optional<std::vector<std::uint8_t>> png(int width) const {
-    return encodeRgbaPng(std::clamp(width, 1, width_), height_, pixels_.data(),
-                         std::size_t(width_) * 4);
+  std::optional<std::vector<std::uint8_t>> png() const {
+    return encodeRgbaPng(width_, height_, pixels_.data(), std::size_t(width_) * 4);
   }
 
  private:
-  // An outline glyph as FreeType draws it, pixel for pixel: the common case,
-  // kept free of sampling.
-  void drawCoverage(const FT_Bitmap& bitmap, int x0, int y0) {
-    const int xFrom = std::max(0, -x0), xTo = std::min(int(bitmap.width), width_ - x0);
-    for (int y = std::max(0, -y0); y < int(bitmap.rows) && y0 + y < height_; ++y) {
-      const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
-      for (int x = xFrom; x < xTo; ++x) {
-        if (row[x] == 0) continue;
-        std::uint32_t rgba[4] = {0, 0, 0, 0};
-        addCoverage(row[x], rgba);
-        lay(rgba, x0 + x, y0 + y);
-      }
-    }
+  void layCoverage(std::uint32_t coverage, int x, int y) {
+    if (coverage == 0) return;
+    std::uint32_t rgba[4] = {0, 0, 0, 0};
+    addCoverage(coverage, rgba);
+    lay(rgba, x, y);
   }
 
   // Composites a premultiplied pixel over the canvas's pixel (x, y).
@@ -260,7 +285,7 @@ class Canvas {
     for (int c = 0; c < 4; ++c) {
       d[c] = std::uint8_t(std::min<std::uint32_t>(255, rgba[c] + (d[c] * keep + 127) / 255));
     }
-    inkRight_ = std::max(inkRight_, x + 1);
+    inked_ = true;
   }
 
   static std::vector<std::uint8_t>& threadPixels() {
@@ -308,25 +333,104 @@ class Canvas {
   int width_, height_;
   std::vector<std::uint8_t>& pixels_;
   std::uint32_t red_, green_, blue_;
-  int inkRight_ = 0;
+  bool inked_ = false;
 };
 
-void drawGlyph(Canvas& canvas, const PlacedGlyph& g, double baseline) {
-  // Outlines are moved by the fraction of a pixel before they are drawn, so
-  // letters keep their exact spacing; bitmaps go to the nearest pixel.
+// A pixel box, y down from the picture's top, ends excluded.
+struct PixelBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  long area() const { return right > left && bottom > top ? long(right - left) * (bottom - top) : 0; }
+};
+
+// The glyph of `g` loaded into its face's slot, moved by the fraction of a
+// pixel of its origin so that letters keep their exact spacing (outlines;
+// bitmaps go to the nearest pixel). False when FreeType cannot load it.
+bool loadGlyph(const PlacedGlyph& g) {
   const double whole = std::floor(g.x);
   FT_Vector shift{FT_Pos(std::lround((g.x - whole) * 64)), 0};
   FT_Set_Transform(g.face, nullptr, &shift);
   const bool loaded = FT_Load_Glyph(g.face, g.id, FT_LOAD_NO_HINTING | FT_LOAD_COLOR) == 0;
   FT_Set_Transform(g.face, nullptr, nullptr);
-  if (!loaded) return;
+  return loaded;
+}
+
+// Where the loaded glyph's ink lies, in pixels of a picture whose baseline
+// is `baseline` pixels from its top (before any clipping); nothing for a
+// glyph without ink or one too large to be a letter.
+std::optional<PixelBox> inkBox(const PlacedGlyph& g, double baseline, double pixels) {
   FT_GlyphSlot slot = g.face->glyph;
+  double left, top, right, bottom;
+  if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+    if (slot->bitmap.width == 0 || slot->bitmap.rows == 0) return std::nullopt;
+    left = g.x + slot->bitmap_left * g.scale;
+    top = baseline - g.y - slot->bitmap_top * g.scale;
+    right = left + slot->bitmap.width * g.scale;
+    bottom = top + slot->bitmap.rows * g.scale;
+  } else if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (slot->outline.n_points <= 0) return std::nullopt;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const double whole = std::floor(g.x);
+    left = whole + box.xMin / 64.0;
+    right = whole + box.xMax / 64.0;
+    top = baseline - g.y - box.yMax / 64.0;
+    bottom = baseline - g.y - box.yMin / 64.0;
+  } else {
+    return std::nullopt;
+  }
+  const double largest = kMaxGlyphEms * pixels;
+  if (!(right - left <= largest && bottom - top <= largest)) return std::nullopt;
+  // The picture is at most a few thousand pixels: anything farther is
+  // clipped away, and the clamp keeps the arithmetic in range.
+  auto pixel = [](double v) { return int(std::clamp(v, -1e8, 1e8)); };
+  return PixelBox{pixel(std::floor(left)), pixel(std::floor(top)), pixel(std::ceil(right)),
+                  pixel(std::ceil(bottom))};
+}
+
+PixelBox clipped(PixelBox b, const Canvas& canvas) {
+  return {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, canvas.width()),
+          std::min(b.bottom, canvas.height())};
+}
+
+// Draws the loaded glyph within `box`, its ink box clipped to the canvas:
+// outlines go through the strip rasteriser over just that box, so a glyph
+// far larger than the picture costs no more than the picture; colour
+// glyphs and bitmaps are drawn whole by FreeType when they are small enough.
+void drawGlyph(Canvas& canvas, const PlacedGlyph& g, double baseline, const PixelBox& box,
+               std::vector<std::uint8_t>& grey) {
+  FT_GlyphSlot slot = g.face->glyph;
+  const double whole = std::floor(g.x);
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && !FT_HAS_COLOR(g.face)) {
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    grey.assign(std::size_t(w) * h, 255);
+    // The rasteriser counts y up from the box's bottom edge.
+    FT_Outline_Translate(&slot->outline, FT_Pos(std::lround((whole - box.left) * 64)),
+                         FT_Pos(std::lround((box.bottom - baseline + g.y) * 64)));
+    darkenWithOutline(slot->outline, w, h, grey.data());
+    canvas.drawDarkened(grey.data(), box.left, box.top, w, h);
+    return;
+  }
   const bool bitmap = slot->format == FT_GLYPH_FORMAT_BITMAP;
-  if (!bitmap && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+  if (!bitmap) {
+    // A colour glyph is drawn whole before it is laid: only a small one.
+    FT_BBox cbox;
+    FT_Outline_Get_CBox(&slot->outline, &cbox);
+    const double area = double(cbox.xMax - cbox.xMin) / 64 * double(cbox.yMax - cbox.yMin) / 64;
+    if (area > kMaxWholeGlyphPixels || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+  } else if (long(slot->bitmap.width) * long(slot->bitmap.rows) > kMaxWholeGlyphPixels) {
+    return;
+  }
   if (slot->bitmap.width == 0 || slot->bitmap.rows == 0) return;
   const double origin = bitmap ? g.x : whole;
   canvas.draw(slot->bitmap, origin + slot->bitmap_left * g.scale,
               baseline - g.y - slot->bitmap_top * g.scale, g.scale);
+}
+
+// Whether the text holds anything that should leave ink.
+bool hasVisibleCharacter(const std::u32string& text) {
+  return std::any_of(text.begin(), text.end(), [](char32_t c) {
+    return !u_isUWhiteSpace(UChar32(c)) && !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+  });
 }
 
 }  // namespace
@@ -347,24 +451,36 @@ std::optional<std::uint32_t> readPreviewColour(std::string_view text) {
   return value;
 }
 
-std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line) {
+namespace {
+
+PreviewPicture failed(PreviewFailure why) {
+  PreviewPicture p;
+  p.failure = why;
+  return p;
+}
+
+PreviewPicture drawLine(const PreviewLine& line) {
   const double pixels = std::clamp(line.size * line.scale, 1.0, kMaxPixelSize);
   ThreadFace own(line.path, line.faceIndex);
-  if (!own.face) return std::nullopt;
+  if (!own.face) return failed(PreviewFailure::unreadable);
   chooseCharacterMap(own.face);
   const double ownScale = sizeFace(own.face, pixels);
-  if (ownScale <= 0) return std::nullopt;
+  if (ownScale <= 0) return failed(PreviewFailure::unreadable);
   // The foreground layers of colour glyphs take the text's colour.
   FT_Color foreground{FT_Byte(line.colour & 0xFF), FT_Byte((line.colour >> 8) & 0xFF),
                       FT_Byte((line.colour >> 16) & 0xFF), 255};
   FT_Palette_Set_Foreground_Color(own.face, foreground);
 
-  const int height = std::max(1, int(std::ceil(line.lineHeight * pixels - 1e-6)));
-  const int limit = std::max(1, int(std::ceil(std::max(1, line.maxWidth) * line.scale)));
-  const double ascent = own.face->size->metrics.ascender / 64.0 * ownScale;
-  const double descent = -own.face->size->metrics.descender / 64.0 * ownScale;
-  const double baseline = ascent + descent > 0 ? std::round((height - (ascent + descent)) / 2 + ascent)
-                                               : std::round(height * 0.8);
+  const double lineHeight = std::clamp(line.lineHeight, 0.1, 10.0);
+  const int boxHeight = std::max(1, int(std::ceil(lineHeight * pixels - 1e-6)));
+  const double scale = std::clamp(line.scale, 0.1, 16.0);
+  const int limit = std::clamp(int(std::ceil(std::max(1, line.maxWidth) * scale)), 1, 1 << 16);
+  // The font's stated extents place the baseline; a font may state anything.
+  const double ascent = std::clamp(own.face->size->metrics.ascender / 64.0 * ownScale, -4 * pixels, 4 * pixels);
+  const double descent = std::clamp(-own.face->size->metrics.descender / 64.0 * ownScale, -4 * pixels, 4 * pixels);
+  const double boxBaseline = std::clamp(
+      ascent + descent > 0 ? std::round((boxHeight - (ascent + descent)) / 2 + ascent) : std::round(boxHeight * 0.8),
+      0.0, double(boxHeight));
 
   // Runs of characters by direction and by the face that draws them (the
   // face's own, else a fallback that has them), from left to right.
@@ -380,19 +496,19 @@ std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line
     for (std::size_t i = stretch.start; i < stretch.end; ++i) {
       const char32_t c = text[i];
       FT_Face face = own.face;
-      double scale = ownScale;
+      double runScale = ownScale;
       hb_codepoint_t glyph = 0;
       if (!stretchRuns.empty() && attachesToPrevious(c)) {
         face = stretchRuns.back().face;
-        scale = stretchRuns.back().scale;
+        runScale = stretchRuns.back().scale;
       } else if (!hb_font_get_nominal_glyph(probe, c, &glyph)) {
         if (FT_Face fallback = threadFallbackFaces().forCharacter(c)) {
           face = fallback;
-          scale = 1;
+          runScale = 1;
         }
       }
       if (stretchRuns.empty() || stretchRuns.back().face != face) {
-        stretchRuns.push_back({face, scale, stretch.rightToLeft, {}});
+        stretchRuns.push_back({face, runScale, stretch.rightToLeft, {}});
       }
       stretchRuns.back().text += c;
     }
@@ -413,13 +529,67 @@ std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line
     pen = shapeRun(run, pen, glyphs);
   }
 
-  // Room for ink beyond the last advance (an italic's overhang, a swash).
-  Canvas canvas(std::min(limit, int(std::ceil(pen + pixels)) + 1), height, line.colour);
+  // Where each glyph's ink lies, measured against the line box alone; the
+  // picture then grows to hold it. Kerning may add up to any width, even
+  // below zero: every size is clamped.
+  std::vector<std::pair<const PlacedGlyph*, PixelBox>> inked;
+  long points = 0;
+  // Rows of ink, first and past the last; neutral as long as nothing is inked.
+  int inkTop = 1, inkBottom = boxHeight - 1, inkRight = 0;
   for (const PlacedGlyph& g : glyphs) {
-    if (g.x > limit) break;
-    drawGlyph(canvas, g, baseline);
+    if (!(g.x <= limit)) break;
+    if (!loadGlyph(g)) continue;
+    if (g.face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) points += g.face->glyph->outline.n_points;
+    if (points > kMaxLinePoints) return failed(PreviewFailure::tooCostly);
+    auto box = inkBox(g, boxBaseline, pixels);
+    if (!box || box->right <= 0) continue;
+    inked.emplace_back(&g, *box);
+    inkTop = std::min(inkTop, box->top);
+    inkBottom = std::max(inkBottom, box->bottom);
+    inkRight = std::max(inkRight, box->right);
   }
-  return canvas.png(std::max(int(std::ceil(pen)), canvas.inkRight()));
+  // Ink keeps a blank row between it and the picture's edges: an edge that
+  // holds ink reads as a cut letter.
+  const int reach = int(std::ceil(kPreviewOverhang * pixels));
+  const int margin = std::clamp(std::max(1 - inkTop, inkBottom + 1 - boxHeight), 0, reach);
+  const int height = boxHeight + 2 * margin;
+  const double widest = std::max(pen, double(inkRight));
+  const int width = std::clamp(int(std::ceil(std::clamp(widest, 0.0, double(limit)))), 1,
+                               std::max(1, int(std::min<long>(limit, kMaxCanvasPixels / height))));
+
+  Canvas canvas(width, height, line.colour);
+  const double baseline = boxBaseline + margin;
+  const double inkBudget = kMaxInkPerPixel * double(width) * height;
+  double ink = 0;
+  std::vector<std::uint8_t> grey;
+  for (auto& [g, measured] : inked) {
+    const PixelBox box = clipped({measured.left, measured.top + margin, measured.right, measured.bottom + margin}, canvas);
+    if (box.area() == 0) continue;
+    ink += double(box.area());
+    if (ink > inkBudget) return failed(PreviewFailure::tooCostly);
+    if (!loadGlyph(*g)) continue;
+    drawGlyph(canvas, *g, baseline, box, grey);
+  }
+  if (!canvas.inked() && hasVisibleCharacter(text)) return failed(PreviewFailure::nothingInked);
+  auto png = canvas.png();
+  if (!png) return failed(PreviewFailure::tooCostly);
+  PreviewPicture picture;
+  picture.png = std::move(*png);
+  picture.height = height;
+  picture.margin = margin;
+  return picture;
+}
+
+}  // namespace
+
+PreviewPicture drawPreviewLine(const PreviewLine& line) {
+  // A font is untrusted input: whatever goes wrong in drawing it (memory
+  // running out, a library's exception) is this preview's failure alone.
+  try {
+    return drawLine(line);
+  } catch (...) {
+    return failed(PreviewFailure::tooCostly);
+  }
 }
 
 }  // namespace glifora::platform

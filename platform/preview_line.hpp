@@ -43,11 +43,34 @@ inline constexpr PreviewRange kPreviewWidths{16, 4096};  // maxWidth
 // Six hexadecimal digits "RRGGBB" as 0xRRGGBB; nothing for anything else.
 std::optional<std::uint32_t> readPreviewColour(std::string_view text);
 
-// PNG bytes of the line, ceil(lineHeight × size × scale) device pixels high
-// and as wide as its text (at most maxWidth × scale, at least 1), in
-// `colour` on a transparent ground; colour glyphs (emoji) keep their own
-// colours. Nothing when the file holds no such face or FreeType cannot
-// read it.
-std::optional<std::vector<std::uint8_t>> drawPreviewLine(const PreviewLine& line);
+// Why a line was not drawn.
+enum class PreviewFailure {
+  unreadable,    // the file holds no such face, or FreeType cannot read it
+  nothingInked,  // the text has something to show, yet no glyph left ink
+                 // (every one blank, refused or far off the picture)
+  tooCostly,     // the line's outlines exceed what one preview may cost
+};
+
+// A drawn line: a PNG of `height` device pixels in `colour` on a transparent
+// ground; colour glyphs (emoji) keep their own colours. The line box,
+// ceil(lineHeight × size × scale) device pixels with the baseline where a
+// browser puts it, sits in the middle of the picture: ink that reaches
+// beyond it (accents above the ascender, swashes, deep descenders) makes
+// the picture taller by the same `margin` above and below, so that pictures
+// of different heights align on their baselines when their middles do; a
+// reader of the PNG alone finds the line box from its height. Ink is kept
+// up to kPreviewOverhang ems beyond the line box. As wide as the text and
+// its ink (at most maxWidth × scale, at least 1).
+struct PreviewPicture {
+  std::vector<std::uint8_t> png;  // empty when not drawn
+  int height = 0;
+  int margin = 0;  // device pixels the picture reaches beyond the line box, each side
+  std::optional<PreviewFailure> failure;
+  explicit operator bool() const { return !failure; }
+};
+inline constexpr double kPreviewOverhang = 1.5;
+
+// Never throws; the work is bounded whatever the file holds.
+PreviewPicture drawPreviewLine(const PreviewLine& line);
 
 }  // namespace glifora::platform

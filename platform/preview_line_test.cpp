@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/font_file.hpp"
 #include "platform/test_fonts.hpp"
@@ -37,9 +40,43 @@ Decoded decode(const std::vector<std::uint8_t>& bytes) {
 }
 
 Decoded draw(PreviewLine line) {
-  auto png = drawPreviewLine(line);
-  EXPECT_TRUE(png) << line.path;
-  return png ? decode(*png) : Decoded{};
+  const PreviewPicture picture = drawPreviewLine(line);
+  EXPECT_TRUE(picture) << line.path << ' ' << line.text;
+  return picture ? decode(picture.png) : Decoded{};
+}
+
+std::string fixture(const std::string& name) {
+  return (std::filesystem::path(GLIFORA_TESTDATA) / name).string();
+}
+
+// A face of the font corpus that scripts/test-fonts installs; "" when absent.
+std::string corpusFont(const std::string& relative) {
+  std::filesystem::path folder;
+  if (const char* set = std::getenv("GLIFORA_FONT_CORPUS")) {
+    folder = set;
+  } else if (const char* cache = std::getenv("XDG_CACHE_HOME")) {
+    folder = std::filesystem::path(cache) / "glifora/font-corpus";
+  } else if (const char* home = std::getenv("HOME")) {
+    folder = std::filesystem::path(home) / ".cache/glifora/font-corpus";
+  }
+  std::error_code error;
+  const auto path = folder / relative;
+  return std::filesystem::is_regular_file(path, error) ? path.string() : "";
+}
+
+// Rows [first, last] of the picture that hold ink; {-1, -1} for none.
+std::pair<int, int> inkedRows(const Decoded& d) {
+  int first = -1, last = -1;
+  for (int y = 0; y < d.height; ++y) {
+    for (int x = 0; x < d.width; ++x) {
+      if (d.rgba[(std::size_t(y) * d.width + x) * 4 + 3] > 0) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return {first, last};
 }
 
 class PreviewLineTest : public ::testing::Test {
@@ -110,7 +147,7 @@ TEST_F(PreviewLineTest, MixedDirectionsAreOrderedAsInABrowser) {
   const auto ltr = drawPreviewLine({.path = sans_, .text = "abc مرحبا", .size = 40});
   const auto rtl = drawPreviewLine({.path = sans_, .text = "مرحبا abc", .size = 40});
   ASSERT_TRUE(ltr && rtl);
-  EXPECT_EQ(*ltr, *rtl);
+  EXPECT_EQ(ltr.png, rtl.png);
 }
 
 TEST_F(PreviewLineTest, DrawsTheNamedInstanceOfAVariableFont) {
@@ -136,12 +173,103 @@ TEST_F(PreviewLineTest, NothingForWhatIsNoFont) {
   for (const PreviewLine& line : {PreviewLine{.path = notAFont, .text = "x"},
                                   PreviewLine{.path = folder + "/preview-missing.ttf", .text = "x"},
                                   PreviewLine{.path = sans_, .faceIndex = 7, .text = "x"}}) {
-    EXPECT_FALSE(drawPreviewLine(line)) << line.path << ' ' << line.faceIndex;
+    EXPECT_EQ(drawPreviewLine(line).failure, PreviewFailure::unreadable) << line.path << ' ' << line.faceIndex;
   }
   // Text without anything to draw still gives a line.
   const Decoded empty = draw({.path = sans_, .text = "\n\t", .size = 20});
   EXPECT_EQ(empty.width, 1);
   EXPECT_EQ(empty.height, 26);
+  const Decoded spaces = draw({.path = sans_, .text = "   ", .size = 20});
+  EXPECT_EQ(spaces.height, 26);
+  EXPECT_EQ(spaces.ink(), 0);
+}
+
+// Fonts that state one thing and draw another: each gets a clear answer,
+// at a bounded cost, and a picture is never blank where there was text.
+TEST(PreviewLineFonts, HostileFontsGetAClearAnswer) {
+  struct Case {
+    std::string font, text;
+    std::optional<PreviewFailure> failure;
+  };
+  const Case cases[] = {
+      // Kerning of -30000 units per pair: the line adds up far below zero
+      // width; what lies on the picture (the first letter) is drawn.
+      {"preview/negatif-kern.ttf", "AA", std::nullopt},
+      {"preview/negatif-kern.ttf", std::string(400, 'A'), std::nullopt},
+      // Glyphs of hundreds of ems: refused, so nothing is inked.
+      {"preview/dev-anahat.ttf", "ĞİÂ Ği", PreviewFailure::nothingInked},
+      // The face maps "ş" to an empty glyph: a blank picture is no preview.
+      {"fonts/bos-s.ttf", "ş", PreviewFailure::nothingInked},
+      {"fonts/bos-s.ttf", "şş ş", PreviewFailure::nothingInked},
+  };
+  for (const Case& c : cases) {
+    for (double size : {12.0, 40.0, 500.0}) {
+      const PreviewPicture picture = drawPreviewLine(
+          {.path = fixture(c.font), .text = c.text, .size = size, .scale = 4});
+      EXPECT_EQ(picture.failure, c.failure) << c.font << ' ' << c.text.substr(0, 8) << ' ' << size;
+      if (c.failure) continue;
+      const Decoded d = decode(picture.png);
+      EXPECT_GE(d.width, 1);
+      EXPECT_GT(d.ink(), 0) << c.font << ' ' << size;
+    }
+  }
+}
+
+// Ink beyond the font's stated ascender and descender (accents, cedillas)
+// is not cut: the picture grows by the same margin above and below, so the
+// line box, and with it the baseline, stays in its middle.
+TEST(PreviewLineFonts, AccentsAndDescendersAreNotCut) {
+  const std::string overflowing = fixture("preview/tasan.ttf");
+  const PreviewPicture tall = drawPreviewLine({.path = overflowing, .text = "ÇİĞŞ", .size = 40});
+  ASSERT_TRUE(tall);
+  const Decoded d = decode(tall.png);
+  // The line box is 52 pixels with the baseline at 42; "İ" reaches 56 pixels
+  // above the baseline, the cedillas 12 below.
+  EXPECT_EQ(d.height, tall.height);
+  EXPECT_EQ(tall.height, 52 + 2 * tall.margin);
+  EXPECT_GE(tall.margin, 15);
+  const auto [top, bottom] = inkedRows(d);
+  EXPECT_GT(top, 0);
+  EXPECT_LT(bottom, d.height - 1);
+  EXPECT_NEAR(42 + tall.margin - top, 56, 1.5);
+
+  // "ı" alone fits: no margin. Both stand on the same baseline once the
+  // middles of their pictures are aligned.
+  const PreviewPicture plain = drawPreviewLine({.path = overflowing, .text = "ı", .size = 40});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain.margin, 0);
+  const PreviewPicture dotted = drawPreviewLine({.path = overflowing, .text = "İ", .size = 40});
+  ASSERT_TRUE(dotted);
+  EXPECT_GT(dotted.margin, 0);
+  EXPECT_EQ(inkedRows(decode(plain.png)).second, inkedRows(decode(dotted.png)).second - dotted.margin);
+}
+
+// Faces that draw beyond their stated extents (tall accents, swashes, deep
+// descenders): no letter touches the picture's top or bottom edge.
+TEST(PreviewLineFonts, RealFacesKeepTheirAccentsAndTails) {
+  const std::pair<std::string, std::string> faces[] = {
+      {"Nimbus Sans", ""},
+      {"Nimbus Roman", ""},
+      {"", "google/great-vibes/GreatVibes_400Regular.ttf"},
+      {"", "google/pacifico/Pacifico_400Regular.ttf"},
+      {"", "google/indie-flower/IndieFlower_400Regular.ttf"},
+      {"", "google/overpass/Overpass_400Regular.ttf"},
+      {"", "google/dancing-script/DancingScript_400Regular.ttf"},
+  };
+  int drawn = 0;
+  for (const auto& [family, file] : faces) {
+    const std::string path = family.empty() ? corpusFont(file) : systemFontFile(family).string();
+    if (path.empty()) continue;
+    for (const char* text : {"ĞİÂ Ği", "Ğgjpqyş", "ÇÖÜŞ"}) {
+      const Decoded d = draw({.path = path, .text = text, .size = 40});
+      const auto [top, bottom] = inkedRows(d);
+      ASSERT_GE(top, 0) << path << ' ' << text;
+      EXPECT_GT(top, 0) << path << ' ' << text;
+      EXPECT_LT(bottom, d.height - 1) << path << ' ' << text;
+      ++drawn;
+    }
+  }
+  if (drawn == 0) GTEST_SKIP() << "neither fonts-urw-base35 nor the font corpus is installed";
 }
 
 }  // namespace

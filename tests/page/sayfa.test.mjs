@@ -120,6 +120,30 @@ describe('library view', () => {
     await sayfa.waitForFunction(() => window.taklit.ayar().arayuz.boyut === '72');
     assert.deepEqual((await s.sayfa.evaluate(() => window.taklit.ayar())).arayuz, { onizleme: 'Şimşek', boyut: '72' });
   }));
+
+  test('dragging the size slider asks for each row\'s picture once the input settles', () => ile(kucukKutuphane({ ayar: { arayuz: { boyut: '12' } } }), {}, async (s, sayfa) => {
+    const yerlesti = () => sayfa.waitForFunction(() => !document.querySelector('.satir:not([hidden]) .onizleme.bekliyor'));
+    await sayfa.waitForSelector('.onizleme.hazir[data-id="0"]');
+    await yerlesti();
+    const satirlar = await sayfa.$$eval('.satir:not([hidden]) .onizleme', (e) => e.length);
+    const once = { ...s.sunucu.sayac };
+    // A drag from 12 to 120 at sixty steps a second.
+    await sayfa.evaluate(async () => {
+      const surgu = document.getElementById('boyut');
+      for (let b = 12; b <= 120; b++) {
+        surgu.value = String(b);
+        surgu.dispatchEvent(new Event('input'));
+        await new Promise((coz) => setTimeout(coz, 16));
+      }
+    });
+    await sayfa.waitForFunction(() => document.querySelector('.onizleme[data-id="0"] img').src.includes('b=120'));
+    await yerlesti();
+    const istek = s.sunucu.sayac.onizleme - once.onizleme, cizilen = s.sunucu.sayac.cizilen - once.cizilen;
+    console.log(`slider 12 to 120: ${istek} preview requests, ${cizilen} pictures drawn, ${satirlar} rows`);
+    // Once per row; a loaded machine may stretch a step past the settling time.
+    assert.ok(istek <= 3 * satirlar, `${istek} requests for ${satirlar} rows`);
+    assert.ok(cizilen <= istek);
+  }));
 });
 
 describe('filters', () => {

@@ -2,8 +2,9 @@
 // URL scheme does: page files by their last path component, and face
 // previews under /p/ID?m=…, drawn by the program's own preview drawing
 // (glifora-cli preview) from a table of id → font file. Like the program, it
-// draws the newest requests first, two at a time. It counts the preview
-// requests so tests can see how many were fetched.
+// draws the newest requests first, two at a time, and drops those a newer
+// one for the same face superseded. It counts the preview requests and the
+// pictures drawn so tests can see how many were fetched.
 import http from 'node:http';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -15,8 +16,10 @@ const SAYFA = path.join(KOK, 'page');
 const CLI = process.env.GLIFORA_CLI || path.join(KOK, 'build', 'bin', 'glifora-cli');
 const ESZAMANLI = 2;
 
-// Draws previews with glifora-cli, newest request first.
-function cizici() {
+// Draws previews with glifora-cli, newest request first; like the program,
+// a request not yet begun is dropped (404) when a newer one for the same
+// face asks for something else. `cizildi` counts the pictures drawn.
+function cizici(cizildi) {
   const bekleyen = [];
   let calisan = 0;
   const calistir = (argumanlar) => new Promise((coz) => {
@@ -25,15 +28,22 @@ function cizici() {
   });
   const pompala = () => {
     while (calisan < ESZAMANLI && bekleyen.length) {
-      const [argumanlar, ps, coz] = bekleyen.pop();
+      const { argumanlar, ps, coz } = bekleyen.pop();
       calisan++;
+      cizildi();
       // A name the file does not hold draws its first face, as the program does.
       calistir(ps ? [...argumanlar, '--ps', ps] : argumanlar)
         .then((png) => (png || !ps ? png : calistir(argumanlar)))
         .then((png) => { calisan--; coz(png); pompala(); });
     }
   };
-  return (argumanlar, ps) => new Promise((coz) => { bekleyen.push([argumanlar, ps, coz]); pompala(); });
+  return (yer, adres, argumanlar, ps) => new Promise((coz) => {
+    for (let i = bekleyen.length - 1; i >= 0; i--) {
+      if (bekleyen[i].yer === yer && bekleyen[i].adres !== adres) bekleyen.splice(i, 1)[0].coz(null);
+    }
+    bekleyen.push({ yer, adres, argumanlar, ps, coz });
+    pompala();
+  });
 }
 
 const TURLER = {
@@ -47,8 +57,8 @@ const TURLER = {
 // yaziDosyasi(id) → the path of face id's font file, or null; psAdi(id) →
 // the face's PostScript name.
 export async function sunucuAc(yaziDosyasi, psAdi = () => '') {
-  const sayac = { onizleme: 0, onizlemeIdleri: [] };
-  const ciz = cizici();
+  const sayac = { onizleme: 0, onizlemeIdleri: [], cizilen: 0 };
+  const ciz = cizici(() => sayac.cizilen++);
   const sunucu = http.createServer(async (istek, yanit) => {
     const adres = new URL(istek.url, 'http://x');
     const yol = decodeURIComponent(adres.pathname);
@@ -65,7 +75,7 @@ export async function sunucuAc(yaziDosyasi, psAdi = () => '') {
         const dosya = yaziDosyasi(id);
         const q = adres.searchParams;
         if (!dosya || !q.has('m')) return bitir(404);
-        const png = await ciz([dosya, '--text', q.get('m'), '--size', q.get('b') || '40', '--scale', q.get('o') || '1',
+        const png = await ciz(id, istek.url, [dosya, '--text', q.get('m'), '--size', q.get('b') || '40', '--scale', q.get('o') || '1',
           '--width', q.get('g') || '1280', '--colour', q.get('r') || '000000'], psAdi(id));
         return png ? bitir(200, 'image/png', png) : bitir(404);
       }

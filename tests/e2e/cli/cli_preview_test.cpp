@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kFonts = std::string(GLIFORA_TESTDATA) + "/fonts/";
+const std::string kHostile = std::string(GLIFORA_TESTDATA) + "/preview/";
 
 TEST(CliPreview, DrawsTheNamedFaceAtTheSizeAndColourAsked) {
   CliHome home;
@@ -34,6 +35,11 @@ TEST(CliPreview, DrawsTheNamedFaceAtTheSizeAndColourAsked) {
     if (image->rgba[i + 3] == 255) red += image->rgba[i] == 255 && image->rgba[i + 1] == 0;
   }
   EXPECT_GT(red, 100);
+
+  // Kerning that adds up below zero width draws what lies on the picture.
+  const CliResult kerned = home.run({"preview", kHostile + "negatif-kern.ttf", "--text", "AA"});
+  ASSERT_EQ(kerned.status, 0) << kerned.err;
+  EXPECT_TRUE(kerned.out.starts_with("\x89PNG"));
 
   // Without --out the picture goes to standard output.
   const CliResult piped = home.run({"preview", kFonts + "tam.ttf", "--text", "HAIO"});
@@ -55,6 +61,8 @@ TEST(CliPreview, FailuresSayWhy) {
       {{"preview", kFonts + "tam.ttf", "--scale", "x"}, 1, "--scale needs a number from 0.5 to 4"},
       {{"preview", kFonts + "tam.ttf", "--colour", "red"}, 1, "six hexadecimal digits"},
       {{"preview", kFonts + "tam.ttf", "--ps", "Yok-Regular"}, 1, "no face named Yok-Regular"},
+      {{"preview", kFonts + "bos-s.ttf", "--text", "ş"}, 1, "leaves no ink for this text"},
+      {{"preview", kHostile + "dev-anahat.ttf", "--text", "ĞİÂ Ği"}, 1, "leaves no ink for this text"},
       {{"preview"}, 2, "usage"},
   };
   for (const Case& c : cases) {
