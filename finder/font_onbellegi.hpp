@@ -17,7 +17,9 @@
 
 namespace glifora {
 
-inline constexpr std::size_t FONT_ONBELLEGI = 400;  // faces kept
+// Enough for every face of a library of a few thousand, which a search
+// compares in full each time; beyond that the least recently used go.
+inline constexpr std::size_t FONT_ONBELLEGI = 4096;  // faces kept
 
 // The key of a face's font as its file stands now; nothing when the file
 // cannot be looked at (its font is then loaded but not kept).
