@@ -48,7 +48,8 @@ class Paylasim : public ::testing::Test {
 
   // The id of the face of a file of the library folder.
   std::int64_t id(const std::string& dosya) {
-    for (const Yuz& y : *yeni()->anlik().yuzler) {
+    const auto yuzler = yeni()->anlik().yuzler;
+    for (const Yuz& y : *yuzler) {
       if (y.yol == (klasor_ / dosya).string()) return y.id;
     }
     return -1;

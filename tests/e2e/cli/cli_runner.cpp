@@ -94,44 +94,6 @@ std::vector<std::string> CliHome::environment() const {
   return result;
 }
 
-pid_t CliHome::start(const std::vector<std::string>& arguments, const std::string& tag,
-                     const std::vector<std::string>& extraEnvironment) const {
-  const fs::path outPath = root_ / (tag + ".out");
-  const fs::path errPath = root_ / (tag + ".err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  std::vector<std::string> argv = {GLIFORA_CLI};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env = environment();
-  env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
-  std::vector<char*> argvPointers = pointers(argv);
-  std::vector<char*> envPointers = pointers(env);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(),
-                  envPointers.data()) != 0) {
-    pid = -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-CliResult CliHome::finish(pid_t pid, const std::string& tag) const {
-  CliResult result;
-  int status = 0;
-  while (pid > 0 && waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) break;
-  }
-  result.status = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = readFile(root_ / (tag + ".out"));
-  result.err = readFile(root_ / (tag + ".err"));
-  return result;
-}
-
 CliResult CliHome::run(const std::vector<std::string>& arguments, const fs::path& cwd) const {
   const fs::path outPath = root_ / "stdout.txt";
   const fs::path errPath = root_ / "stderr.txt";

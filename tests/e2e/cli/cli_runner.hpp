@@ -3,8 +3,6 @@
 // the tests never see or touch the real user's library.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,20 +31,12 @@ class CliHome {
   // captured, in `cwd` when given.
   CliResult run(const std::vector<std::string>& arguments,
                 const std::filesystem::path& cwd = {}) const;
-  // Starts glifora-cli without waiting for it. Its output goes to files named
-  // after `tag`, so that runs of different tags may go at the same time;
-  // -1 when it could not be started.
-  pid_t start(const std::vector<std::string>& arguments, const std::string& tag,
-              const std::vector<std::string>& extraEnvironment = {}) const;
-  // Waits for a run of `start`; status -1 when it did not exit normally.
-  CliResult finish(pid_t pid, const std::string& tag) const;
-  // The environment glifora-cli runs with under this home ("NAME=value").
-  std::vector<std::string> environment() const;
-
   // The same with stderr on a pseudo-terminal; `err` is what it showed.
   CliResult runWithTerminal(const std::vector<std::string>& arguments) const;
 
  private:
+  std::vector<std::string> environment() const;
+
   std::filesystem::path root_;
 };
 

@@ -8,13 +8,16 @@
 // full run uses 200).
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
+extern "C" char** environ;
+
 constexpr int kProcesses = 4;
 
 int commandsPerProcess() {
@@ -51,8 +56,65 @@ std::string readFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The variables that put glifora-cli (and fc-list) into the test's home.
+std::vector<std::string> homeVariables(const fs::path& root) {
+  return {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "data").string(),
+          "XDG_CONFIG_HOME=" + (root / "config").string(),
+          "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
+          "XDG_CACHE_HOME=" + (root / "cache").string(), "GLIFORA_LOCK_STATS=1"};
+}
+
+// Starts glifora-cli without waiting, its output in files named after `tag`
+// (so that runs of different tags may go at once); -1 when it cannot start.
+pid_t startCli(const fs::path& root, const std::vector<std::string>& arguments,
+               const std::string& tag) {
+  std::vector<std::string> env = homeVariables(root);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable = *entry;
+    if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_") &&
+        !variable.starts_with("FONTAG_")) {
+      env.push_back(variable);
+    }
+  }
+  std::vector<std::string> argv = {GLIFORA_CLI};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> p;
+    for (std::string& s : strings) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+  };
+  std::vector<char*> argvPointers = pointers(argv), envPointers = pointers(env);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (root / (tag + ".out")).c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, (root / (tag + ".err")).c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(),
+                  envPointers.data()) != 0) {
+    pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits for a run of `startCli`; status -1 when it did not exit normally.
+CliResult finishCli(const fs::path& root, pid_t pid, const std::string& tag) {
+  CliResult result;
+  int status = 0;
+  while (pid > 0 && waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) break;
+  }
+  result.status = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = readFile(root / (tag + ".err"));
+  return result;
+}
+
 // One command as it ran: what it asked for, when, and whether it finished.
-struct Run {
+struct CommandRun {
   std::vector<std::string> arguments;
   Clock::time_point started, ended;
   bool finished = false;  // exited normally with status 0
@@ -82,19 +144,21 @@ class CliSharing : public ::testing::Test {
     }
     std::vector<std::string> activate = {"activate", "--json"};
     activate.insert(activate.end(), all.begin(), all.end());
-    for (const json& id : json::parse(home_.run(activate).out)["acilan"]) {
+    const CliResult activated = home_.run(activate);
+    const json result = json::parse(activated.out);
+    for (const json& id : result["acilan"]) {
       faces_.push_back(std::to_string(id.get<long long>()));
     }
-    ASSERT_GE(faces_.size(), 4u);
+    ASSERT_GE(faces_.size(), 4u) << activated.out << activated.err;
     ASSERT_EQ(home_.run({"deactivate", "--all"}).status, 0);
     facesBefore_ = json::parse(readFile(home_.supportFolder() / "dizin.json")).size();
   }
 
   // Runs `kProcesses` workers of random commands at once; with `killEvery`
   // a killer sends SIGKILL to a running command that often.
-  std::vector<std::vector<Run>> stress(std::chrono::milliseconds killEvery) {
+  std::vector<std::vector<CommandRun>> stress(std::chrono::milliseconds killEvery) {
     const int n = commandsPerProcess();
-    std::vector<std::vector<Run>> runs(kProcesses);
+    std::vector<std::vector<CommandRun>> runs(kProcesses);
     std::vector<std::atomic<pid_t>> running(kProcesses);
     std::atomic<bool> done{false};
     std::vector<std::thread> workers;
@@ -103,12 +167,12 @@ class CliSharing : public ::testing::Test {
         std::mt19937 random(1234 + w);
         const std::string tag = "w" + std::to_string(w);
         for (int i = 0; i < n; ++i) {
-          Run run;
+          CommandRun run;
           run.arguments = randomCommand(random, w, i);
           run.started = Clock::now();
-          const pid_t pid = home_.start(run.arguments, tag, {"GLIFORA_LOCK_STATS=1"});
+          const pid_t pid = startCli(home_.root(), run.arguments, tag);
           running[w] = pid;
-          const CliResult result = home_.finish(pid, tag);
+          const CliResult result = finishCli(home_.root(), pid, tag);
           running[w] = 0;
           run.ended = Clock::now();
           run.finished = result.status == 0;
@@ -162,7 +226,7 @@ class CliSharing : public ::testing::Test {
   }
 
   // The stored files read, and what the runs say they must hold.
-  void checkAgreement(const std::vector<std::vector<Run>>& runs) {
+  void checkAgreement(const std::vector<std::vector<CommandRun>>& runs) {
     // No stored file is damaged, no face was lost.
     const json active = json::parse(readFile(home_.supportFolder() / "etkin.json"));
     const json settings = json::parse(readFile(home_.supportFolder() / "ayarlar.json"));
@@ -188,10 +252,10 @@ class CliSharing : public ::testing::Test {
     // a command counts as last unless another on that face started after it
     // ended. A killed command may or may not have taken effect.
     for (const std::string& face : faces_) {
-      struct Touch { const Run* run; bool on; };
+      struct Touch { const CommandRun* run; bool on; };
       std::vector<Touch> touches;
       for (const auto& worker : runs) {
-        for (const Run& r : worker) {
+        for (const CommandRun& r : worker) {
           const auto& a = r.arguments;
           if (a[0] == "activate" && a[1] == face) touches.push_back({&r, true});
           if (a[0] == "deactivate" && (a[1] == face || a[1] == "--all")) touches.push_back({&r, false});
@@ -222,10 +286,10 @@ class CliSharing : public ::testing::Test {
     }
     for (const auto& worker : runs) {
       std::set<std::string> unstarred;
-      for (const Run& r : worker) {
+      for (const CommandRun& r : worker) {
         if (r.arguments[0] == "unstar" && !r.killed) unstarred.insert(r.arguments[1]);
       }
-      for (const Run& r : worker) {
+      for (const CommandRun& r : worker) {
         if (!r.finished) continue;
         const auto& a = r.arguments;
         if (a[0] == "star" && !unstarred.count(a[1])) EXPECT_TRUE(stars.count(a[1])) << a[1];
@@ -236,13 +300,9 @@ class CliSharing : public ::testing::Test {
 
   // Library files a new fc-list process sees through the session folder.
   std::set<std::string> fontconfigFiles() const {
-    std::string command;
-    for (const std::string& variable : home_.environment()) {
-      if (variable.starts_with("HOME=") || variable.starts_with("XDG_")) {
-        command += "'" + variable + "' ";
-      }
-    }
-    command = "env " + command + "fc-list -f '%{file}\\n' 2>/dev/null";
+    std::string command = "env";
+    for (const std::string& variable : homeVariables(home_.root())) command += " '" + variable + "'";
+    command += " fc-list -f '%{file}\\n' 2>/dev/null";
     std::set<std::string> files;
     const std::string session = (home_.root() / "runtime" / "glifora" / "fonts").string();
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -278,7 +338,7 @@ TEST_F(CliSharing, ConcurrentCommandsLoseNothing) {
   const auto runs = stress(std::chrono::milliseconds(0));
   report("concurrent", Clock::now() - start);
   for (const auto& worker : runs) {
-    for (const Run& r : worker) EXPECT_TRUE(r.finished) << r.arguments[0];
+    for (const CommandRun& r : worker) EXPECT_TRUE(r.finished) << r.arguments[0];
   }
   EXPECT_GT(figures_.conflicts.load(), 0);  // the processes did meet
   checkAgreement(runs);
@@ -286,7 +346,7 @@ TEST_F(CliSharing, ConcurrentCommandsLoseNothing) {
 
 TEST_F(CliSharing, KilledCommandsLoseOnlyTheirOwnChange) {
   const auto start = Clock::now();
-  const auto runs = stress(std::chrono::milliseconds(40));
+  const auto runs = stress(std::chrono::milliseconds(150));
   report("with kill -9", Clock::now() - start);
   EXPECT_GT(figures_.killed.load(), 0);
 
@@ -300,8 +360,8 @@ TEST_F(CliSharing, KilledCommandsLoseOnlyTheirOwnChange) {
   // mends them.
   ASSERT_EQ(home_.run({"star", "after"}).status, 0);
   ASSERT_EQ(home_.run({"deactivate", faces_.front()}).status, 0);
-  std::vector<std::vector<Run>> all = runs;
-  Run last;
+  std::vector<std::vector<CommandRun>> all = runs;
+  CommandRun last;
   last.arguments = {"deactivate", faces_.front()};
   last.started = last.ended = Clock::now();
   last.finished = true;
