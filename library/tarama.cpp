@@ -236,8 +236,8 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
   yuzler_ = birlestir(*yuzler_, yeniler, ulasilamayan);
   okunamayan_ = std::move(okunamayan);
   indeksle();
+  // Entries move to new ids with their files; the session links stay as they are.
   etkinEsle();
-  oturumuEsle();
   etkinKaydet();
   if (baglamalar != baglamalar_) {
     baglamalar_ = std::move(baglamalar);
