@@ -198,8 +198,7 @@ void measureWholeCommands(const fs::path& support, const fs::path& scratch) {
     on.push_back(run("activate"));
     off.push_back(run("deactivate"));
   }
-  std::printf("whole glifora-cli processes over the same library (%zu active), %d runs each:
-",
+  std::printf("whole glifora-cli processes over the same library (%zu active), %d runs each:\n",
               active.size(), RUNS);
   std::printf("  activate ID:     min %7.3f s    median %7.3f s    (target < 0.3 s)\n",
               minimum(on), median(on));
