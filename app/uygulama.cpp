@@ -42,6 +42,9 @@ constexpr std::chrono::milliseconds AG_RAPOR_ARALIGI{300};
 // for this often, this many times.
 const double ACICI_KAYIT_ARALIGI = 0.1;
 const int ACICI_KAYIT_DENEMESI = 50;
+// After the first change to the support folder by another process, its
+// other writes of the same moment are waited for this long (seconds).
+const double DISARIDAN_GECIKME = 0.1;
 
 }  // namespace
 
@@ -223,6 +226,7 @@ void Uygulama::pencereKur() {
   if (!k.ayarAnlik().klasorler.empty()) {
     platform::runAfter(ILK_TARAMA_GECIKMESI, [this] { arkaTara({}); });
   }
+  disaridanIzle();
   if (!hacimIzleniyor) {
     hacimIzleniyor = true;
     platform::watchVolumeMounts([this] {
@@ -230,6 +234,32 @@ void Uygulama::pencereKur() {
       k.ulasilamayanlariBul();
       arkaTara({});
     });
+  }
+}
+
+void Uygulama::disaridanIzle() {
+  if (disariIzleniyor) return;
+  disariIzleniyor = true;
+  // The command line, the login item and document runs write the same
+  // stored files; a burst of their writes is read once.
+  platform::watchFolder(k.destek().string(), [this] {
+    if (disaridanZamani) return;
+    disaridanZamani = platform::runAfter(DISARIDAN_GECIKME, [this] {
+      disaridanZamani = 0;
+      disaridanYenile();
+    });
+  });
+}
+
+void Uygulama::disaridanYenile() {
+  const unsigned degisen = k.disaridanYenile();
+  if (!pencere) return;
+  // An activation elsewhere changes the active set and the recent families
+  // only: the page updates its switches and counts, as after its own.
+  if (degisen & (Kutuphane::DIZIN | Kutuphane::AYAR)) {
+    olay("yenile", kopru_.dizin());
+  } else if (degisen & (Kutuphane::ETKIN | Kutuphane::SON)) {
+    olay("etkin", json({{"etkin", k.etkinIdler()}, {"son", k.ayarAnlik().son}}));
   }
 }
 

@@ -77,6 +77,10 @@ class Uygulama final : public Kabuk {
   // The move warning; true when the user chose to quit.
   bool tasimaUyarisi();
   void agHazirla();
+  // Follows the stored files that other processes change: the page gets the
+  // same events as for a change made in the window.
+  void disaridanIzle();
+  void disaridanYenile();
   // Images go to the similar-font finder; every other file is a document
   // whose fonts are activated in the background (and, with `adobede`, that is
   // then handed on to the application that normally opens it).
@@ -99,6 +103,8 @@ class Uygulama final : public Kabuk {
   bool sessiz = false;
   unsigned kapanisZamani = 0;
   bool hacimIzleniyor = false;
+  bool disariIzleniyor = false;
+  unsigned disaridanZamani = 0;
   Tost tost;
 };
 

@@ -7,6 +7,7 @@
 // Everything happens in a throw-away home: the session registrations, the
 // fontconfig configuration and its caches never reach the real user's.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -136,6 +137,33 @@ int main() {
       " every ac call pays one)\n",
       median(listing) * 1e3, minimum(listing) * 1e3, LISTING_RUNS);
 
+  // A 400-face call: a document's fonts or a few large families at once.
+  {
+    const std::vector<std::int64_t> some(ids.begin(),
+                                         ids.begin() + std::min<std::ptrdiff_t>(400, ids.size()));
+    Stopwatch watch;
+    Kutuphane::Sonuc sonuc = library.ac(some, "kayit");
+    const double seconds = watch.seconds();
+    std::printf("one ac call with %zu ids (kayit): %.3f s (%zu activated)\n", some.size(), seconds,
+                sonuc.acilan.size());
+    Stopwatch closeWatch;
+    library.kapat(some);
+    std::printf("kapat of those: %.3f s\n", closeWatch.seconds());
+  }
+
+  // What a change costs before any font work: the support folder's lock,
+  // the look for other processes' writes, the settings written.
+  {
+    std::vector<double> empty;
+    for (int i = 0; i < SINGLE_CALLS; ++i) {
+      Stopwatch watch;
+      library.ayarDegistir([](Ayarlar&) {});
+      empty.push_back(watch.seconds());
+    }
+    std::printf("an empty settings change (lock, refresh, write): median %.2f ms, min %.2f ms\n",
+                median(empty) * 1e3, minimum(empty) * 1e3);
+  }
+
   Stopwatch batchWatch;
   Kutuphane::Sonuc batch = library.ac(ids, "kayit");
   double batchSeconds = batchWatch.seconds();
@@ -165,6 +193,10 @@ int main() {
               *std::max_element(single.begin(), single.end()) * 1e3);
   printSonuc("results together", singles);
   library.kapat();
+  const Kutuphane::KilitSayaci lock = library.kilitSayaci();
+  std::printf("file lock: %lld changes, %.3f ms waiting for it in all\n",
+              static_cast<long long>(lock.islem),
+              std::chrono::duration<double, std::milli>(lock.bekleme).count());
 
   if (batch.acilan.size() != ids.size()) {
     std::fprintf(stderr, "bench_activate: the batch activated %zu of %zu faces\n",

@@ -5,7 +5,8 @@
 //
 // Each measurement runs in a process of its own (this program started again
 // with --measure), so that memory freed by one run cannot hide the growth of
-// the next.
+// the next. Last, whole `glifora-cli activate ID` and `deactivate ID`
+// processes run over the same library, as a user at a terminal runs them.
 #include <malloc.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "bench/measure.hpp"
 #include "library/kayitlar.hpp"
 #include "library/kutuphane.hpp"
+#include "platform/resources.hpp"
 
 namespace {
 
@@ -128,7 +130,9 @@ void printBreakdown(const fs::path& support, double construction) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     reading.push_back(read.seconds());
     Stopwatch parse;
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    simdjson::dom::parser parser;
+    simdjson::dom::element document;
+    if (parser.parse(text).get(document)) return;
     parsing.push_back(parse.seconds());
     Stopwatch decode;
     std::optional<std::vector<Yuz>> faces = dizinOku(text);
@@ -140,6 +144,65 @@ void printBreakdown(const fs::path& support, double construction) {
       minimum(reading), minimum(decoding), minimum(parsing));
   std::printf("  the rest of the median construction (name indices, active set, ...): %.3f s\n",
               construction - minimum(reading) - minimum(decoding));
+}
+
+// Whole command-line processes over a copy of the library in a home of its
+// own (session links and fontconfig's caches stay there). Only faces whose
+// files exist stay active in the copy, and the face turned on and off is one
+// of those, so every run does the real work.
+void measureWholeCommands(const fs::path& support, const fs::path& scratch) {
+  const fs::path home = scratch / "cli";
+  const fs::path copy = home / "data" / "com.ardenmoor.glifora";
+  fs::create_directories(copy);
+  for (const char* name : {"ayarlar.json", "dizin.json", "dizin.surum"}) {
+    fs::copy_file(support / name, copy / name);
+  }
+  std::ifstream indexFile(support / "dizin.json", std::ios::binary);
+  const std::string indexText((std::istreambuf_iterator<char>(indexFile)), {});
+  const std::vector<Yuz> faces = dizinOku(indexText).value_or(std::vector<Yuz>{});
+  EtkinHaritasi active;
+  std::int64_t face = -1;
+  for (const Yuz& y : faces) {
+    if (y.olu() || !fs::exists(y.yol)) continue;
+    if (y.id % ACTIVE_EVERY == 0) {
+      active[y.id] = Etkin{"kayit", y.yol, y.yol};
+    } else if (face < 0) {
+      face = y.id;
+    }
+  }
+  writeFile(copy / "etkin.json", etkinMetni(active));
+  if (face < 0) return;
+
+  const fs::path cli = platform::executablePath().parent_path() / "glifora-cli";
+  std::vector<std::string> env = {"env", "HOME=" + home.string()};
+  for (const auto& [variable, sub] : {std::pair{"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"},
+                                      {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}}) {
+    fs::create_directories(home / sub);
+    env.push_back(std::string(variable) + "=" + (home / sub).string());
+  }
+  env.push_back(cli.string());
+  auto run = [&](const char* command) {
+    std::vector<std::string> argv = env;
+    argv.push_back(command);
+    argv.push_back(std::to_string(face));
+    int status = 0;
+    Stopwatch watch;
+    runCapture(argv, status);
+    return status == 0 ? watch.seconds() : -1.0;
+  };
+  // The first pair links the active set and fills fontconfig's caches.
+  run("activate");
+  run("deactivate");
+  std::vector<double> on, off;
+  for (int i = 0; i < RUNS; ++i) {
+    on.push_back(run("activate"));
+    off.push_back(run("deactivate"));
+  }
+  std::printf("whole glifora-cli processes over the same library (%zu active), %d runs each:\n",
+              active.size(), RUNS);
+  std::printf("  activate ID:     min %7.3f s    median %7.3f s    (target < 0.3 s)\n",
+              minimum(on), median(on));
+  std::printf("  deactivate ID:   min %7.3f s    median %7.3f s\n", minimum(off), median(off));
 }
 
 struct Run {
@@ -195,7 +258,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("construction over %lld faces, %d runs in fresh processes:\n", faces, RUNS);
-  std::printf("  time:            min %7.3f s    median %7.3f s    (target < 0.5 s)\n",
+  std::printf("  time:            min %7.3f s    median %7.3f s    (target < 0.25 s)\n",
               minimum(seconds), median(seconds));
   std::printf("  resident growth: min %7.1f MiB  median %7.1f MiB  (target < 200 MB)\n",
               minimum(held), median(held));
@@ -203,5 +266,6 @@ int main(int argc, char** argv) {
               minimum(trimmed), median(trimmed));
   std::printf("  peak growth:     min %7.1f MiB  median %7.1f MiB\n", minimum(peak), median(peak));
   printBreakdown(support, median(seconds));
+  measureWholeCommands(support, scratch.path());
   return 0;
 }

@@ -1,9 +1,8 @@
 // Activating and deactivating faces, showing the active set, and the restore
 // that a start at login runs.
 //
-// Session registrations end at logout while the active set outlives it; only
-// "restore" brings the two together again, the others take the active set as
-// stored.
+// Session registrations end at logout while the active set outlives it;
+// "restore" brings the two together again (as every change does on its way).
 #include <charconv>
 #include <cstdint>
 #include <iostream>

@@ -11,6 +11,7 @@ std::vector<Command> folderCommands();      // folders, folders add, folders rem
 std::vector<Command> scanCommands();        // scan, unreadable
 std::vector<Command> listCommands();        // list
 std::vector<Command> activationCommands();  // activate, deactivate, active, restore
+std::vector<Command> collectionCommands();  // stars, star, unstar, collections, collection add/remove
 std::vector<Command> documentCommands();    // doc
 std::vector<Command> findCommands();        // find
 std::vector<Command> downloadCommands();    // download

@@ -1,4 +1,6 @@
 // glifora-cli: the font library from the command line.
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,14 +8,16 @@
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/help.hpp"
+#include "library/kutuphane.hpp"
 
 namespace {
 
 std::vector<glifora::cli::Command> allCommands() {
   using namespace glifora::cli;
   std::vector<Command> commands;
-  for (auto group : {folderCommands, scanCommands, listCommands, activationCommands, documentCommands,
-                      findCommands, downloadCommands, catalogCommands, embeddingCommands, previewCommands}) {
+  for (auto group : {folderCommands, scanCommands, listCommands, activationCommands,
+                      collectionCommands, documentCommands, findCommands, downloadCommands,
+                      catalogCommands, embeddingCommands, previewCommands}) {
     for (Command& command : group()) commands.push_back(std::move(command));
   }
   return commands;
@@ -43,5 +47,12 @@ int main(int argc, char** argv) {
   }
   const int status = line.command->run(line.arguments);
   if (!std::cout.flush()) return fail("cannot write the output");
+  // How this run shared the library with other processes (stress runs).
+  if (const char* stats = std::getenv("GLIFORA_LOCK_STATS"); stats && *stats) {
+    const glifora::Kutuphane::KilitSayaci s = glifora::Kutuphane::shared().kilitSayaci();
+    std::cerr << "glifora-cli: lock: " << s.islem << " changes, " << s.catisma
+              << " found another process's change, waited "
+              << std::chrono::duration<double, std::milli>(s.bekleme).count() << " ms\n";
+  }
   return status;
 }

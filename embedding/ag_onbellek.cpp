@@ -5,8 +5,10 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/mapped_file.hpp"
+#include "library/kutuphane.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/regular_file.hpp"
+#include "platform/stored_file.hpp"
 #include "platform/utf8.hpp"
 
 namespace glifora {
@@ -29,7 +31,10 @@ void u32Ekle(std::string& out, std::uint32_t x) {
 }  // namespace
 
 AgOnbellek::AgOnbellek(fs::path url) : url_(std::move(url)) {
-  if (auto dosya = platform::MappedFile::open(url_.string(), true)) oku(dosya->bytes());
+  if (auto dosya = platform::readStoredFile(url_.string())) {
+    kimlik_ = dosya->identity;
+    oku(dosya->bytes);
+  }
 }
 
 AgOnbellek AgOnbellek::baytlardan(std::string_view baytlar) {
@@ -100,8 +105,19 @@ std::string AgOnbellek::baytlar() const {
 
 void AgOnbellek::kaydet(const std::set<std::string>* tut) {
   if (!degisti_) return;
+  // Other processes (the window, the command line) fill the same file: what
+  // they stored since it was read joins ours before ours is written. A key's
+  // vector is the same whoever computed it, so ours stand where both have one.
+  platform::FileLock kilit((url_.parent_path() / Kutuphane::KILIT).string());
+  const std::string yol = url_.string();
+  if (platform::fileIdentity(yol) != kimlik_) {
+    if (auto dosya = platform::readStoredFile(yol)) {
+      AgOnbellek diger = baytlardan(dosya->bytes);
+      for (auto& [anahtar, vektor] : diger.v_) v_.try_emplace(anahtar, std::move(vektor));
+    }
+  }
   if (tut) std::erase_if(v_, [&](const auto& girdi) { return !tut->contains(girdi.first); });
-  platform::writeFileAtomically(url_.string(), baytlar());
+  if (platform::writeFileAtomically(yol, baytlar())) kimlik_ = platform::fileIdentity(yol);
   degisti_ = false;
 }
 

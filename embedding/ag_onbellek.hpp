@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "library/kayitlar.hpp"
+#include "platform/stored_file.hpp"
 
 namespace glifora {
 
@@ -44,9 +46,10 @@ class AgOnbellek {
   void koy(std::string anahtar, Vektor vektor);
   bool degisti() const { return degisti_; }
 
-  // Writes the whole cache atomically when it changed since the last write;
-  // with `tut`, every entry whose key is not in it is dropped first. A failed
-  // write leaves the old file.
+  // Writes the whole cache atomically when it changed since the last write,
+  // under the support folder's file lock, keeping what other processes
+  // stored since; with `tut`, every entry whose key is not in it is dropped
+  // first. A failed write leaves the old file.
   void kaydet(const std::set<std::string>* tut = nullptr);
   // The file's bytes for the current entries.
   std::string baytlar() const;
@@ -57,6 +60,7 @@ class AgOnbellek {
 
   std::unordered_map<std::string, Vektor> v_;
   std::filesystem::path url_;
+  std::optional<platform::FileIdentity> kimlik_;  // of the file as last read or written
   bool degisti_ = false;
 };
 

@@ -94,6 +94,29 @@ TEST(AgOnbellek, AForeignFileIsReplacedOnTheNextWriteAndAnUnchangedCacheWritesNo
   EXPECT_NE(geri.bul("b"), nullptr);
 }
 
+// Two processes filling the cache at once (the window and the command line):
+// each write keeps what the other stored since, and `tut` still drops what
+// the writer no longer wants.
+TEST(AgOnbellek, AWriteKeepsWhatAnotherProcessStoredSince) {
+  test::GeciciEv ev;
+  const fs::path yol = ev.klasor("destek") / "agvektor.bin";
+  AgOnbellek pencere(yol), komut(yol);
+  komut.koy("b", vektor(2));
+  komut.kaydet();
+  pencere.koy("a", vektor(1));
+  pencere.kaydet();
+  AgOnbellek okunan(yol);
+  EXPECT_EQ(okunan.v().size(), 2u);
+  ASSERT_TRUE(okunan.bul("b"));
+  EXPECT_EQ(okunan.bul("b")->front(), 2);
+
+  komut.koy("c", vektor(3));
+  const std::set<std::string> tut = {"a", "c"};
+  komut.kaydet(&tut);
+  EXPECT_EQ(AgOnbellek(yol).v().size(), 2u);
+  EXPECT_FALSE(AgOnbellek(yol).bul("b"));
+}
+
 TEST(AgOnbellek, AFaceKeyFollowsTheFileSizeNotItsTime) {
   test::GeciciEv ev;
   const fs::path font = ev.klasor("fontlar") / "A.ttf";

@@ -7,6 +7,7 @@
 // activated by sharing its entry, and the file is released only when its last
 // entry goes.
 #include <algorithm>
+#include <map>
 #include <system_error>
 #include <unordered_map>
 
@@ -54,9 +55,40 @@ bool Kutuphane::aileStilSistemde(const std::string& aile, const std::string& sti
   return false;
 }
 
+void Kutuphane::oturumuEsle() {
+  // Real path of each registered entry's file → the path the entry holds.
+  std::map<std::string, std::string> tutulan;
+  for (const auto& [id, e] : *etkin_) {
+    if (e.yontem == KAYIT) tutulan.emplace(gercekYol(e.yol), e.yol);
+  }
+  bool degisti = false;
+  std::set<std::string> bagli;
+  for (const std::string& dosya : platform::registeredSessionFonts()) {
+    if (tutulan.count(dosya)) {
+      bagli.insert(dosya);
+    } else {
+      degisti |= platform::unregisterSessionFont(dosya, /*reload=*/false);
+    }
+  }
+  // An entry whose file cannot be linked now (its disk is away) keeps its
+  // place: only start-up reconciliation drops entries.
+  bool yapilandirildi = false;
+  for (const auto& [gercek, yol] : tutulan) {
+    // Registering a linked file again only writes fontconfig's file naming
+    // the session folder when that is missing; once is enough.
+    if (bagli.count(gercek) && yapilandirildi) continue;
+    yapilandirildi = true;
+    degisti |= platform::registerSessionFont(yol, /*reload=*/false) ==
+               platform::RegisterResult::registered;
+  }
+  // Another process's links are news to this process's fontconfig too.
+  if (degisti || (disaridan_ & ETKIN)) platform::reloadFontConfiguration();
+}
+
 Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
                                const std::optional<std::string>& zorla) {
-  std::lock_guard kilit(kilit_);
+  Islem islem(*this);
+  oturumuEsle();
   const std::string yontem = zorla.value_or(ayar_.yontem);
   const std::vector<Yuz>& yuzler = *yuzler_;
   auto gecerli = [&](std::int64_t id) {
@@ -193,7 +225,8 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
 }
 
 void Kutuphane::kapat(const std::optional<std::vector<std::int64_t>>& idler) {
-  std::lock_guard kilit(kilit_);
+  Islem islem(*this);
+  oturumuEsle();
   EtkinHaritasi etkin = *etkin_;
   std::vector<std::int64_t> hepsi;
   if (!idler) {
@@ -231,7 +264,7 @@ void Kutuphane::birak(const std::vector<Etkin>& kaldirilanlar) {
 }
 
 void Kutuphane::etkinleriToparla() {
-  std::lock_guard kilit(kilit_);
+  Islem islem(*this);
   etkinEsle();
   // Links to files that are gone go first: fontconfig keeps listing them
   // until their folder changes, which would pass them off as registered.

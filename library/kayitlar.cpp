@@ -187,7 +187,9 @@ std::string dizinMetni(const std::vector<Yuz>& yuzler) {
   return sonuc;
 }
 
-std::optional<std::vector<Yuz>> dizinOku(std::string_view metin) { return yuzDizisiOku(metin); }
+std::optional<std::vector<Yuz>> dizinOku(std::string_view metin, std::size_t kapasite) {
+  return yuzDizisiOku(metin, kapasite);
+}
 
 std::string etkinMetni(const EtkinHaritasi& etkin) {
   json j = json::object();

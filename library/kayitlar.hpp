@@ -85,7 +85,11 @@ Ayarlar ayarlarOku(const nlohmann::json&);
 // Whole stored files. Decoders return nothing when the text cannot be decoded
 // as a whole; keys of the active set that are not decimal integers are dropped.
 std::string dizinMetni(const std::vector<Yuz>&);
-std::optional<std::vector<Yuz>> dizinOku(std::string_view metin);
+// Bytes past the end of the index text that its parser may read.
+inline constexpr std::size_t DIZIN_DOLGUSU = 64;
+// `kapasite`: how many bytes may be read from `metin.data()` on (at least
+// DIZIN_DOLGUSU more than its size saves a copy of the text).
+std::optional<std::vector<Yuz>> dizinOku(std::string_view metin, std::size_t kapasite = 0);
 std::string etkinMetni(const EtkinHaritasi&);
 std::optional<EtkinHaritasi> etkinHaritasiOku(std::string_view metin);
 std::string ayarlarMetni(const Ayarlar&);

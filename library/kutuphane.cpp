@@ -2,8 +2,9 @@
 
 #include <ctime>
 #include <system_error>
+#include <utility>
 
-#include "platform/mapped_file.hpp"
+#include "library/dizin_okuyucu.hpp"
 #include "platform/mounts.hpp"
 #include "platform/parallel.hpp"
 #include "platform/places.hpp"
@@ -14,17 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const AYARLAR = "ayarlar.json";
-const char* const DIZIN = "dizin.json";
-const char* const ETKIN = "etkin.json";
-const char* const BAGLAMA = "baglama.json";
-
-// The whole file, or nothing when it is missing or unreadable. Our files are
-// only ever replaced by renaming, never shortened in place, so mapping them
-// is safe; the index runs to tens of megabytes and is read whole.
-std::optional<platform::MappedFile> dosyaOku(const fs::path& yol) {
-  return platform::MappedFile::open(yol.string(), /*populate=*/true);
-}
+const char* const AYARLAR_DOSYASI = "ayarlar.json";
+const char* const DIZIN_DOSYASI = "dizin.json";
+const char* const ETKIN_DOSYASI = "etkin.json";
+const char* const BAGLAMA_DOSYASI = "baglama.json";
+// In the order of `Kutuphane::Dosya`.
+const char* const DOSYA_ADLARI[] = {AYARLAR_DOSYASI, DIZIN_DOSYASI, ETKIN_DOSYASI,
+                                    BAGLAMA_DOSYASI};
 
 // True when `yol` is the folder `ust` or lies inside it.
 bool altinda(const std::string& yol, const std::string& ust) {
@@ -65,6 +62,23 @@ Kutuphane& Kutuphane::shared() {
   return ornek;
 }
 
+Kutuphane::Islem::Islem(Kutuphane& k) : k_(k), kilit_(k.kilit_) {
+  if (k_.islemDerinligi_++ > 0) return;
+  const auto bas = std::chrono::steady_clock::now();
+  // A support folder that cannot hold the lock file cannot take our writes
+  // either; the change then goes on as a single process would.
+  k_.dosyaKilidi_.emplace((k_.destek_ / KILIT).string());
+  k_.sayac_.bekleme += std::chrono::steady_clock::now() - bas;
+  ++k_.sayac_.islem;
+  k_.disaridan_ = k_.tazele();
+  k_.bildirilmemis_ |= k_.disaridan_;
+  if (k_.disaridan_) ++k_.sayac_.catisma;
+}
+
+Kutuphane::Islem::~Islem() {
+  if (--k_.islemDerinligi_ == 0) k_.dosyaKilidi_.reset();
+}
+
 Kutuphane::Kutuphane(Yerler yerler)
     : destek_(std::move(yerler.destek)),
       hedef_(std::move(yerler.hedef)),
@@ -77,31 +91,81 @@ Kutuphane::Kutuphane(Yerler yerler)
   }
   fs::create_directories(destek_, ec);
 
-  if (auto metin = dosyaOku(destek_ / AYARLAR)) {
-    if (auto ayar = ayarlarMetniOku(metin->bytes())) {
-      ayar_ = std::move(*ayar);
-    } else {
-      yedekle(AYARLAR);
-    }
-  }
-  if (auto metin = dosyaOku(destek_ / DIZIN)) {
-    if (auto yuzler = dizinOku(metin->bytes())) {
-      yuzler_ = std::make_shared<const std::vector<Yuz>>(std::move(*yuzler));
-    } else {
-      yedekle(DIZIN);
-    }
-  }
-  if (auto metin = dosyaOku(destek_ / ETKIN)) {
-    if (auto etkin = etkinHaritasiOku(metin->bytes())) {
-      etkin_ = std::make_shared<const EtkinHaritasi>(std::move(*etkin));
-    }
-  }
-  // Derived by every scan; an unreadable file only loses what it knew.
-  if (auto metin = dosyaOku(destek_ / BAGLAMA)) {
-    if (auto baglamalar = baglamaHaritasiOku(metin->bytes())) baglamalar_ = std::move(*baglamalar);
+  // Files are replaced whole by renaming, so reading needs no lock.
+  for (Dosya d : {Dosya::ayarlar, Dosya::dizin, Dosya::etkin, Dosya::baglama}) {
+    dosyaYukle(d, /*kurulus=*/true);
   }
   indeksle();
   ulasilamayanlariBul();
+}
+
+bool Kutuphane::dosyaYukle(Dosya dosya, bool kurulus) {
+  const std::size_t i = static_cast<std::size_t>(dosya);
+  const char* ad = DOSYA_ADLARI[i];
+  auto metin = platform::readStoredFile((destek_ / ad).string(), DIZIN_DOLGUSU);
+  kimlik_[i] = metin ? std::optional(metin->identity) : std::nullopt;
+  if (!metin) return false;
+  switch (dosya) {
+    case Dosya::ayarlar:
+      if (auto ayar = ayarlarMetniOku(metin->bytes)) {
+        ayar_ = std::move(*ayar);
+      } else {
+        yedekle(ad);
+        if (kurulus) ayar_ = Ayarlar();
+      }
+      break;
+    case Dosya::dizin:
+      if (auto yuzler = dizinOku(metin->bytes, metin->bytes.capacity())) {
+        yuzler_ = std::make_shared<const std::vector<Yuz>>(std::move(*yuzler));
+      } else {
+        yedekle(ad);
+        if (kurulus) yuzler_ = std::make_shared<const std::vector<Yuz>>();
+      }
+      break;
+    case Dosya::etkin:
+      // No backup: an undecodable active set starts empty.
+      if (auto etkin = etkinHaritasiOku(metin->bytes)) {
+        etkin_ = std::make_shared<const EtkinHaritasi>(std::move(*etkin));
+      } else {
+        etkin_ = std::make_shared<const EtkinHaritasi>();
+      }
+      break;
+    case Dosya::baglama:
+      // Derived by every scan; an unreadable file only loses what it knew.
+      if (auto baglamalar = baglamaHaritasiOku(metin->bytes)) baglamalar_ = std::move(*baglamalar);
+      break;
+  }
+  return true;
+}
+
+unsigned Kutuphane::tazele() {
+  std::lock_guard kilit(kilit_);
+  unsigned degisen = 0;
+  const Ayarlar onceki = ayar_;
+  for (Dosya d : {Dosya::ayarlar, Dosya::dizin, Dosya::etkin, Dosya::baglama}) {
+    const std::size_t i = static_cast<std::size_t>(d);
+    if (platform::fileIdentity((destek_ / DOSYA_ADLARI[i]).string()) == kimlik_[i]) continue;
+    if (!dosyaYukle(d, /*kurulus=*/false)) continue;
+    if (d == Dosya::dizin) degisen |= DIZIN;
+    if (d == Dosya::etkin) degisen |= ETKIN;
+  }
+  if (ayar_.son != onceki.son) degisen |= SON;
+  Ayarlar sonsuz = ayar_;
+  sonsuz.son = onceki.son;
+  if (sonsuz != onceki) degisen |= AYAR;
+  if (degisen & DIZIN) indeksle();
+  if (ayar_.klasorler != onceki.klasorler) ulasilamayanlariBul();
+  return degisen;
+}
+
+unsigned Kutuphane::disaridanYenile() {
+  std::lock_guard kilit(kilit_);
+  return tazele() | std::exchange(bildirilmemis_, 0);
+}
+
+Kutuphane::KilitSayaci Kutuphane::kilitSayaci() const {
+  std::lock_guard kilit(kilit_);
+  return sayac_;
 }
 
 Kutuphane::Anlik Kutuphane::anlik() const {
@@ -134,17 +198,17 @@ Ayarlar Kutuphane::ayarAnlik() const {
 }
 
 void Kutuphane::ayarDegistir(const std::function<void(Ayarlar&)>& degistir) {
-  std::lock_guard kilit(kilit_);
+  Islem islem(*this);
   degistir(ayar_);
   ayarKaydet();
 }
 
 void Kutuphane::ayarKaydet() {
-  std::lock_guard kilit(kilit_);
-  yaz(AYARLAR, ayarlarMetni(ayar_));
+  Islem islem(*this);
+  yaz(AYARLAR_DOSYASI, ayarlarMetni(ayar_));
 }
 
-void Kutuphane::etkinKaydet() { yaz(ETKIN, etkinMetni(*etkin_)); }
+void Kutuphane::etkinKaydet() { yaz(ETKIN_DOSYASI, etkinMetni(*etkin_)); }
 
 void Kutuphane::dizinKaydet() {
   std::shared_ptr<const std::vector<Yuz>> yuzler;
@@ -152,10 +216,10 @@ void Kutuphane::dizinKaydet() {
     std::lock_guard kilit(kilit_);
     yuzler = yuzler_;
   }
-  yaz(DIZIN, dizinMetni(*yuzler));
+  yaz(DIZIN_DOSYASI, dizinMetni(*yuzler));
 }
 
-void Kutuphane::baglamaKaydet() { yaz(BAGLAMA, baglamaMetni(baglamalar_)); }
+void Kutuphane::baglamaKaydet() { yaz(BAGLAMA_DOSYASI, baglamaMetni(baglamalar_)); }
 
 void Kutuphane::ulasilamayanlariBul() {
   std::vector<std::string> klasorler;
@@ -217,7 +281,13 @@ void Kutuphane::yedekle(const std::string& dosyaAdi) {
 }
 
 bool Kutuphane::yaz(const std::string& dosyaAdi, std::string_view icerik) {
-  return platform::writeFileAtomically((destek_ / dosyaAdi).string(), icerik);
+  const std::string yol = (destek_ / dosyaAdi).string();
+  if (!platform::writeFileAtomically(yol, icerik)) return false;
+  // What this process wrote is what it holds: the next refresh skips it.
+  for (std::size_t i = 0; i < DOSYA_SAYISI; ++i) {
+    if (dosyaAdi == DOSYA_ADLARI[i]) kimlik_[i] = platform::fileIdentity(yol);
+  }
+  return true;
 }
 
 }  // namespace glifora

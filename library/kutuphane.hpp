@@ -8,8 +8,21 @@
 //
 // Locks: `kilit` (recursive) guards all state; `taramaKilidi` serialises scans
 // and is always taken before `kilit`.
+//
+// Several processes share one support folder (the window, the command line,
+// the login item, document runs). Every change of the stored files is a
+// short transaction (`Islem`): with `kilit` held, take the support folder's
+// file lock, read again every stored file another process replaced since this
+// one last read it, apply the change to that, write, let go. The file lock is
+// the innermost lock: it is only ever taken with `kilit` held, and nothing
+// waits for `kilit` or `taramaKilidi` while holding it. It is never held
+// across slow work of a scan (reading font files), only across the
+// read-modify-write of the stored files and the session links that mirror
+// the active set.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +37,8 @@
 
 #include "library/ad_indeksi.hpp"
 #include "library/kayitlar.hpp"
+#include "platform/file_lock.hpp"
+#include "platform/stored_file.hpp"
 
 namespace glifora {
 
@@ -41,6 +56,20 @@ class Kutuphane {
   // 3: style classes from the learned classifier; records stored by an
   // earlier version are read again so they get them.
   static constexpr int DIZIN_SURUM = 3;
+  // The lock file in the support folder that every writer of it holds.
+  static constexpr const char* KILIT = "kilit";
+
+  // What another process changed (bits of `disaridanYenile`): the settings
+  // beyond the recent families, the index, the active set, the recent
+  // families (which every activation changes).
+  enum Degisen : unsigned { AYAR = 1, DIZIN = 2, ETKIN = 4, SON = 8 };
+
+  // How the file lock went in this process (diagnostics and benchmarks).
+  struct KilitSayaci {
+    std::int64_t islem = 0;       // transactions
+    std::int64_t catisma = 0;     // transactions that found another process's change
+    std::chrono::nanoseconds bekleme{0};  // waiting for the file lock
+  };
 
   // Where the library keeps its files.
   struct Yerler {
@@ -103,6 +132,13 @@ class Kutuphane {
   void ayarDegistir(const std::function<void(Ayarlar&)>& degistir);
   void ayarKaydet();
   void ulasilamayanlariBul();
+  // Reads again what another process changed since this one last read or
+  // wrote: the stored files are compared by identity (one stat each), so an
+  // unchanged folder costs next to nothing and this process's own writes
+  // never count. Returns the `Degisen` bits of what changed since the last
+  // call, including what this process's own changes read in first.
+  unsigned disaridanYenile();
+  KilitSayaci kilitSayaci() const;
 
   // Ids under a lower-cased PostScript or full name, and under a loose key;
   // empty when none.
@@ -156,6 +192,36 @@ class Kutuphane {
   static std::string kucukHarf(std::string_view metin);
 
  private:
+  // A change of the stored files: `kilit`, the support folder's file lock and
+  // the newest stored state, for as long as the object lives. Nested
+  // transactions of one thread share the outermost one's file lock (a second
+  // flock of the same file from this process would wait for itself).
+  class Islem {
+   public:
+    explicit Islem(Kutuphane& k);
+    ~Islem();
+    Islem(const Islem&) = delete;
+    Islem& operator=(const Islem&) = delete;
+
+   private:
+    Kutuphane& k_;
+    std::lock_guard<std::recursive_mutex> kilit_;
+  };
+  enum class Dosya { ayarlar, dizin, etkin, baglama };
+  static constexpr std::size_t DOSYA_SAYISI = 4;
+
+  // Under `kilit`: reads every stored file whose identity differs from the
+  // one last read or written; returns the `Degisen` bits.
+  unsigned tazele();
+  // Reads one stored file into the state; false when it is missing (the
+  // state is kept). A damaged file is set aside; at construction the
+  // defaults stand, later the state held so far does.
+  bool dosyaYukle(Dosya dosya, bool kurulus);
+  // Under an `Islem`: makes the session links match the "kayit" entries of
+  // the active set (a process may have died between the two) and brings
+  // this process's fontconfig up to date when anything changed or another
+  // process changed the active set.
+  void oturumuEsle();
   void indeksle();
   // Under `kilit`: unregisters or deletes the file of each removed entry that
   // no remaining entry still holds.
@@ -172,6 +238,15 @@ class Kutuphane {
 
   mutable std::recursive_mutex kilit_;
   std::mutex taramaKilidi_;
+  // The file lock while an `Islem` runs; nested transactions share it.
+  std::optional<platform::FileLock> dosyaKilidi_;
+  int islemDerinligi_ = 0;
+  unsigned disaridan_ = 0;  // what the current transaction found changed
+  unsigned bildirilmemis_ = 0;  // found by transactions, not yet told by `disaridanYenile`
+  KilitSayaci sayac_;
+  // Identity of each stored file as last read or written by this process;
+  // nothing when it was missing.
+  std::array<std::optional<platform::FileIdentity>, DOSYA_SAYISI> kimlik_;
 
   Ayarlar ayar_;
   std::shared_ptr<const std::vector<Yuz>> yuzler_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -143,7 +144,9 @@ TEST(Kutuphane, WritesAreAtomicAndLeaveNoTemporaryFiles) {
   for (int i = 0; i < 5; ++i) k.ayarDegistir([&](Ayarlar& a) { a.yildiz.push_back(std::to_string(i)); });
   std::vector<std::string> adlar;
   for (const auto& g : fs::directory_iterator(ev.destek())) adlar.push_back(g.path().filename());
-  EXPECT_EQ(adlar, std::vector<std::string>{"ayarlar.json"});
+  std::sort(adlar.begin(), adlar.end());
+  // Beside the settings only the lock file that every writer holds.
+  EXPECT_EQ(adlar, (std::vector<std::string>{"ayarlar.json", Kutuphane::KILIT}));
   Kutuphane yeniden(ev.yerler());
   EXPECT_EQ(yeniden.ayarAnlik().yildiz.size(), 5u);
 }

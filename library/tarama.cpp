@@ -77,6 +77,47 @@ void yuru(const fs::path& klasor, const std::string& kok, std::vector<Aday>& dos
 
 std::string yuzAnahtari(const Yuz& y) { return y.yol + '\x01' + y.ps + '\x01' + y.stil; }
 
+// The new index: every old face in id order (with fresh data when a file
+// still holds it, as a tombstone when it is gone, as it was when its folder
+// is unreachable), then the faces that are new.
+std::shared_ptr<const std::vector<Yuz>> birlestir(const std::vector<Yuz>& eskiler,
+                                                  const std::vector<Yuz>& yeniler,
+                                                  const std::set<std::string>& ulasilamayan) {
+  std::unordered_map<std::string, std::size_t> anahtarlar;
+  anahtarlar.reserve(yeniler.size());
+  for (std::size_t i = 0; i < yeniler.size(); ++i) anahtarlar[yuzAnahtari(yeniler[i])] = i;
+
+  std::vector<const Yuz*> sirali;
+  sirali.reserve(eskiler.size());
+  for (const Yuz& y : eskiler) sirali.push_back(&y);
+  std::stable_sort(sirali.begin(), sirali.end(),
+                   [](const Yuz* a, const Yuz* b) { return a->id < b->id; });
+
+  auto birlesik = std::make_shared<std::vector<Yuz>>();
+  birlesik->reserve(eskiler.size() + yeniler.size());
+  for (const Yuz* eski : sirali) {
+    auto it = anahtarlar.find(yuzAnahtari(*eski));
+    Yuz y;
+    if (it != anahtarlar.end()) {
+      y = yeniler[it->second];
+      anahtarlar.erase(it);
+    } else {
+      y = *eski;
+      if (y.olu() || !ulasilamayan.count(y.kok)) y.silindi = true;
+    }
+    y.id = static_cast<std::int64_t>(birlesik->size());
+    birlesik->push_back(std::move(y));
+  }
+  // Faces sharing a key that no old face took are all appended.
+  for (const Yuz& yeni : yeniler) {
+    if (!anahtarlar.count(yuzAnahtari(yeni))) continue;
+    Yuz y = yeni;
+    y.id = static_cast<std::int64_t>(birlesik->size());
+    birlesik->push_back(std::move(y));
+  }
+  return birlesik;
+}
+
 struct DosyaSonucu {
   OkunanDosya okunan;  // a reused file's records carry their stored class as confidence
   bool okunamadi = false;
@@ -86,6 +127,8 @@ struct DosyaSonucu {
 
 void Kutuphane::tara(const Ilerleme& ilerleme) {
   std::lock_guard taramaKilidi(taramaKilidi_);
+  // The folders and the index as other processes left them.
+  disaridanYenile();
   ulasilamayanlariBul();
 
   std::shared_ptr<const std::vector<Yuz>> eskiler;
@@ -189,49 +232,18 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
   // One class per family, "yazi?" included: the faces' confidence decides.
   aileTurleriniBelirle(yeniler, guven);
 
-  std::unordered_map<std::string, std::size_t> anahtarlar;
-  anahtarlar.reserve(yeniler.size());
-  for (std::size_t i = 0; i < yeniler.size(); ++i) anahtarlar[yuzAnahtari(yeniler[i])] = i;
-
-  std::vector<const Yuz*> sirali;
-  sirali.reserve(eskiler->size());
-  for (const Yuz& y : *eskiler) sirali.push_back(&y);
-  std::stable_sort(sirali.begin(), sirali.end(),
-                   [](const Yuz* a, const Yuz* b) { return a->id < b->id; });
-
-  auto birlesik = std::make_shared<std::vector<Yuz>>();
-  birlesik->reserve(eskiler->size() + yeniler.size());
-  for (const Yuz* eski : sirali) {
-    auto it = anahtarlar.find(yuzAnahtari(*eski));
-    Yuz y;
-    if (it != anahtarlar.end()) {
-      y = yeniler[it->second];
-      anahtarlar.erase(it);
-    } else {
-      y = *eski;
-      if (y.olu() || !ulasilamayan.count(y.kok)) y.silindi = true;
-    }
-    y.id = static_cast<std::int64_t>(birlesik->size());
-    birlesik->push_back(std::move(y));
-  }
-  // Faces sharing a key that no old face took are all appended.
-  for (Yuz& y : yeniler) {
-    if (!anahtarlar.count(yuzAnahtari(y))) continue;
-    y.id = static_cast<std::int64_t>(birlesik->size());
-    birlesik->push_back(std::move(y));
-  }
-
-  {
-    std::lock_guard kilit(kilit_);
-    yuzler_ = std::move(birlesik);
-    okunamayan_ = std::move(okunamayan);
-    indeksle();
-    etkinEsle();
-    etkinKaydet();
-    if (baglamalar != baglamalar_) {
-      baglamalar_ = std::move(baglamalar);
-      baglamaKaydet();
-    }
+  // Another process may have stored an index of its own while the files
+  // were read; the faces read here are then merged into that one instead.
+  Islem islem(*this);
+  yuzler_ = birlestir(*yuzler_, yeniler, ulasilamayan);
+  okunamayan_ = std::move(okunamayan);
+  indeksle();
+  // Entries move to new ids with their files; the session links stay as they are.
+  etkinEsle();
+  etkinKaydet();
+  if (baglamalar != baglamalar_) {
+    baglamalar_ = std::move(baglamalar);
+    baglamaKaydet();
   }
   dizinKaydet();
   yaz(DIZIN_SURUM_DOSYASI, std::to_string(DIZIN_SURUM));

@@ -1192,6 +1192,13 @@ const OLAYLAR = {
   yenile(d) {
     dizinUygula(d);
   },
+  // Another program (the command line, a document run) changed the active set.
+  etkin(p) {
+    if (!p || typeof p !== 'object' || !diziMi(p.etkin)) return;
+    S.etkin = new Set(p.etkin.filter(Number.isInteger));
+    if (diziMi(p.son) && S.ayar) S.ayar.son = dizeler(p.son);
+    etkinDegisti();
+  },
   tarama(p) {
     const c = sayiCifti(p);
     if (!c) return;

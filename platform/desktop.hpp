@@ -68,6 +68,10 @@ void openUri(const std::string& uri);
 // Calls `mounted` whenever the system's mount table changes (a disk, a share
 // or any other file system mounted or unmounted), for the rest of the run.
 void watchVolumeMounts(std::function<void()> mounted);
+// Calls `changed` on the main thread whenever an entry of the folder is
+// created, replaced, changed or removed, for the rest of the run; nothing
+// happens when the folder cannot be watched.
+void watchFolder(const std::string& folder, std::function<void()> changed);
 
 // The login item: an XDG autostart entry in $XDG_CONFIG_HOME/autostart.
 // `command` is the program and its arguments, quoted as the entry needs.
