@@ -273,11 +273,16 @@ void Uygulama::pencereKapandi() {
 
 void Uygulama::arkaTara(std::function<void()> bitti) {
   std::thread([this, bitti = std::move(bitti)] {
-    k.tara([this](std::int64_t yapilan, std::int64_t toplam) {
-      platform::runOnMain([this, yapilan, toplam] {
-        olay("tarama", json({{"bitti", yapilan}, {"toplam", toplam}}));
+    // A scan that throws (memory, a file system that misbehaves) still ends
+    // as a scan: the page gets the index as it stands.
+    try {
+      k.tara([this](std::int64_t yapilan, std::int64_t toplam) {
+        platform::runOnMain([this, yapilan, toplam] {
+          olay("tarama", json({{"bitti", yapilan}, {"toplam", toplam}}));
+        });
       });
-    });
+    } catch (...) {
+    }
     platform::runOnMain([this, bitti] {
       if (bitti) {
         bitti();
@@ -295,14 +300,19 @@ void Uygulama::agHazirla() {
   std::thread([this, yuzler = anlik.yuzler] {
     // At most one report per 0.3 s reaches the page, and always the last.
     auto son = std::chrono::steady_clock::time_point::min();
-    BuFont::shared().agHazirla(*yuzler, [this, &son](std::int64_t bitti, std::int64_t toplam) {
-      const auto simdi = std::chrono::steady_clock::now();
-      if (bitti < toplam && simdi - son <= AG_RAPOR_ARALIGI) return;
-      son = simdi;
-      platform::runOnMain([this, bitti, toplam] {
-        olay("agHazirlik", json({{"bitti", bitti}, {"toplam", toplam}}));
+    try {
+      BuFont::shared().agHazirla(*yuzler, [this, &son](std::int64_t bitti, std::int64_t toplam) {
+        const auto simdi = std::chrono::steady_clock::now();
+        if (bitti < toplam && simdi - son <= AG_RAPOR_ARALIGI) return;
+        son = simdi;
+        platform::runOnMain([this, bitti, toplam] {
+          olay("agHazirlik", json({{"bitti", bitti}, {"toplam", toplam}}));
+        });
       });
-    });
+    } catch (...) {
+      // Preparation is a cache filled ahead of searches; a search computes
+      // what it lacks, so a failed run only stops here.
+    }
   }).detach();
 }
 
@@ -326,7 +336,13 @@ void Uygulama::dosyalariIsle(std::vector<std::string> dosyalar, bool pencereden,
   // library's locks keep it apart from scans and other batches.
   std::thread([this, belgeler = std::move(belgeler), pencereden, adobede] {
     nlohmann::json sonuclar = nlohmann::json::array();
-    for (const std::string& belge : belgeler) sonuclar.push_back(belgeSonucu(k, belge, true));
+    for (const std::string& belge : belgeler) {
+      try {
+        sonuclar.push_back(belgeSonucu(k, belge, true));
+      } catch (...) {
+        sonuclar.push_back({{"dosya", belge}, {"hata", BELGE_OKUNAMADI}});
+      }
+    }
     platform::runOnMain([this, belgeler, sonuclar = std::move(sonuclar), pencereden, adobede] {
       belgelerIslendi(belgeler, sonuclar, pencereden, adobede);
     });
