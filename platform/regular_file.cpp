@@ -142,7 +142,7 @@ int StagedFiles::add(const std::string& target) {
   Temporary temporary = createTemporary(std::filesystem::path(target).parent_path());
   if (!temporary.fd) return -1;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(temporary.fd.get(), st.st_mode & 07777);
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(temporary.fd.get(), st.st_mode & 0777);
   staged_.push_back({std::move(temporary.fd), std::move(temporary.path), target});
   return staged_.back().fd.get();
 }

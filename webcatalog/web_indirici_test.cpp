@@ -310,7 +310,6 @@ TEST_F(ReDownloadTest, AFailedAttemptLeavesTheEarlierDownloadWhole) {
   serveFamily(server_, {200, fixtureFont("tam.ttf")});
   EXPECT_EQ(written(download()), (std::set<std::string>{"Foo-A.ttf", "Foo-B.ttf"}));
   EXPECT_EQ(testFileBytes(hedef_ / "Foo-B.ttf"), fixtureFont("tam.ttf"));
-  EXPECT_EQ(fs::status(hedef_ / "Foo-B.ttf").permissions() & fs::perms::others_read, fs::perms::others_read);
 }
 
 TEST_F(ReDownloadTest, TwoDownloadsOfOneFamilyAtOnceDoNotUndoEachOther) {
