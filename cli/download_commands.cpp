@@ -57,8 +57,10 @@ std::vector<Command> downloadCommands() {
                   "font files and licence texts go to \"Google Fonts/FAMILY\" in the first\n"
                   "reachable library folder; the static cuts are taken when the family has\n"
                   "them. Prints the files written, scans, and prints the ids of the\n"
-                  "family's faces (\"ids: 41 42\") for 'glifora-cli activate'. A download\n"
-                  "that fails part-way removes the files it wrote and exits with 1.",
+                  "family's faces (\"ids: 41 42\") for 'glifora-cli activate'. The files\n"
+                  "take their places together once all have arrived: a download that fails\n"
+                  "part-way exits with 1 and leaves the files of an earlier download as\n"
+                  "they were. Downloads of one family, from here or the window, take turns.",
        .minOperands = 1,
        .maxOperands = 1,
        .run = download},

@@ -68,6 +68,8 @@ function webOku(liste) {
     link: typeof w.link === 'string' ? w.link : '',
     // The download's course: null, 'iniyor', 'indi' or 'hata'.
     indirme: null,
+    // A family already in the library is downloaded again only once asked twice.
+    yenidenSor: false,
     hata: '',
     idler: [],
     tarama: null,
@@ -369,13 +371,20 @@ export class Bulucu {
         el('span', { class: 'bf-puan', title: t('bfPuan'), text: yuzde(w.puan) })),
       el('div', { class: 'bf-eylemler' },
         sayfa ? el('button', { class: 'dugme-ince', dataset: { eylem: 'webAc', w: i, odak: `web-${i}-ac` }, text: t('bfSayfa'), 'aria-label': `${w.aile}: ${t('bfSayfa')}` }) : null,
-        indirilebilir && w.indirme !== 'indi' ? el('button', {
+        indirilebilir && w.indirme !== 'indi' && !w.yenidenSor ? el('button', {
           class: 'dugme-ince bf-indir',
           disabled: w.indirme === 'iniyor',
-          dataset: { eylem: 'webIndir', w: i, odak: `web-${i}-indir` },
-          text: w.indirme === 'iniyor' ? t('bfIniyor') : t('bfIndir'),
-          'aria-label': `${w.aile}: ${t('bfIndir')}`,
+          // A family the library has is not offered as a plain download.
+          dataset: { eylem: w.var && w.indirme !== 'iniyor' ? 'webYenidenSor' : 'webIndir', w: i, odak: `web-${i}-indir` },
+          text: w.indirme === 'iniyor' ? t('bfIniyor') : w.var ? t('bfYenidenIndir') : t('bfIndir'),
+          'aria-label': `${w.aile}: ${w.var ? t('bfYenidenIndir') : t('bfIndir')}`,
         }) : null));
+    if (w.yenidenSor) {
+      li.append(el('div', { class: 'bf-yeniden', role: 'group', 'aria-label': w.aile },
+        el('span', { text: t('bfZatenVar') }),
+        el('button', { class: 'dugme-ince', dataset: { eylem: 'webIndir', w: i, odak: `web-${i}-yeniden` }, text: t('bfYinedeIndir') }),
+        el('button', { class: 'dugme-ince', dataset: { eylem: 'webYenidenVazgec', w: i, odak: `web-${i}-vazgec` }, text: t('vazgec') })));
+    }
     if (w.indirme === 'iniyor') {
       const tr = w.tarama;
       const oran = tr && tr.toplam > 0 ? Math.min(1, tr.bitti / tr.toplam) : 0;
@@ -446,13 +455,25 @@ export class Bulucu {
     if (!w) return;
     if (eylem === 'webAc') istek('webAc', { adres: webSayfasi(w) }).catch((h) => this.hataGoster(h.message));
     else if (eylem === 'webIndir') this.indir(w);
+    else if (eylem === 'webYenidenSor' || eylem === 'webYenidenVazgec') this.yenidenSor(w, eylem === 'webYenidenSor');
     else if (eylem === 'hepsiniAc') this.acIstek(w.idler.slice());
   }
 
   // ------------------------------------------------------------ downloads
 
+  // Asks whether a family the library has should be downloaded again, or
+  // takes the question back; the focus goes to the question's answer.
+  yenidenSor(w, sor) {
+    w.yenidenSor = sor;
+    const i = this.sonuc.web.indexOf(w);
+    this.listeleriCiz();
+    const sonra = this.pencere.querySelector(`[data-odak="web-${i}-${sor ? 'yeniden' : 'indir'}"]`);
+    if (sonra) sonra.focus();
+  }
+
   async indir(w) {
     if (w.indirme === 'iniyor') return;
+    w.yenidenSor = false;
     w.indirme = 'iniyor';
     w.tarama = null;
     w.hata = '';

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/places.hpp"
+#include "platform/regular_file.hpp"
 
 namespace glifora::platform {
 namespace fs = std::filesystem;
@@ -19,20 +20,11 @@ std::optional<std::string> readWhole(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Written beside the target and renamed over it, so that the desktop never
-// reads half a file.
+// Written atomically, so that the desktop never reads half a file.
 bool writeWhole(const fs::path& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!(out << text) || !out.flush()) return false;
-  }
-  fs::rename(tmp, path, ec);
-  if (ec) fs::remove(tmp, ec);
-  return !ec;
+  return writeFileAtomically(path.string(), text);
 }
 
 void runQuietly(const char* tool, const fs::path& folder) {

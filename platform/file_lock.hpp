@@ -11,7 +11,8 @@ namespace glifora::platform {
 
 // Holds the lock on `path` (created when missing) for its lifetime. Waits for
 // another holder to let go; an object that could not open or lock the file
-// holds nothing and says so through `held()`.
+// holds nothing and says so through `held()`. A holder may remove the lock
+// file while it holds it; a waiter then locks the file made anew.
 class FileLock {
  public:
   explicit FileLock(const std::string& path);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace glifora::platform {
@@ -55,6 +56,42 @@ TEST(FileLock, SerialisesProcessesAndDiesWithItsHolder) {
   EXPECT_TRUE(FileLock(lock).held());
 
   EXPECT_FALSE(FileLock((dir / "missing" / "lock").string()).held());
+  fs::remove_all(dir);
+}
+
+// A holder that removes the lock file before letting go (as a download does
+// with its family folder's) still passes the lock on: the waiter and a
+// newcomer, which makes the file anew, never hold it at once.
+TEST(FileLock, ARemovedLockFileIsMadeAnewAndStillSerialises) {
+  const fs::path dir = fs::temp_directory_path() / ("file-lock-removed-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string lock = (dir / "lock").string(), log = (dir / "log").string();
+  auto appendSlowly = [&](char mark) {
+    for (int i = 0; i < 5; ++i) {
+      std::ofstream(log, std::ios::app) << mark;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+
+  auto first = std::make_unique<FileLock>(lock);
+  ASSERT_TRUE(first->held());
+  std::thread waiter([&] {
+    FileLock held(lock);
+    EXPECT_TRUE(held.held());
+    appendSlowly('w');
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  fs::remove(lock);
+  first.reset();
+  {
+    FileLock newcomer(lock);
+    EXPECT_TRUE(newcomer.held());
+    appendSlowly('n');
+  }
+  waiter.join();
+  std::string marks;
+  std::getline(std::ifstream(log), marks);
+  EXPECT_TRUE(marks == "wwwwwnnnnn" || marks == "nnnnnwwwww") << marks;
   fs::remove_all(dir);
 }
 

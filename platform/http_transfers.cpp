@@ -64,6 +64,18 @@ std::size_t receive(char* data, std::size_t, std::size_t size, void* context) {
   return size;
 }
 
+// Called before each request of a transfer is sent, the first and every
+// redirect; refusing aborts the transfer before anything reaches the host.
+int checkHop(void* context, char*, char*, int, int) {
+  const Transfer& transfer = *static_cast<Transfer*>(context);
+  char* current = nullptr;
+  curl_easy_getinfo(transfer.easy.get(), CURLINFO_EFFECTIVE_URL, &current);
+  const std::optional<UrlParts> hop = current ? parseUrl(current) : std::nullopt;
+  const bool ok = hop && allowedUrl(current) &&
+                  (transfer.get->host.empty() || hop->host == transfer.get->host);
+  return ok ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 long wholeSeconds(std::chrono::milliseconds duration) {
   return std::max<long>(1, static_cast<long>((duration.count() + 999) / 1000));
 }
@@ -76,7 +88,12 @@ Easy makeEasy(Transfer& transfer, const HttpLimits& limits) {
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  // A loopback test server may redirect to itself over plain http; the hop
+  // check keeps such redirects on loopback.
+  const std::optional<UrlParts> start = parseUrl(transfer.get->url);
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, start && start->scheme == "http" ? "http,https" : "https");
+  curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, checkHop);
+  curl_easy_setopt(e, CURLOPT_PREREQDATA, &transfer);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_USERAGENT, "Glifora");

@@ -2,7 +2,9 @@
 // the calling thread, each bounded in size and time.
 //
 // Only https is spoken, except plain http to a loopback address (a local test
-// server); redirects may only lead to https. A body larger than its bound, a
+// server). Every redirect is checked before its request is sent: from https
+// it may only lead to https, from a loopback server only to loopback or
+// https, and a get bound to a host never leaves that host. A body larger than its bound, a
 // connection that stays silent for too long and a transfer that runs past its
 // whole-time bound all end as incomplete, so a server that never answers or
 // never stops cannot hang the caller or fill the disk.
@@ -30,6 +32,7 @@ struct HttpGet {
   std::string url;
   std::uint64_t maxBytes = 0;  // a longer body makes the transfer incomplete
   int bodyFd = -1;             // the body is written here when >= 0, else kept in `body`
+  std::string host;            // when not empty, the only host the get and its redirects may reach
 };
 
 struct HttpReply {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,45 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   return true;
 }
 
+// A new hidden file in `folder` for bytes on their way to another name:
+// dot-prefixed and without a font extension, so that neither fontconfig nor
+// a scan takes the half-written file for a font. The umask applies to the
+// usual 0666. Empty when no file can be made there.
+struct Temporary {
+  FileDescriptor fd;
+  std::string path;
+};
+
+Temporary createTemporary(const std::filesystem::path& folder) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::filesystem::path base = folder.empty() ? "." : folder;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".glifora-";
+    for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    std::string path = (base / name).string();
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    if (fd) return {std::move(fd), std::move(path)};
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+// Flushes the bytes to disk and closes; false when either fails (network file
+// systems may report a failed write only when closing).
+bool flushAndClose(FileDescriptor& fd) {
+  const bool synced = ::fsync(fd.get()) == 0;
+  const bool closed = ::close(fd.release()) == 0;
+  return synced && closed;
+}
+
+// Makes renames in `folder` survive a crash; file systems that cannot sync a
+// folder are no reason to fail.
+void syncFolder(const std::filesystem::path& folder) {
+  FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
+}
+
 }  // namespace
 
 FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
@@ -84,31 +125,55 @@ bool copyToNewFile(const std::string& source, const std::string& target) {
   const FileDescriptor in = openRegularFile(source);
   struct stat st {};
   if (!in || ::fstat(in.get(), &st) != 0) return false;
-  // Dot-prefixed and without a font extension: fontconfig skips hidden
-  // names, so the half-written file is never taken for a font.
-  std::filesystem::path folder = std::filesystem::path(target).parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temporary = (folder / ".glifora-copy-XXXXXX").string();
-  const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (out < 0) return false;
-  bool ok = copyBytes(in.get(), out) && ::fchmod(out, st.st_mode & 0777) == 0 &&
-            ::fsync(out) == 0;
-  // Network file systems may report a failed write only when closing.
-  ok = ::close(out) == 0 && ok;
-  ok = ok && renameNoReplace(temporary, target);
-  if (!ok) ::unlink(temporary.c_str());
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  Temporary temporary = createTemporary(folder);
+  if (!temporary.fd) return false;
+  bool ok = copyBytes(in.get(), temporary.fd.get()) && ::fchmod(temporary.fd.get(), st.st_mode & 0777) == 0;
+  ok = flushAndClose(temporary.fd) && ok;
+  ok = ok && renameNoReplace(temporary.path, target);
+  if (!ok) ::unlink(temporary.path.c_str());
+  if (ok) syncFolder(folder);
   return ok;
 }
 
-bool writeFileAtomically(const std::string& target, std::string_view bytes) {
-  std::string temporary = target + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
+StagedFiles::~StagedFiles() { discard(); }
+
+int StagedFiles::add(const std::string& target) {
+  Temporary temporary = createTemporary(std::filesystem::path(target).parent_path());
+  if (!temporary.fd) return -1;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(temporary.fd.get(), st.st_mode & 0777);
+  staged_.push_back({std::move(temporary.fd), std::move(temporary.path), target});
+  return staged_.back().fd.get();
+}
+
+bool StagedFiles::commit() {
+  bool ok = true;
+  for (Staged& file : staged_) ok = flushAndClose(file.fd) && ok;
+  std::set<std::filesystem::path> folders;
+  for (Staged& file : staged_) {
+    if (!ok) break;
+    ok = ::rename(file.temporary.c_str(), file.target.c_str()) == 0;
+    if (!ok) break;
+    file.temporary.clear();
+    folders.insert(std::filesystem::path(file.target).parent_path());
+  }
+  for (const std::filesystem::path& folder : folders) syncFolder(folder);
+  discard();
   return ok;
+}
+
+void StagedFiles::discard() {
+  for (Staged& file : staged_) {
+    if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  }
+  staged_.clear();
+}
+
+bool writeFileAtomically(const std::string& target, std::string_view bytes) {
+  StagedFiles file;
+  const int fd = file.add(target);
+  return fd >= 0 && writeAll(fd, bytes.data(), bytes.size()) && file.commit();
 }
 
 }  // namespace glifora::platform

@@ -10,6 +10,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace glifora::platform {
 
@@ -26,6 +28,8 @@ class FileDescriptor {
 
   int get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
+  // Gives up ownership: the caller closes the returned descriptor.
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_ = -1;
@@ -42,9 +46,43 @@ FileDescriptor openRegularFile(const std::string& path);
 // False on any failure, and when `target` exists (it is left untouched).
 bool copyToNewFile(const std::string& source, const std::string& target);
 
+// Files that appear together or not at all. Each is written under a hidden
+// temporary name in its target's folder (fontconfig and the scanner skip
+// hidden names, so nobody takes half a file for a font); `commit` flushes
+// every one to disk and only then renames each over its target. Whatever was
+// not committed is removed when the object goes, so a failed batch leaves the
+// targets as they were, earlier files of the same names included.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  ~StagedFiles();
+
+  // A new temporary file that `commit` will move to `target`; the descriptor
+  // to write its bytes to, owned by this object; -1 when it cannot be made.
+  // A new file gets the usual mode (0666 less the umask); a file it replaces
+  // keeps its mode.
+  int add(const std::string& target);
+
+  // Moves every staged file into place. False, with nothing renamed, when any
+  // cannot be flushed; false when a rename fails (the files before it are
+  // already in place, whole). Either way no temporary file is left.
+  bool commit();
+
+ private:
+  struct Staged {
+    FileDescriptor fd;
+    std::string temporary;
+    std::string target;
+  };
+  void discard();
+  std::vector<Staged> staged_;
+};
+
 // Replaces `target` with `bytes` so that a reader sees either the old or the
-// new file whole: written under a temporary name beside it, flushed to disk
-// and renamed over it. On failure the old file stays and nothing is left.
+// new file whole: one staged file (above). On failure the old file stays and
+// nothing is left.
 bool writeFileAtomically(const std::string& target, std::string_view bytes);
 
 }  // namespace glifora::platform

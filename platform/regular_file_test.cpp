@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/mapped_file.hpp"
@@ -92,6 +94,63 @@ TEST_F(RegularFile, CopyThatRunsOutOfSpaceLeavesNothing) {
   if (!small.mounted()) GTEST_SKIP() << small.error();
   EXPECT_FALSE(copyToNewFile(source.string(), (folder_ / "small" / "copy.ttf").string()));
   EXPECT_TRUE(fs::is_empty(folder_ / "small"));
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+TEST_F(RegularFile, StagedFilesAppearTogetherOrNotAtAll) {
+  const fs::path a = write("a.ttf", "old a"), b = write("b.ttf", "old b");
+  fs::permissions(b, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path c = folder_ / "c.ttf";
+  auto stage = [&](StagedFiles& files, const fs::path& target, const std::string& bytes) {
+    const int fd = files.add(target.string());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  };
+  {
+    // Given up before the commit: the old files stay, nothing else is left.
+    StagedFiles files;
+    stage(files, a, "new a");
+    stage(files, c, "new c");
+    EXPECT_EQ(namesIn(folder_).size(), 4u);  // two hidden temporaries beside a and b
+  }
+  EXPECT_EQ(namesIn(folder_), (std::set<std::string>{"a.ttf", "b.ttf"}));
+  EXPECT_EQ(read(a), "old a");
+
+  StagedFiles files;
+  stage(files, a, "new a");
+  stage(files, b, "new b");
+  stage(files, c, "new c");
+  EXPECT_EQ(read(a), "old a");
+  ASSERT_TRUE(files.commit());
+  EXPECT_EQ(namesIn(folder_), (std::set<std::string>{"a.ttf", "b.ttf", "c.ttf"}));
+  EXPECT_EQ(read(a) + read(b) + read(c), "new anew bnew c");
+  // A replaced file keeps its mode; a new one gets the usual one.
+  EXPECT_EQ(fs::status(b).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(c).permissions(), fs::perms(0666 & ~mask));
+}
+
+TEST_F(RegularFile, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+  const fs::path settings = write("ayarlar.json", "{}");
+  EXPECT_TRUE(writeFileAtomically(settings.string(), "{\"a\":1}"));
+  EXPECT_EQ(read(settings), "{\"a\":1}");
+  EXPECT_FALSE(writeFileAtomically((folder_ / "missing" / "x.json").string(), "x"));
+  fs::create_directory(folder_ / "small");
+  TestTmpfs small(folder_ / "small", "size=64k");
+  if (small.mounted()) {
+    const fs::path full = folder_ / "small" / "catalog.bin";
+    ASSERT_TRUE(writeFileAtomically(full.string(), "old"));
+    EXPECT_FALSE(writeFileAtomically(full.string(), std::string(200000, 'x')));
+    EXPECT_EQ(read(full), "old");
+    EXPECT_EQ(namesIn(folder_ / "small"), std::set<std::string>{"catalog.bin"});
+  }
+  EXPECT_EQ(namesIn(folder_), (std::set<std::string>{"ayarlar.json", "small"}));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 
 #include "platform/font_file.hpp"
 #include "platform/places.hpp"
+#include "platform/regular_file.hpp"
 
 namespace glifora::platform {
 namespace fs = std::filesystem;
@@ -130,24 +131,6 @@ std::string xmlEscaped(const std::string& text) {
   return out;
 }
 
-bool writeAtomically(const fs::path& file, const std::string& content) {
-  const fs::path temp = file.parent_path() / temporaryName(file.filename().string());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
-}
-
 // The user's fontconfig file naming the session folder, written when it is
 // missing or names another folder. False when it cannot be written.
 bool ensureConfiguration(const fs::path& folder) {
@@ -175,7 +158,7 @@ bool ensureConfiguration(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(confd, ec);
   if (!fs::is_directory(confd, ec)) return false;
-  return writeAtomically(file, content);
+  return writeFileAtomically(file.string(), content);
 }
 
 void reloadLocked() { FcInitReinitialize(); }

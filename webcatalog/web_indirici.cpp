@@ -1,14 +1,13 @@
 #include "webcatalog/web_indirici.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 #include <thread>
 
+#include "platform/file_lock.hpp"
 #include "platform/regular_file.hpp"
 #include "platform/utf8.hpp"
 #include "webcatalog/indirme_listesi.hpp"
@@ -18,7 +17,6 @@ namespace glifora::WebIndirici {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::FileDescriptor;
 using platform::HttpGet;
 using platform::HttpReply;
 
@@ -30,38 +28,39 @@ Hata dosyaYok(const std::string& aile) { return {aile + " için indirilecek dosy
 Hata klasorYok(const fs::path& hedef) { return {"Klasör oluşturulamadı: " + hedef.string()}; }
 Hata yaridaKaldi() { return {"İndirme yarıda kaldı. Bağlantını kontrol edip yeniden dene."}; }
 
-// A hidden file in `klasor` for bytes on their way to a name of their own, so
-// that neither a scan nor a font program ever sees half a file.
-struct GeciciDosya {
-  FileDescriptor fd;
-  fs::path yol;
+// The lock file that serialises downloads into one family folder, across
+// threads and processes; hidden, so that scans pass it by.
+constexpr const char* KILIT_DOSYASI = ".glifora-indirme.lock";
+
+// Holds the family folder for one download. The lock file goes with the
+// lock, so a finished download leaves nothing of its own behind; a waiter on
+// the removed file locks a new one (see platform::FileLock).
+class AileKilidi {
+ public:
+  explicit AileKilidi(const fs::path& klasor)
+      : yol_(klasor / KILIT_DOSYASI), kilit_(yol_.string()) {}
+  ~AileKilidi() {
+    if (kilit_.held()) ::unlink(yol_.c_str());
+  }
+  bool tutuluyor() const { return kilit_.held(); }
+
+ private:
+  fs::path yol_;
+  platform::FileLock kilit_;
 };
 
-GeciciDosya geciciDosya(const fs::path& klasor) {
-  std::string sablon = (klasor / ".indirme-XXXXXX").string();
-  FileDescriptor fd(::mkostemp(sablon.data(), O_CLOEXEC));
-  if (!fd) return {};
-  ::fchmod(fd.get(), 0644);
-  return {std::move(fd), sablon};
-}
-
-bool yerineKoy(GeciciDosya& gecici, const fs::path& hedef) {
-  const bool tamam = ::fsync(gecici.fd.get()) == 0 && ::rename(gecici.yol.c_str(), hedef.c_str()) == 0;
-  gecici.fd = FileDescriptor();
-  if (!tamam) ::unlink(gecici.yol.c_str());
-  return tamam;
-}
-
-void atomikYaz(const fs::path& klasor, const std::string& ad, const std::string& icerik) {
-  GeciciDosya gecici = geciciDosya(klasor);
-  if (!gecici.fd) return;
-  const bool yazildi =
-      ::write(gecici.fd.get(), icerik.data(), icerik.size()) == static_cast<ssize_t>(icerik.size());
-  if (yazildi) {
-    yerineKoy(gecici, klasor / ad);
-  } else {
-    ::unlink(gecici.yol.c_str());
+// Makes `hedef` and locks it; nothing when the folder cannot be made. A
+// download that failed in another process may remove the folder between the
+// two steps, so the pair is tried again.
+std::unique_ptr<AileKilidi> klasoruKilitle(const fs::path& hedef) {
+  for (int deneme = 0; deneme < 3; ++deneme) {
+    std::error_code hata;
+    fs::create_directories(hedef, hata);
+    if (hata || !fs::is_directory(hedef)) return nullptr;
+    auto kilit = std::make_unique<AileKilidi>(hedef);
+    if (kilit->tutuluyor()) return kilit;
   }
+  return nullptr;
 }
 
 // The list, or the failure to report.
@@ -72,58 +71,60 @@ std::variant<Liste, Hata> listeyiAl(const std::string& aile, const Ayar& ayar) {
   platform::httpGetAll({HttpGet{.url = adres, .maxBytes = ayar.listeSiniri}}, ayar.sureler,
                        [&](std::size_t, HttpReply r) { cevap = std::move(r); });
   if (cevap.status >= 400 && cevap.status <= 499) return bulunamadi(aile);
-  if (!cevap.complete || cevap.status != 200 || !gecerliUtf8(cevap.body)) return baglantiYok();
+  if (!cevap.complete || cevap.status != 200 || cevap.body.empty() || !gecerliUtf8(cevap.body)) {
+    return baglantiYok();
+  }
   std::optional<Liste> liste = listeyiOku(cevap.body, ayar.dosyaSunucusu);
   if (!liste) return bulunamadi(aile);
   return std::move(*liste);
 }
 
-// Fetches every file at once into hidden files and moves each complete one
-// to its name; the written paths in the order they finished. `hataVar` is set
-// when any file failed. All completions arrive on this thread, so the
-// results need no lock.
-std::vector<fs::path> dosyalariIndir(const std::vector<Girdi>& dosyalar, const fs::path& hedef,
-                                     const Ayar& ayar, bool& hataVar) {
-  std::vector<GeciciDosya> geciciler;
+// Fetches every file at once, each into a staged file of `hedef`, and moves
+// them into place together only when all have arrived, so that files of an
+// earlier download are replaced only by a whole new set. The paths written in
+// the order their downloads finished; nothing when any file failed. All
+// completions arrive on this thread, so the results need no lock.
+std::optional<std::vector<fs::path>> dosyalariIndir(const std::vector<Girdi>& dosyalar,
+                                                    const fs::path& hedef, const Ayar& ayar) {
+  platform::StagedFiles gecici;
   std::vector<fs::path> hedefler;
   std::vector<HttpGet> istekler;
   for (const Girdi& dosya : dosyalar) {
-    GeciciDosya gecici = geciciDosya(hedef);
-    if (!gecici.fd) {
-      hataVar = true;
-      continue;
-    }
-    istekler.push_back({.url = dosya.adres, .maxBytes = ayar.dosyaSiniri, .bodyFd = gecici.fd.get()});
     hedefler.push_back(hedef / *yerelAd(dosya.ad));
-    geciciler.push_back(std::move(gecici));
+    const int fd = gecici.add(hedefler.back().string());
+    if (fd < 0) return std::nullopt;
+    istekler.push_back({.url = dosya.adres, .maxBytes = ayar.dosyaSiniri, .bodyFd = fd,
+                        .host = ayar.dosyaSunucusu});
   }
-  std::vector<fs::path> yazilanlar;
+  std::vector<fs::path> bitenler;
+  bool hataVar = false;
   platform::httpGetAll(istekler, ayar.sureler, [&](std::size_t i, HttpReply cevap) {
-    const bool iyi = cevap.complete && cevap.status == 200 && cevap.bodyBytes > KISA_GOVDE;
-    if (iyi && yerineKoy(geciciler[i], hedefler[i])) {
-      yazilanlar.push_back(hedefler[i]);
+    if (cevap.complete && cevap.status == 200 && cevap.bodyBytes > KISA_GOVDE) {
+      bitenler.push_back(hedefler[i]);
     } else {
-      ::unlink(geciciler[i].yol.c_str());
-      geciciler[i].fd = FileDescriptor();
       hataVar = true;
     }
   });
-  return yazilanlar;
+  if (hataVar || bitenler.empty() || !gecici.commit()) return std::nullopt;
+  return bitenler;
 }
 
-// Takes back a failed download: its font files, and the folder when only
-// licence texts (or nothing) would remain.
-void geriAl(const std::vector<fs::path>& yazilanlar, const fs::path& hedef) {
-  std::error_code yoksay;
-  for (const fs::path& dosya : yazilanlar) fs::remove(dosya, yoksay);
-  bool yalnizLisans = true;
-  fs::directory_iterator it(hedef, yoksay);
-  if (yoksay) return;
-  for (; it != fs::directory_iterator(); it.increment(yoksay)) {
-    if (yoksay) return;
-    yalnizLisans &= lisansAdi(it->path().filename().string());
+// After a failed download, with the folder locked: when nothing but licence
+// texts remain (no earlier download put fonts there), removes them and says
+// that the folder may go.
+bool yalnizLisanslariSil(const fs::path& hedef) {
+  std::error_code hata;
+  std::vector<fs::path> lisanslar;
+  for (fs::directory_iterator it(hedef, hata); !hata && it != fs::directory_iterator();
+       it.increment(hata)) {
+    const std::string ad = it->path().filename().string();
+    if (ad == KILIT_DOSYASI) continue;
+    if (!lisansAdi(ad)) return false;
+    lisanslar.push_back(it->path());
   }
-  if (yalnizLisans) fs::remove_all(hedef, yoksay);
+  if (hata) return false;
+  for (const fs::path& lisans : lisanslar) fs::remove(lisans, hata);
+  return true;
 }
 
 Sonuc calis(const std::string& aile, const fs::path& hedef, const Ayar& ayar) {
@@ -134,17 +135,24 @@ Sonuc calis(const std::string& aile, const fs::path& hedef, const Ayar& ayar) {
   const std::vector<Girdi> secilen = secilecekler(liste.dosyalar, aile);
   if (secilen.empty()) return dosyaYok(aile);
 
-  std::error_code hata;
-  fs::create_directories(hedef, hata);
-  if (hata || !fs::is_directory(hedef)) return klasorYok(hedef);
-  for (const Lisans& lisans : liste.lisanslar) {
-    if (std::optional<std::string> ad = yerelAd(lisans.ad)) atomikYaz(hedef, *ad, lisans.icerik);
+  std::optional<std::vector<fs::path>> yazilanlar;
+  bool klasorBosaldi = false;
+  {
+    const std::unique_ptr<AileKilidi> kilit = klasoruKilitle(hedef);
+    if (!kilit) return klasorYok(hedef);
+    for (const Lisans& lisans : liste.lisanslar) {
+      if (std::optional<std::string> ad = yerelAd(lisans.ad)) {
+        platform::writeFileAtomically((hedef / *ad).string(), lisans.icerik);
+      }
+    }
+    yazilanlar = dosyalariIndir(secilen, hedef, ayar);
+    if (!yazilanlar) klasorBosaldi = yalnizLisanslariSil(hedef);
   }
-
-  bool hataVar = false;
-  std::vector<fs::path> yazilanlar = dosyalariIndir(secilen, hedef, ayar, hataVar);
-  if (!yazilanlar.empty() && !hataVar) return yazilanlar;
-  geriAl(yazilanlar, hedef);
+  if (yazilanlar) return std::move(*yazilanlar);
+  // Removed only when empty, after the lock file went with the lock: a
+  // download that waited for this one may have made its own lock file there.
+  std::error_code yoksay;
+  if (klasorBosaldi) fs::remove(hedef, yoksay);
   return yaridaKaldi();
 }
 

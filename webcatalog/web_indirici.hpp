@@ -3,10 +3,12 @@
 // `indir` asks the download-list service for the family's files, writes the
 // licence texts the list carries, fetches the chosen font files all at once
 // (one HTTP multi transfer on one background thread, not a thread per file)
-// and reports the files written, or one message for the user. A download that
-// fails part-way takes back every font file it wrote, and the folder too when
-// nothing but licence texts would be left in it; files of an earlier download
-// stay.
+// and reports the files written, or one message for the user. The font files
+// arrive under hidden temporary names and take their own names together, only
+// once every one has arrived: a download that fails part-way leaves the files
+// of an earlier download of the family as they were, and removes the folder
+// when nothing but licence texts would be left in it. Downloads of the same
+// family folder, from any thread or process, take turns.
 #pragma once
 
 #include <cstdint>

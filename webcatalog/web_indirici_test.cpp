@@ -183,6 +183,7 @@ TEST_F(WebIndiriciTest, FailuresBeforeAnyFileGiveTheirMessageAndWriteNothing) {
   const std::vector<Case> cases = {
       {"404", 404, "no such family", Mode::normal, NOT_FOUND},
       {"500", 500, "", Mode::normal, NO_CONNECTION},
+      {"200 without a body", 200, "", Mode::normal, NO_CONNECTION},
       {"not a list", 200, R"({"manifest": {"files": []}})", Mode::normal, NOT_FOUND},
       {"refs not objects", 200, R"({"manifest": {"fileRefs": [1]}})", Mode::normal, NOT_FOUND},
       {"not json", 200, ")]}'\n<html>", Mode::normal, NOT_FOUND},
@@ -263,12 +264,73 @@ TEST_F(WebIndiriciTest, ListedNamesCannotLeaveTheFolder) {
   EXPECT_EQ(entries(hedef_.parent_path()), std::set<std::string>{"Foo"});
 }
 
-TEST_F(WebIndiriciTest, RedirectsLeadOnlyToHttps) {
+TEST_F(WebIndiriciTest, RedirectsStayOnTheFileHost) {
   serveFont("Foo.ttf");
-  server_.serve("/f/moved.ttf", {302, "", TestHttpServer::Mode::normal, fileUrl("Foo.ttf")});
-  serveList("Foo", {{"Foo.ttf", fileUrl("moved.ttf")}});
-  EXPECT_EQ(message(download()), INTERRUPTED);
+  const std::string elsewhere = "http://localhost:" + server_.origin().substr(server_.origin().rfind(':') + 1);
+  struct Case {
+    std::string location;
+    std::string message;
+  };
+  for (const Case& c : {Case{fileUrl("Foo.ttf"), "(success)"},
+                        Case{elsewhere + "/f/Foo.ttf", INTERRUPTED}}) {
+    SCOPED_TRACE(c.location);
+    server_.serve("/f/moved.ttf", {302, "", TestHttpServer::Mode::normal, c.location});
+    serveList("Foo", {{"Foo.ttf", fileUrl("moved.ttf")}});
+    EXPECT_EQ(message(download()), c.message);
+  }
+  // The other host was never asked.
   EXPECT_EQ(server_.requests().back(), "/f/moved.ttf");
+}
+
+// The family Foo with the files Foo-A and Foo-B, Foo-B answered as given.
+class ReDownloadTest : public WebIndiriciTest {
+ protected:
+  void serveFamily(TestHttpServer& server, TestHttpServer::Response b) {
+    const std::string origin = server.origin();
+    json manifest = {{"fileRefs",
+                      {{{"filename", "Foo-A.ttf"}, {"url", origin + "/f/Foo-A.ttf"}},
+                       {{"filename", "Foo-B.ttf"}, {"url", origin + "/f/Foo-B.ttf"}}}}};
+    server.serve("/download/list?family=Foo", {200, json{{"manifest", manifest}}.dump()});
+    server.serve("/f/Foo-A.ttf", {200, fixtureFont("tam.ttf")});
+    server.serve("/f/Foo-B.ttf", std::move(b));
+  }
+};
+
+TEST_F(ReDownloadTest, AFailedAttemptLeavesTheEarlierDownloadWhole) {
+  serveFamily(server_, {200, fixtureFont("yazi.ttf")});
+  ASSERT_EQ(message(download()), "(success)");
+
+  serveFamily(server_, {500, "server error"});
+  EXPECT_EQ(message(download()), INTERRUPTED);
+  EXPECT_EQ(entries(hedef_), (std::set<std::string>{"Foo-A.ttf", "Foo-B.ttf"}));
+  EXPECT_EQ(testFileBytes(hedef_ / "Foo-A.ttf"), fixtureFont("tam.ttf"));
+  EXPECT_EQ(testFileBytes(hedef_ / "Foo-B.ttf"), fixtureFont("yazi.ttf"));
+
+  // A whole new attempt replaces the files.
+  serveFamily(server_, {200, fixtureFont("tam.ttf")});
+  EXPECT_EQ(written(download()), (std::set<std::string>{"Foo-A.ttf", "Foo-B.ttf"}));
+  EXPECT_EQ(testFileBytes(hedef_ / "Foo-B.ttf"), fixtureFont("tam.ttf"));
+}
+
+TEST_F(ReDownloadTest, TwoDownloadsOfOneFamilyAtOnceDoNotUndoEachOther) {
+  // One attempt fails only after its file server stalls past the idle bound,
+  // long after the other has finished.
+  TestHttpServer stalling;
+  ASSERT_TRUE(stalling.running());
+  serveFamily(stalling, {200, "", TestHttpServer::Mode::silent});
+  serveFamily(server_, {200, fixtureFont("yazi.ttf")});
+
+  std::promise<Sonuc> failing;
+  std::future<Sonuc> failed = failing.get_future();
+  ayar_.listeSunucusu = stalling.origin();
+  indir("Foo", hedef_, [&failing](Sonuc s) { failing.set_value(std::move(s)); }, ayar_);
+  ayar_.listeSunucusu = server_.origin();
+  EXPECT_EQ(message(download()), "(success)");
+  if (failed.wait_for(std::chrono::seconds(60)) != std::future_status::ready) std::abort();
+  EXPECT_EQ(message(failed.get()), INTERRUPTED);
+
+  EXPECT_EQ(entries(hedef_), (std::set<std::string>{"Foo-A.ttf", "Foo-B.ttf"}));
+  EXPECT_EQ(testFileBytes(hedef_ / "Foo-B.ttf"), fixtureFont("yazi.ttf"));
 }
 
 }  // namespace

@@ -157,6 +157,38 @@ describe('finder', () => {
     assert.equal((await bufontlar(s)).length, n);
   }));
 
+  test('a family the library has is not offered as a plain download: downloading it again is a second step', () => ile(bulucu({
+    web: [{ no: 4, aile: 'Roboto Slab', tur: 'serif', agirlik: 400, puan: 0.77, var: true, onizleme: PNG }],
+  }), async (s, sayfa) => {
+    const indirmeler = async () => (await s.istekler()).filter((m) => m.yol === 'webIndir');
+    await s.olay('bufontGorsel', { yol: '/resim/tabela.png' });
+    const satir = '.bf-web[data-w="0"]';
+    await sayfa.waitForSelector(`${satir} .bf-indir`);
+    assert.equal(await sayfa.textContent(`${satir} .bf-var`), 'Kütüphanede');
+    assert.equal(await sayfa.textContent(`${satir} .bf-indir`), 'Yeniden indir…');
+
+    // The first press only asks; taking the question back leaves the row as it was.
+    await sayfa.click(`${satir} .bf-indir`);
+    await sayfa.waitForSelector(`${satir} .bf-yeniden`);
+    assert.equal(await sayfa.textContent(`${satir} .bf-yeniden span`), 'Bu aile kütüphanende var. Yeniden indirilirse dosyaları yenileriyle değişir.');
+    assert.equal(await sayfa.evaluate(() => document.activeElement.dataset.odak), 'web-0-yeniden');
+    assert.equal(await sayfa.locator(`${satir} .bf-indir`).count(), 0);
+    await sayfa.keyboard.press('Tab');
+    await sayfa.keyboard.press('Enter');
+    await sayfa.waitForSelector(`${satir} .bf-yeniden`, { state: 'detached' });
+    assert.equal(await sayfa.evaluate(() => document.activeElement.dataset.odak), 'web-0-indir');
+    assert.deepEqual(await indirmeler(), []);
+
+    // Asked twice, it downloads.
+    await sayfa.keyboard.press('Enter');
+    await sayfa.waitForSelector(`${satir} .bf-yeniden`);
+    await sayfa.keyboard.press('Enter');
+    await sayfa.waitForFunction(() => window.taklit.kapilar.indir);
+    assert.deepEqual(await indirmeler(), [{ yol: 'webIndir', aile: 'Roboto Slab' }]);
+    await sayfa.evaluate(() => window.taklit.kapilar.indir());
+    await sayfa.waitForSelector(`${satir} .bf-indirilen`);
+  }));
+
   test('from the keyboard: pick an image, download a family with progress, activate its faces', () => ile(bulucu(), async (s, sayfa) => {
     await sayfa.evaluate(() => { window.taklit.kapilar.gorsel = '/resim/tabela.png'; });
     await sayfa.focus('#bulucu-ac');

@@ -26,12 +26,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/font_file.hpp"
 #include "platform/parallel.hpp"
+#include "platform/regular_file.hpp"
 #include "tools/catalogs/tur_sinifi.hpp"
 #include "tools/catalogs/yazi_denetimi.hpp"
 #include "webcatalog/web_dizin.hpp"
@@ -119,16 +121,8 @@ std::string kapsamSorunu(const std::vector<FontFace>& yuzler, const std::string&
 }
 
 bool yaz(const fs::path& yol, const void* veri, std::size_t boyut) {
-  fs::path gecici = yol;
-  gecici += ".yeni";
-  {
-    std::ofstream out(gecici, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(veri), std::streamsize(boyut));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(gecici, yol, ec);
-  return !ec;
+  return glifora::platform::writeFileAtomically(yol.string(),
+                                                std::string_view(static_cast<const char*>(veri), boyut));
 }
 
 }  // namespace
