@@ -36,12 +36,29 @@ const char* const SAYFA = "glifora://app/index.html";
 const char* const SAYFA_KOKU = "glifora://app/";
 const double ILK_TARAMA_GECIKMESI = 1.5;  // seconds after the window is built
 const double SAYFA_KOMUTU_GECIKMESI = 1.5;
+// The longest the window stays hidden waiting for its page.
+const double PENCERE_BEKLEME_SINIRI = 3.0;
 const double SESSIZ_KAPANIS = 9.0;
+const char* const ANA_SAYFA = "https://glifora.example.org/";
 constexpr std::chrono::milliseconds AG_RAPOR_ARALIGI{300};
 // The desktop notices a newly written entry within moments; it is looked
 // for this often, this many times.
 const double ACICI_KAYIT_ARALIGI = 0.1;
 const int ACICI_KAYIT_DENEMESI = 50;
+
+// The user's choice of style ("gorunum" among the interface settings):
+// "koyu" dark, "acik" light, anything else the desktop's.
+std::optional<bool> koyuSecimi(const Ayarlar& ayar) {
+  auto it = ayar.arayuz.find("gorunum");
+  if (it == ayar.arayuz.end()) return std::nullopt;
+  if (it->second == "koyu") return true;
+  if (it->second == "acik") return false;
+  return std::nullopt;
+}
+
+std::string simgeDosyasi() {
+  return (platform::resourceDir() / "com.ardenmoor.glifora.svg").string();
+}
 
 }  // namespace
 
@@ -207,15 +224,21 @@ void Uygulama::pencereKur() {
   o.height = 800;
   o.minWidth = 900;
   o.minHeight = 560;
-  // The page's own background (glifora.css, --arka): the window shows it
-  // from its first frame, before the page paints, instead of a dark flash.
-  o.red = 1.0;
-  o.green = 1.0;
-  o.blue = 1.0;
+  // The page's own background (glifora.css, --arka) in the style in
+  // effect: the view shows it from its first frame, before the page paints.
+  gorunumKur();
+  const bool koyu = platform::darkStyle();
+  o.red = koyu ? 0x1c / 255.0 : 1.0;
+  o.green = koyu ? 0x1e / 255.0 : 1.0;
+  o.blue = koyu ? 0x22 / 255.0 : 1.0;
   o.frameName = "GliforaAna";
+  o.iconFile = simgeDosyasi();
+  gosterildi = false;
   pencere = std::make_unique<platform::WebWindow>(app_, o, std::move(h));
-  pencere->present();
   pencere->load(SAYFA);
+  // Shown once, when the page holds the library (sayfaHazir), or after a
+  // while if it never says so.
+  platform::runAfter(PENCERE_BEKLEME_SINIRI, [this] { sayfaHazir(); });
 
   if (!k.ayarAnlik().klasorler.empty()) {
     platform::runAfter(ILK_TARAMA_GECIKMESI, [this] { arkaTara({}); });
@@ -307,12 +330,16 @@ void Uygulama::belgelerIslendi(const std::vector<std::string>& belgeler,
   if (adobede) adobedeAc(belgeler);
 
   bool acilanVar = false;
-  for (const nlohmann::json& s : sonuclar) acilanVar |= s.value("acilan", 0) > 0;
-  // "tost" tells the page that the toast announces this batch: the page
-  // then only takes the new state. A page still loading cannot announce it.
-  const bool tostla =
-      tostlaDuyurulur(pencere != nullptr, pencereden, pencere && hazir && pencere->isActive());
-  olay("dosya", json({{"sonuclar", sonuclar},
+  nlohmann::json gosterilen = sonuclar;
+  for (nlohmann::json& s : gosterilen) {
+    if (!s.is_object()) continue;
+    acilanVar |= s.value("acilan", 0) > 0;
+    if (auto h = s.find("hata"); h != s.end() && h->is_string()) *h = L(h->get<std::string>());
+  }
+  // "tost" tells the page that the toast announces this batch too; the page
+  // keeps its own report for when the user comes back to the window.
+  const bool tostla = tostlaDuyurulur(pencere != nullptr, pencereden);
+  olay("dosya", json({{"sonuclar", gosterilen},
                       {"etkin", k.etkinIdler()},
                       {"office", acilanVar ? acikOffice() : std::vector<std::string>{}},
                       {"tost", tostla}}));
@@ -342,24 +369,51 @@ void Uygulama::eylemleriKur() {
       if (pencere) pencere->editingCommand(komut);
     };
   };
-  app_.addAction("hakkinda", [this] { platform::showAbout(pencere.get(), "Glifora", SURUM); });
-  app_.addAction("ayarlar", [this] { sayfaKomutu("window.olay&&olay('ayarlar',1)"); });
-  app_.addAction("gizle", [this] {
-    if (pencere) pencere->iconify();
+  // Commands the page carries out itself, from the window's own state.
+  auto sayfaya = [this](const char* ad) {
+    return [this, ad] { sayfaKomutu(std::string("window.olay&&olay('") + ad + "',1)"); };
+  };
+  app_.addAction("hakkinda", [this] {
+    platform::showAbout(pencere.get(),
+                        {.name = AD,
+                         .version = SURUM,
+                         .comments = L("Fontları durdukları yerden açıp kapatan font yöneticisi."),
+                         .licence = L("Lisans: GPL-3.0-or-later"),
+                         .website = ANA_SAYFA,
+                         .websiteLabel = L("Ana sayfa"),
+                         .title = L(std::string(AD) + " Hakkında"),
+                         .closeLabel = L("Kapat"),
+                         .iconFile = simgeDosyasi()});
   });
+  app_.addAction("ayarlar", sayfaya("ayarlar"));
   app_.addAction("cik", [this] { app_.quit(); });
-  app_.addAction("geriAl", duzen("Undo"));
+  // The page's own undo (of "Deactivate All Fonts", say) comes before the
+  // undo of a text the user typed earlier, unless a text field has the focus.
+  app_.addAction("geriAl", sayfaya("geriAl"));
   app_.addAction("kes", duzen("Cut"));
   app_.addAction("kopyala", duzen("Copy"));
-  app_.addAction("yapistir", duzen("Paste"));
-  app_.addAction("tumunuSec", duzen("SelectAll"));
-  app_.addAction("ara", [this] { sayfaKomutu("window.olay&&olay('ara',1)"); });
-  app_.addAction("dosyaAc", [this] { sayfaKomutu("window.olay&&olay('dosyaSec',1)"); });
-  app_.addAction("yenidenTara", [this] { arkaTara({}); });
-  app_.addAction("hepsiniKapat", [this] {
-    k.kapat();
-    olay("yenile", kopru_.dizin());
+  // In a text field the clipboard's text goes in; anywhere else an image on
+  // the clipboard goes to the similar-font finder.
+  app_.addAction("yapistir", [this] {
+    if (!pencere) return;
+    pencere->canEditingCommand("Paste", [this](bool metinAlani) {
+      if (!pencere) return;
+      if (metinAlani) {
+        pencere->editingCommand("Paste");
+        return;
+      }
+      olay("yapistir", json({{"gorsel", platform::clipboardHasImage()}}));
+    });
   });
+  app_.addAction("tumunuSec", duzen("SelectAll"));
+  app_.addAction("ara", sayfaya("ara"));
+  app_.addAction("dosyaAc", sayfaya("dosyaSec"));
+  // Through the page, which shows the scan's progress and what it changed.
+  app_.addAction("yenidenTara", sayfaya("yenidenTara"));
+  // The page's path: counted, announced and undoable.
+  app_.addAction("hepsiniKapat", sayfaya("hepsiniKapat"));
+  app_.addAction("hepsiniGoster", sayfaya("hepsiniGoster"));
+  app_.addAction("bulucu", sayfaya("bulucu"));
   app_.addAction("pencereyiKapat", [this] {
     if (pencere) pencere->close();
   });
@@ -367,22 +421,36 @@ void Uygulama::eylemleriKur() {
 
 void Uygulama::menuKur() { app_.setMenuBar(menuCubugu()); }
 
+void Uygulama::gorunumKur() { platform::setDarkStyle(koyuSecimi(k.ayarAnlik())); }
+
 void Uygulama::klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) {
   platform::chooseFolders(pencere.get(), L("Klasörü ekle"), L("Vazgeç"),
                           L("Fontlarının durduğu klasörü seç. Dosyalar yerinden oynamaz."),
                           std::move(sonuc));
 }
 
-void Uygulama::dosyayiGoster(const std::string& yol) { platform::showInFileManager(yol); }
-void Uygulama::klasoruAc(const std::string& yol) { platform::openFolder(yol); }
-void Uygulama::adresiAc(const std::string& adres) { platform::openUri(adres); }
+void Uygulama::dosyayiGoster(const std::string& yol, std::function<void(bool)> bitti) {
+  platform::showInFileManager(yol, std::move(bitti));
+}
+void Uygulama::klasoruAc(const std::string& yol, std::function<void(bool)> bitti) {
+  platform::openFolder(yol, std::move(bitti));
+}
+void Uygulama::adresiAc(const std::string& adres, std::function<void(bool)> bitti) {
+  platform::openUri(adres, std::move(bitti));
+}
 void Uygulama::panoyaYaz(const std::string& metin) { platform::setClipboardText(metin); }
 void Uygulama::anaIplikte(std::function<void()> is) { platform::runOnMain(std::move(is)); }
 std::optional<platform::Image> Uygulama::panodakiGorsel() { return platform::clipboardImage(); }
 void Uygulama::panoyaGorselYaz(const platform::Image& gorsel) { platform::setClipboardImage(gorsel); }
 
+void Uygulama::sayfaHazir() {
+  if (!pencere || gosterildi) return;
+  gosterildi = true;
+  pencere->present();
+}
+
 void Uygulama::gorselSec(std::function<void(std::optional<std::string>)> sonuc) {
-  platform::chooseImage(pencere.get(), L("Benzerini bul"),
+  platform::chooseImage(pencere.get(), L("Benzerini bul"), L("Vazgeç"),
                         L("Yazısına benzeyen fontları bulmak istediğin görseli seç."),
                         BuFont::gorselUzantilari(), std::move(sonuc));
 }

@@ -37,10 +37,11 @@ class Uygulama final : public Kabuk {
   void arkaTara(std::function<void()> bitti) override;
   void olay(std::string_view ad, const std::string& yukJson) override;
   void menuKur() override;
+  void gorunumKur() override;
   void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) override;
-  void dosyayiGoster(const std::string& yol) override;
-  void klasoruAc(const std::string& yol) override;
-  void adresiAc(const std::string& adres) override;
+  void dosyayiGoster(const std::string& yol, std::function<void(bool)> bitti) override;
+  void klasoruAc(const std::string& yol, std::function<void(bool)> bitti) override;
+  void adresiAc(const std::string& adres, std::function<void(bool)> bitti) override;
   void panoyaYaz(const std::string& metin) override;
   std::optional<bool> girisBaslat() override;
   void girisBaslatYaz(bool acik) override;
@@ -57,6 +58,7 @@ class Uygulama final : public Kabuk {
   std::optional<platform::Image> panodakiGorsel() override;
   void panoyaGorselYaz(const platform::Image& gorsel) override;
   void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override;
+  void sayfaHazir() override;
 
   // Runs a page command that needs the window, making the window first when
   // there is none.
@@ -99,6 +101,8 @@ class Uygulama final : public Kabuk {
   bool sessiz = false;
   unsigned kapanisZamani = 0;
   bool hacimIzleniyor = false;
+  // The window has been shown since it was made.
+  bool gosterildi = false;
   Tost tost;
 };
 

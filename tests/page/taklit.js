@@ -60,7 +60,7 @@ export function taklitKur(ayar) {
     let gorsel;
     if (typeof m.gorsel === 'string') gorsel = m.gorsel in gorseller ? m.gorsel : null;
     else if (m.pano === true) {
-      if (!bf.pano) return { hata: 'Panoda görsel yok. Ekran görüntüsünü panoya alıp (⌘⇧⌃4) yeniden dene.' };
+      if (!bf.pano) return { hata: 'Panoda görsel yok. Ekran görüntüsünü panoya kopyalayıp yeniden dene.' };
       gorsel = bf.pano;
     } else gorsel = bfGorsel;
     if (!gorsel) return { hata: 'Görsel okunamadı.' };
@@ -101,6 +101,7 @@ export function taklitKur(ayar) {
     webIndir,
     bfPanoya: () => ({ ok: true }),
     webAc: () => ({ ok: true }),
+    hazir: () => ({ ok: true }),
     gorselSec() {
       const yol = kapilar.gorsel;
       kapilar.gorsel = null;
