@@ -50,13 +50,12 @@ def oturum_ac(m, program):
 
 def menuden(klavye, menu, oge):
     """Chooses an item of the menu bar with the keyboard: F10 opens the first
-    menu, Right moves to the next, Home selects the first item and Down the
-    next one (separators are passed over)."""
+    menu with nothing selected, Right moves to the next menu, each Down
+    selects the next item (separators are passed over); `oge` counts from 1."""
     klavye.kisayol("F10")
     time.sleep(0.3)
     for _ in range(menu):
         klavye.kisayol("Right")
-    klavye.kisayol("Home")
     for _ in range(oge):
         klavye.kisayol("Down")
     klavye.kisayol("Return")
@@ -97,7 +96,7 @@ def yapistir(m, klavye, kaynak, ev, resim):
 
         # F10 opens the menu bar; Edit is the second menu, Paste its fourth item.
         m.betik("document.getElementById('liste').focus(); return 1;")
-        menuden(klavye, 1, 3)
+        menuden(klavye, 1, 4)
         sonuc = bulucu_aramasi(m)
         assert sonuc == "metin:Hamburgefonts", sonuc
         bulucuyu_kapat(m)
@@ -115,7 +114,7 @@ def hepsini_kapat(m, klavye, d):
     m.betik("window.olay('yenile', arguments[0]); return 1;", m.dizin())
     m.betik("document.getElementById('liste').focus(); return 1;")
     # File is the first menu; the command is its third item.
-    menuden(klavye, 0, 2)
+    menuden(klavye, 0, 3)
     bildirim = bekle(lambda: m.betik(
         "const b = [...document.querySelectorAll('.bildirim')].map(e => e.innerText)"
         ".find(t => /deactivated/.test(t)); return b || null;"), 15,
