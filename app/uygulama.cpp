@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "app/acicilar.hpp"
 #include "app/dil.hpp"
@@ -137,6 +138,9 @@ void Uygulama::applicationWillTerminate() {
 
 void Uygulama::webViewDidFinish() {
   hazir = true;
+  for (const std::string& betik : std::exchange(bekleyenKomutlar, {})) {
+    if (pencere) pencere->evaluate(betik);
+  }
   if (!bekleyen.empty()) bekleyeniIsle();
 }
 
@@ -354,6 +358,11 @@ void Uygulama::olay(std::string_view ad, const std::string& yukJson) {
 void Uygulama::sayfaKomutu(const std::string& betik) {
   if (pencere) {
     pencere->present();
+    // A page still loading would lose it: it waits for the page.
+    if (!hazir) {
+      bekleyenKomutlar.push_back(betik);
+      return;
+    }
     pencere->evaluate(betik);
     return;
   }

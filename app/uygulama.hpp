@@ -96,6 +96,8 @@ class Uygulama final : public Kabuk {
   Kopru kopru_;
   bool hazir = false;
   std::vector<std::string> bekleyen;
+  // Menu commands given while the page was still loading.
+  std::vector<std::string> bekleyenKomutlar;
   bool giristen = false;
   bool basladi = false;
   bool sessiz = false;

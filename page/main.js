@@ -404,10 +404,15 @@ async function gorunenleriKapat() {
   if (idler.length) await geriAlinirKapat(suzgecVar() ? { idler } : {});
 }
 
-// Every active face, whatever the view shows (the menu's command).
+// Every active face, whatever the view shows (the menu's command, which may
+// come before the first index).
 async function hepsiniKapat() {
+  await ilkDizinSozu;
   if ([...S.etkin].some((id) => !S.bekleyen.has(id))) await geriAlinirKapat({});
 }
+
+// Settles once the first index has been taken (or failed).
+let ilkDizinSozu = null;
 
 // The undo that Edit → Undo reaches while its notice is up.
 let geriAlinacak = null;
@@ -1440,7 +1445,7 @@ kenarCiz();
 ustCiz();
 bosCiz();
 ilerlemeCiz();
-ilkDizin().finally(() => {
+ilkDizinSozu = ilkDizin().finally(() => {
   window.glifora.hazir = true;
   document.documentElement.dataset.hazir = '1';
   // The window shows once the library can be painted; a program that does
