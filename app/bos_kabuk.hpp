@@ -38,7 +38,6 @@ class BosKabuk : public Kabuk {
   void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override {
     sonuc(std::nullopt);
   }
-  void sayfaHazir() override {}
 };
 
 }  // namespace glifora

@@ -68,8 +68,6 @@ class Kabuk {
   // The image panel (one file of the types the finder reads); nothing when
   // it was cancelled.
   virtual void gorselSec(std::function<void(std::optional<std::string>)> sonuc) = 0;
-  // The page holds the library and can paint it: the window may show.
-  virtual void sayfaHazir() = 0;
 };
 
 // The reply to one request: a JSON text, or else an error text.
@@ -112,7 +110,6 @@ class Kopru {
   void dosyaSec(const nlohmann::json& g, const Yanit& y);
   void acicilar(const nlohmann::json& g, const Yanit& y);
   void aciciYaz(const nlohmann::json& g, const Yanit& y);
-  void hazir(const nlohmann::json& g, const Yanit& y);
 
   // Rescans, then answers with the index.
   void taraVeDizinle(const Yanit& y);

@@ -92,7 +92,6 @@ class KayitKabuk : public Kabuk {
   void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override {
     sonuc(secilecekGorsel);
   }
-  void sayfaHazir() override { ++hazirlar; }
 
   // Runs the work posted to the main thread, as the main loop would, until
   // `bitti` holds; false when nothing more came for a long while.
@@ -118,7 +117,6 @@ class KayitKabuk : public Kabuk {
   int taramalar = 0;
   int menuler = 0;
   int gorunumler = 0;
-  int hazirlar = 0;
   bool masaustuYanitlar = true;  // a file manager and a browser answer
   int paneller = 0;
   std::set<std::string> acikGruplar;

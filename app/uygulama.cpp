@@ -36,9 +36,6 @@ namespace {
 const char* const SAYFA = "glifora://app/index.html";
 const char* const SAYFA_KOKU = "glifora://app/";
 const double ILK_TARAMA_GECIKMESI = 1.5;  // seconds after the window is built
-const double SAYFA_KOMUTU_GECIKMESI = 1.5;
-// The longest the window stays hidden waiting for its page.
-const double PENCERE_BEKLEME_SINIRI = 3.0;
 const double SESSIZ_KAPANIS = 9.0;
 const char* const ANA_SAYFA = "https://glifora.example.org/";
 constexpr std::chrono::milliseconds AG_RAPOR_ARALIGI{300};
@@ -138,6 +135,7 @@ void Uygulama::applicationWillTerminate() {
 
 void Uygulama::webViewDidFinish() {
   hazir = true;
+  sayfaYuklendi = true;
   for (const std::string& betik : std::exchange(bekleyenKomutlar, {})) {
     if (pencere) pencere->evaluate(betik);
   }
@@ -184,6 +182,11 @@ bool Uygulama::tasimaUyarisi() {
 }
 
 void Uygulama::pencereKur() {
+  // A menu command may have made the window before the launch finished.
+  if (pencere) {
+    pencere->present();
+    return;
+  }
   platform::WebWindowHandlers h;
   h.scheme = [this](const std::string& url, std::function<void(platform::SchemeReply)> cevap) {
     auto yanitla = [this, url] {
@@ -237,12 +240,10 @@ void Uygulama::pencereKur() {
   o.blue = koyu ? 0x22 / 255.0 : 1.0;
   o.frameName = "GliforaAna";
   o.iconFile = simgeDosyasi();
-  gosterildi = false;
+  sayfaYuklendi = false;
   pencere = std::make_unique<platform::WebWindow>(app_, o, std::move(h));
+  pencere->present();
   pencere->load(SAYFA);
-  // Shown once, when the page holds the library (sayfaHazir), or after a
-  // while if it never says so.
-  platform::runAfter(PENCERE_BEKLEME_SINIRI, [this] { sayfaHazir(); });
 
   if (!k.ayarAnlik().klasorler.empty()) {
     platform::runAfter(ILK_TARAMA_GECIKMESI, [this] { arkaTara({}); });
@@ -358,18 +359,15 @@ void Uygulama::olay(std::string_view ad, const std::string& yukJson) {
 void Uygulama::sayfaKomutu(const std::string& betik) {
   if (pencere) {
     pencere->present();
-    // A page still loading would lose it: it waits for the page.
-    if (!hazir) {
-      bekleyenKomutlar.push_back(betik);
-      return;
-    }
-    pencere->evaluate(betik);
+  } else {
+    pencereyeGec();
+  }
+  // A page still loading would lose it: it waits for the page.
+  if (!sayfaYuklendi) {
+    bekleyenKomutlar.push_back(betik);
     return;
   }
-  pencereyeGec();
-  platform::runAfter(SAYFA_KOMUTU_GECIKMESI, [this, betik] {
-    if (pencere) pencere->evaluate(betik);
-  });
+  if (pencere) pencere->evaluate(betik);
 }
 
 void Uygulama::eylemleriKur() {
@@ -419,8 +417,18 @@ void Uygulama::eylemleriKur() {
   app_.addAction("dosyaAc", sayfaya("dosyaSec"));
   // Through the page, which shows the scan's progress and what it changed.
   app_.addAction("yenidenTara", sayfaya("yenidenTara"));
-  // The page's path: counted, announced and undoable.
-  app_.addAction("hepsiniKapat", sayfaya("hepsiniKapat"));
+  // Done here, whether or not a page is there to see it; the page counts
+  // what went, says so and offers to bring exactly that back.
+  app_.addAction("hepsiniKapat", [this] {
+    const std::vector<std::int64_t> once = k.etkinIdler();
+    k.kapat();
+    const std::vector<std::int64_t> simdi = k.etkinIdler();
+    std::vector<std::int64_t> kapanan;
+    for (std::int64_t id : once) {
+      if (std::find(simdi.begin(), simdi.end(), id) == simdi.end()) kapanan.push_back(id);
+    }
+    olay("hepsiniKapat", json({{"kapanan", kapanan}, {"etkin", simdi}}));
+  });
   app_.addAction("hepsiniGoster", sayfaya("hepsiniGoster"));
   app_.addAction("bulucu", sayfaya("bulucu"));
   app_.addAction("pencereyiKapat", [this] {
@@ -451,12 +459,6 @@ void Uygulama::panoyaYaz(const std::string& metin) { platform::setClipboardText(
 void Uygulama::anaIplikte(std::function<void()> is) { platform::runOnMain(std::move(is)); }
 std::optional<platform::Image> Uygulama::panodakiGorsel() { return platform::clipboardImage(); }
 void Uygulama::panoyaGorselYaz(const platform::Image& gorsel) { platform::setClipboardImage(gorsel); }
-
-void Uygulama::sayfaHazir() {
-  if (!pencere || gosterildi) return;
-  gosterildi = true;
-  pencere->present();
-}
 
 void Uygulama::gorselSec(std::function<void(std::optional<std::string>)> sonuc) {
   platform::chooseImage(pencere.get(), L("Benzerini bul"), L("Vazgeç"),

@@ -58,7 +58,6 @@ class Uygulama final : public Kabuk {
   std::optional<platform::Image> panodakiGorsel() override;
   void panoyaGorselYaz(const platform::Image& gorsel) override;
   void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override;
-  void sayfaHazir() override;
 
   // Runs a page command that needs the window, making the window first when
   // there is none.
@@ -103,8 +102,8 @@ class Uygulama final : public Kabuk {
   bool sessiz = false;
   unsigned kapanisZamani = 0;
   bool hacimIzleniyor = false;
-  // The window has been shown since it was made.
-  bool gosterildi = false;
+  // The page of the window standing now has loaded.
+  bool sayfaYuklendi = false;
   Tost tost;
 };
 

@@ -404,31 +404,22 @@ async function gorunenleriKapat() {
   if (idler.length) await geriAlinirKapat(suzgecVar() ? { idler } : {});
 }
 
-// Every active face, whatever the view shows (the menu's command, which may
-// come before the first index).
-async function hepsiniKapat() {
-  await ilkDizinSozu;
-  if ([...S.etkin].some((id) => !S.bekleyen.has(id))) await geriAlinirKapat({});
-}
-
-// Settles once the first index has been taken (or failed).
-let ilkDizinSozu = null;
-
 // The undo that Edit → Undo reaches while its notice is up.
 let geriAlinacak = null;
 
-// Deactivates, says how many styles went and offers to bring exactly those
-// back.
+// Deactivates, then says how many styles went.
 async function geriAlinirKapat(argumanlar) {
   const once = new Set(S.etkin);
   const y = await cagir('kapat', argumanlar);
   if (y && diziMi(y.etkin)) S.etkin = new Set(y.etkin.filter(Number.isInteger));
   etkinDegisti();
-  const kapanan = [...once].filter((id) => !S.etkin.has(id));
-  if (kapanan.length) {
-    const b = bildir({ satirlar: [t('kapandi', kapanan.length)], sure: 8000, eylem: { text: t('geriAl'), fn: () => ac(kapanan) } });
-    geriAlinacak = b;
-  }
+  kapananiBildir([...once].filter((id) => !S.etkin.has(id)));
+}
+
+// Says how many styles went and offers to bring exactly those back.
+function kapananiBildir(kapanan) {
+  if (!kapanan.length) return;
+  geriAlinacak = bildir({ satirlar: [t('kapandi', kapanan.length)], sure: 8000, eylem: { text: t('geriAl'), fn: () => ac(kapanan) } });
 }
 
 function yaziAlaninda() {
@@ -1343,8 +1334,13 @@ const OLAYLAR = {
   geriAl() {
     geriAl();
   },
-  hepsiniKapat() {
-    hepsiniKapat();
+  // The menu's "Deactivate All Fonts", done by the program: what went and
+  // the active set now.
+  hepsiniKapat(p) {
+    if (!p || typeof p !== 'object') return;
+    if (diziMi(p.etkin)) S.etkin = new Set(p.etkin.filter(Number.isInteger));
+    etkinDegisti();
+    kapananiBildir(diziMi(p.kapanan) ? p.kapanan.filter(Number.isInteger) : []);
   },
   hepsiniGoster() {
     hepsiniGenisletDegistir();
@@ -1445,10 +1441,7 @@ kenarCiz();
 ustCiz();
 bosCiz();
 ilerlemeCiz();
-ilkDizinSozu = ilkDizin().finally(() => {
+ilkDizin().finally(() => {
   window.glifora.hazir = true;
   document.documentElement.dataset.hazir = '1';
-  // The window shows once the library can be painted; a program that does
-  // not know the request shows it anyway.
-  istek('hazir').catch(() => {});
 });

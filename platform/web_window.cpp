@@ -447,10 +447,7 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
 
   liveHandlers = &impl_->handlers;
   liveView = impl_->view;
-  // Shown by present(): the owner shows the window once, when the page can
-  // paint what it is for, rather than an empty frame first.
-  gtk_widget_show(GTK_WIDGET(impl_->view));
-  gtk_widget_realize(impl_->window);
+  gtk_widget_show_all(impl_->window);
 }
 
 WebWindow::~WebWindow() {

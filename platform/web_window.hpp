@@ -75,7 +75,7 @@ class WebWindow {
   void load(const std::string& uri);
   // Evaluates a script in the page; its result and errors are ignored.
   void evaluate(const std::string& script);
-  // Shows (the window is made hidden), raises and focuses the window.
+  // Raises and focuses the window.
   void present();
   // Whether the window has the keyboard focus of the desktop.
   bool isActive() const;

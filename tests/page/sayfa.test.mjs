@@ -282,12 +282,13 @@ describe('activation', () => {
     }));
   }
 
-  test('the menu\'s "Deactivate All Fonts" takes the same counted path, whatever the view, and Edit → Undo brings the set back', () => ile(kucukKutuphane({ dizin: { etkin: [0, 5, 6] } }), {}, async (s, sayfa) => {
-    // A filter in the library view narrows nothing here: every face goes.
+  test('the menu\'s "Deactivate All Fonts" is counted, whatever the view, and Edit → Undo brings the set back', () => ile(kucukKutuphane({ dizin: { etkin: [0, 5, 6] } }), {}, async (s, sayfa) => {
+    // A filter in the library view narrows nothing here: the program turned
+    // every face off and says which.
     await sayfa.fill('#ara', 'kod');
-    await s.olay('hepsiniKapat', 1);
-    await sayfa.waitForFunction(() => window.taklit.etkin().length === 0);
-    assert.deepEqual(await sonIstek(s, 'kapat'), { yol: 'kapat' });
+    await sayfa.evaluate(() => window.taklit.etkinAyarla([]));
+    await s.olay('hepsiniKapat', { kapanan: [0, 5, 6], etkin: [] });
+    assert.equal(await sayfa.textContent('#acik-sayisi'), '0 açık');
     assert.match(await sayfa.locator('.bildirim:has(.bildirim-eylem)').innerText(), /3 stil kapandı/);
     // Undo from the menu while the search field has the focus is the text's.
     await sayfa.focus('#ara');
@@ -298,12 +299,9 @@ describe('activation', () => {
     await sayfa.waitForFunction(() => window.taklit.etkin().length === 3);
     assert.deepEqual((await sonIstek(s, 'ac')).idler.sort(), [0, 5, 6]);
     assert.equal(await sayfa.locator('.bildirim .bildirim-eylem').count(), 0, 'the notice goes with its undo');
-    // Nothing active: the command asks for nothing and says nothing.
-    await s.olay('hepsiniKapat', 1);
-    await sayfa.waitForFunction(() => window.taklit.etkin().length === 0);
-    const kapatmalar = (await s.istekler()).filter((m) => m.yol === 'kapat').length;
-    await s.olay('hepsiniKapat', 1);
-    assert.equal((await s.istekler()).filter((m) => m.yol === 'kapat').length, kapatmalar);
+    // Nothing went: nothing to say.
+    await s.olay('hepsiniKapat', { kapanan: [], etkin: [0, 5, 6] });
+    assert.equal(await sayfa.locator('.bildirim .bildirim-eylem').count(), 0);
   }));
 
   test('an empty active view says that nothing is active', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
