@@ -14,12 +14,13 @@ class BosKabuk : public Kabuk {
   }
   void olay(std::string_view, const std::string&) override {}
   void menuKur() override {}
+  void gorunumKur() override {}
   void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) override {
     sonuc(std::nullopt);
   }
-  void dosyayiGoster(const std::string&) override {}
-  void klasoruAc(const std::string&) override {}
-  void adresiAc(const std::string&) override {}
+  void dosyayiGoster(const std::string&, std::function<void(bool)> bitti) override { bitti(true); }
+  void klasoruAc(const std::string&, std::function<void(bool)> bitti) override { bitti(true); }
+  void adresiAc(const std::string&, std::function<void(bool)> bitti) override { bitti(true); }
   void panoyaYaz(const std::string&) override {}
   std::optional<bool> girisBaslat() override { return false; }
   void girisBaslatYaz(bool) override {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "platform/user_language.hpp"
 
@@ -74,10 +75,13 @@ std::string adEki(const std::string& ad, Hal hal) {
 }
 
 const std::map<std::string, std::string> EN_METIN = {
-    {std::string(AD) + " Hakkında", "About Glifora"},
-    {"Ayarlar…", "Settings…"},
-    {adEki(AD, Hal::Belirtme) + " Gizle", "Hide Glifora"},
-    {adEki(AD, Hal::Ayrilma) + " Çık", "Quit Glifora"},
+    // The menu bar.
+    {"Dosya", "File"},
+    {"Dosyanın Fontlarını Aç…", "Activate Fonts from File…"},
+    {"Klasörleri Yeniden Tara", "Rescan Folders"},
+    {"Açık Fontların Hepsini Kapat", "Deactivate All Fonts"},
+    {"Pencereyi Kapat", "Close Window"},
+    {"Çık", "Quit"},
     {"Düzen", "Edit"},
     {"Geri Al", "Undo"},
     {"Kes", "Cut"},
@@ -85,11 +89,19 @@ const std::map<std::string, std::string> EN_METIN = {
     {"Yapıştır", "Paste"},
     {"Tümünü Seç", "Select All"},
     {"Ara", "Find"},
-    {"Dosya", "File"},
-    {"Dosyanın Fontlarını Aç…", "Activate Fonts from File…"},
-    {"Klasörleri Yeniden Tara", "Rescan Folders"},
-    {"Açık Fontların Hepsini Kapat", "Deactivate All Fonts"},
-    {"Pencereyi Kapat", "Close Window"},
+    {"Ayarlar…", "Settings…"},
+    {"Görünüm", "View"},
+    {"Benzer Font Bul…", "Find Similar Fonts…"},
+    {"Tüm Stilleri Göster", "Show Every Style"},
+    {"Yardım", "Help"},
+    {std::string(AD) + " Hakkında", "About Glifora"},
+    // The About box.
+    {"Fontları durdukları yerden açıp kapatan font yöneticisi.",
+     "A font manager that activates and deactivates fonts where they are."},
+    {"Lisans: GPL-3.0-or-later", "Licence: GPL-3.0-or-later"},
+    {"Ana sayfa", "Home page"},
+    {"Kapat", "Close"},
+    // Panels.
     {"Klasörü ekle", "Add Folder"},
     {"Fontlarının durduğu klasörü seç. Dosyalar yerinden oynamaz.",
      "Choose the folder where your fonts are. Files stay where they are."},
@@ -99,21 +111,55 @@ const std::map<std::string, std::string> EN_METIN = {
     {"Fontlarını aç", "Activate Fonts"},
     {".ai, .psd, .indd, .pdf ya da .eps dosyası seç: kullandığı fontlar açılır.",
      "Choose an .ai, .psd, .indd, .pdf or .eps file to activate the fonts it uses."},
+    // The choosers' cancel button, which would otherwise follow the
+    // desktop's language rather than the program's.
+    {"Vazgeç", "Cancel"},
+    // Toasts.
     {"Açılacak yeni font yok", "No new fonts to activate"},
     {"%d font açıldı", "%d fonts activated"},
     {"%d dosya", "%d files"},
+    {"Bulunamadı: ", "Not found: "},
+    // The move warning.
     {adEki(AD, Hal::Belirtme) + " Applications klasörüne taşı",
      "Move Glifora to your Applications folder"},
     {std::string(AD) + " şu an indirilen diskin içinden çalışıyor. Düzgün çalışması için " +
          adEki(AD, Hal::Ayrilma) + " çık, simgesini Applications klasörüne sürükle ve oradan aç.",
      "Glifora is running from the downloaded disk image. To work properly, quit Glifora, drag "
      "its icon into the Applications folder and open it from there."},
-    {"Çık", "Quit"},
     {"Yine de devam et", "Continue anyway"},
-    {"Bulunamadı: ", "Not found: "},
-    // The file choosers' cancel button, which would otherwise follow the
-    // desktop's language rather than the program's.
-    {"Vazgeç", "Cancel"},
+    // What the bridge and the page events report.
+    {"Panoda görsel yok. Ekran görüntüsünü panoya kopyalayıp yeniden dene.",
+     "No image on the clipboard. Copy a screenshot to the clipboard and try again."},
+    {"Görsel okunamadı.", "The image could not be read."},
+    {"Görselde okunabilir bir yazı bulunamadı. Yazıya yakın kırpıp yeniden dene.",
+     "No readable text was found in the image. Crop it close to the text and try again."},
+    {"Aile adı yok.", "No family name."},
+    {"Kütüphane klasörüne ulaşılamıyor. Diski takıp yeniden dene.",
+     "The library folder cannot be reached. Connect the disk and try again."},
+    {"Dosya okunamadı.", "The file could not be read."},
+    {"%s zaten eklenmiş %s klasörüyle iç içe; eklenmedi.",
+     "%s is nested with %s, a folder already added; it was not added."},
+    {"Google Fonts'ta %s bulunamadı.", "%s was not found on Google Fonts."},
+    {"İnternete bağlanılamadı. Bağlantını kontrol edip yeniden dene.",
+     "Could not connect to the internet. Check your connection and try again."},
+    {"%s için indirilecek dosya yok.", "There are no files to download for %s."},
+    {"Klasör oluşturulamadı: %s", "The folder could not be created: %s"},
+    {"İndirme yarıda kaldı. Bağlantını kontrol edip yeniden dene.",
+     "The download was interrupted. Check your connection and try again."},
+    {"Bu sistem %s türünü tanımıyor; açıcısı değiştirilemedi.",
+     "This system does not know the type %s; its opener could not be changed."},
+    {"Masaüstü bu programı tanımıyor (masaüstü kaydı yok); sistem onu açıcı yapmadı.",
+     "The desktop does not know this program (it has no desktop entry); the system did not "
+     "make it the opener."},
+    {"Sistem açıcıyı değiştirmedi: %s yazılamadı.",
+     "The system did not change the opener: %s could not be written."},
+    {"Program masaüstüne kaydedilemedi: %s okunamadı ya da yazılamadı; sistem onu açıcı "
+     "yapmadı.",
+     "The program could not be registered with the desktop: %s could not be read or written; "
+     "the system did not make it the opener."},
+    // Shown when the file manager or the browser does not answer.
+    {"Dosya yöneticisi açılamadı.", "No file manager could be opened."},
+    {"Tarayıcı açılamadı.", "No web browser could be opened."},
 };
 
 std::string etkinDil(const std::string& dil, const std::vector<std::string>& tercihler,
@@ -133,10 +179,55 @@ std::string etkinDil(const std::string& dil) {
   return etkinDil(dil, platform::preferredLanguages(), platform::userRegion());
 }
 
+namespace {
+
+// Whether `metin` from `m` on matches the pattern from `k` on; the parts
+// that "%s" (one or more of anything) and "%d" (one or more digits) took
+// are appended to `parcalar`.
+bool uyar(std::string_view kalip, std::string_view metin, std::vector<std::string>& parcalar) {
+  const auto yer = kalip.find('%');
+  if (yer == std::string_view::npos || yer + 1 >= kalip.size()) return kalip == metin;
+  if (metin.substr(0, yer) != kalip.substr(0, yer)) return false;
+  const char tur = kalip[yer + 1];
+  if (tur != 's' && tur != 'd') return kalip == metin;
+  const std::string_view kalan = kalip.substr(yer + 2);
+  const std::string_view ic = metin.substr(yer);
+  for (std::size_t n = 1; n <= ic.size(); ++n) {
+    if (tur == 'd' && !std::isdigit(static_cast<unsigned char>(ic[n - 1]))) break;
+    parcalar.emplace_back(ic.substr(0, n));
+    if (uyar(kalan, ic.substr(n), parcalar)) return true;
+    parcalar.pop_back();
+  }
+  return false;
+}
+
+// The English form with its placeholders replaced by `parcalar`, in order.
+std::string doldur(const std::string& bicim, const std::vector<std::string>& parcalar) {
+  std::string sonuc;
+  std::size_t i = 0;
+  for (std::size_t p = 0; p < bicim.size(); ++p) {
+    if (bicim[p] == '%' && p + 1 < bicim.size() && (bicim[p + 1] == 's' || bicim[p + 1] == 'd') &&
+        i < parcalar.size()) {
+      sonuc += parcalar[i++];
+      ++p;
+    } else {
+      sonuc += bicim[p];
+    }
+  }
+  return sonuc;
+}
+
+}  // namespace
+
 std::string L(const std::string& metin) {
   if (!ARAYUZ_EN) return metin;
-  auto it = EN_METIN.find(metin);
-  return it == EN_METIN.end() ? metin : it->second;
+  if (auto it = EN_METIN.find(metin); it != EN_METIN.end()) return it->second;
+  for (const auto& [tr, en] : EN_METIN) {
+    if (tr.find('%') == std::string::npos) continue;
+    std::vector<std::string> parcalar;
+    if (uyar(tr, metin, parcalar)) return doldur(en, parcalar);
+  }
+  return metin;
 }
 
 }  // namespace glifora

@@ -21,7 +21,9 @@ std::string adEki(const std::string& ad, Hal hal);
 
 // True when native texts are shown in English. Main thread only.
 extern bool ARAYUZ_EN;
-// Turkish text → English text.
+// Turkish text → English text. A key holding "%s" (any text) or "%d" (a
+// number) is a pattern: a text it matches is shown in English with the
+// matched parts put into the English form's placeholders, in order.
 extern const std::map<std::string, std::string> EN_METIN;
 
 // "tr" or "en" for the settings' `dil`: the setting itself when it is one of
@@ -33,7 +35,7 @@ std::string etkinDil(const std::string& dil, const std::vector<std::string>& ter
 std::string etkinDil(const std::string& dil);
 
 // The text to show: its English form when the interface is English and the
-// table has one, else the text itself.
+// table has one (or a pattern of the table matches it), else the text itself.
 std::string L(const std::string& metin);
 
 }  // namespace glifora

@@ -40,13 +40,25 @@ TEST(Dil, FromTheEnvironment) {
 TEST(Dil, Translation) {
   ARAYUZ_EN = false;
   EXPECT_EQ(L("Ayarlar…"), "Ayarlar…");
+  EXPECT_EQ(L("Google Fonts'ta Inter bulunamadı."), "Google Fonts'ta Inter bulunamadı.");
   ARAYUZ_EN = true;
-  EXPECT_EQ(L("Ayarlar…"), "Settings…");
-  EXPECT_EQ(L("%d font açıldı"), "%d fonts activated");
-  EXPECT_EQ(L("Dosya okunamadı."), "Dosya okunamadı.");
-  EXPECT_EQ(L("ayarlar…"), "ayarlar…");
+  // [Turkish, English]: whole texts, texts with names and numbers in them,
+  // and texts the table does not know, which stay as they are.
+  const std::pair<std::string, std::string> durumlar[] = {
+      {"Ayarlar…", "Settings…"},
+      {"%d font açıldı", "%d fonts activated"},
+      {"12 font açıldı", "12 fonts activated"},
+      {"Dosya okunamadı.", "The file could not be read."},
+      {"Google Fonts'ta Noto Sans bulunamadı.", "Noto Sans was not found on Google Fonts."},
+      {"Klasör oluşturulamadı: /a/b c", "The folder could not be created: /a/b c"},
+      {"Fontlar zaten eklenmiş Ana klasörüyle iç içe; eklenmedi.",
+       "Fontlar is nested with Ana, a folder already added; it was not added."},
+      {"x font açıldı", "x font açıldı"},
+      {"Google Fonts'ta  bulunamadı.", "Google Fonts'ta  bulunamadı."},
+      {"ayarlar…", "ayarlar…"},
+  };
+  for (const auto& [tr, en] : durumlar) EXPECT_EQ(L(tr), en) << tr;
   ARAYUZ_EN = false;
-  EXPECT_EQ(EN_METIN.size(), 31u);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ namespace {
 
 const char* const VARSAYILAN_RENK = "#2ec4b6";
 const char* const PANODA_GORSEL_YOK =
-    "Panoda görsel yok. Ekran görüntüsünü panoya alıp (⌘⇧⌃4) yeniden dene.";
+    "Panoda görsel yok. Ekran görüntüsünü panoya kopyalayıp yeniden dene.";
+const char* const DOSYA_YONETICISI_YOK = "Dosya yöneticisi açılamadı.";
+const char* const TARAYICI_YOK = "Tarayıcı açılamadı.";
 // How many library faces and web families a search proposes.
 constexpr std::int64_t ARAMA_ILK = 30;
 constexpr std::int64_t ARAMA_WEB_ILK = 15;
@@ -116,8 +118,18 @@ bool webAdresi(const std::string& adres) {
 
 void tamamYanit(const Yanit& y) { y(std::string(TAMAM), std::nullopt); }
 
+// Failures are told in the interface's language.
 void hataYanit(const Yanit& y, const std::string& hata) {
-  y(json(Json{{"hata", hata}}), std::nullopt);
+  y(json(Json{{"hata", L(hata)}}), std::nullopt);
+}
+
+// The reply to showing something in the file manager, once the desktop
+// has answered: said when no application took it.
+std::function<void(bool)> dosyaYoneticisiYaniti(const Yanit& y) {
+  return [y](bool acildi) {
+    if (acildi) return tamamYanit(y);
+    hataYanit(y, DOSYA_YONETICISI_YOK);
+  };
 }
 
 // The JSON object text `nesne` with the members of the object `ekler` added.
@@ -219,7 +231,7 @@ void Kopru::klasorEkle(const Json&, const Yanit& y) {
     }
     if (!uyarilar.empty()) {
       std::string metin;
-      for (const std::string& u : uyarilar) metin += (metin.empty() ? "" : "\n") + u;
+      for (const std::string& u : uyarilar) metin += (metin.empty() ? "" : "\n") + L(u);
       kabuk_.olay("uyari", json(metin));
     }
     taraVeDizinle(y);
@@ -281,6 +293,7 @@ void Kopru::ayarYaz(const Json& g, const Yanit& y) {
       }
     });
     if (auto v = mantiksal(a, "girisBaslat")) kabuk_.girisBaslatYaz(*v);
+    if (a.contains("arayuz")) kabuk_.gorunumKur();
     if (a.contains("dil")) {
       ARAYUZ_EN = etkinDil(k_.ayarAnlik().dil) == "en";
       kabuk_.menuKur();
@@ -292,7 +305,7 @@ void Kopru::ayarYaz(const Json& g, const Yanit& y) {
 void Kopru::goster(const Json& g, const Yanit& y) {
   if (auto it = g.find("id"); it != g.end()) {
     if (auto id = tamsayi(*it)) {
-      if (auto yuz = k_.yuz(*id)) kabuk_.dosyayiGoster(yuz->yol);
+      if (auto yuz = k_.yuz(*id)) return kabuk_.dosyayiGoster(yuz->yol, dosyaYoneticisiYaniti(y));
     }
   }
   tamamYanit(y);
@@ -305,9 +318,9 @@ void Kopru::klasorGoster(const Json& g, const Yanit& y) {
     std::error_code ec;
     fs::file_type tur = fs::status(*yol, ec).type();
     if (tur == fs::file_type::directory) {
-      kabuk_.klasoruAc(*yol);
+      return kabuk_.klasoruAc(*yol, dosyaYoneticisiYaniti(y));
     } else if (!ec && tur != fs::file_type::not_found) {
-      kabuk_.dosyayiGoster(*yol);
+      return kabuk_.dosyayiGoster(*yol, dosyaYoneticisiYaniti(y));
     }
   }
   tamamYanit(y);
@@ -392,7 +405,12 @@ void Kopru::webIndir(const Json& g, const Yanit& y) {
 }
 
 void Kopru::webAc(const Json& g, const Yanit& y) {
-  if (auto adres = dize(g, "adres"); adres && webAdresi(*adres)) kabuk_.adresiAc(*adres);
+  if (auto adres = dize(g, "adres"); adres && webAdresi(*adres)) {
+    return kabuk_.adresiAc(*adres, [y](bool acildi) {
+      if (acildi) return tamamYanit(y);
+      hataYanit(y, TARAYICI_YOK);
+    });
+  }
   tamamYanit(y);
 }
 
@@ -415,7 +433,7 @@ void Kopru::aciciYaz(const Json& g, const Yanit& y) {
   kabuk_.aciciYaz(dize(g, "tur").value_or(""), mantiksal(g, "acik").value_or(false),
                   [this, y](std::optional<std::string> neden) {
                     Json yanit{{"liste", kabuk_.aciciDurumu()}};
-                    if (neden) yanit["hata"] = *neden;
+                    if (neden) yanit["hata"] = L(*neden);
                     y(json(yanit), std::nullopt);
                   });
 }

@@ -32,14 +32,17 @@ class Kabuk {
   // A page event with its payload as JSON text.
   virtual void olay(std::string_view ad, const std::string& yukJson) = 0;
   virtual void menuKur() = 0;
+  // The light or dark style, after the setting "gorunum" of "arayuz" changed.
+  virtual void gorunumKur() = 0;
   // The folder panel; nothing when it was cancelled.
   virtual void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) = 0;
-  // Shows the file selected in the file manager.
-  virtual void dosyayiGoster(const std::string& yol) = 0;
-  // Opens the folder in the file manager.
-  virtual void klasoruAc(const std::string& yol) = 0;
-  // Opens an address in the browser.
-  virtual void adresiAc(const std::string& adres) = 0;
+  // Shows the file selected in the file manager; `bitti` hears, on the main
+  // thread, whether an application took it.
+  virtual void dosyayiGoster(const std::string& yol, std::function<void(bool)> bitti) = 0;
+  // Opens the folder in the file manager; `bitti` as above.
+  virtual void klasoruAc(const std::string& yol, std::function<void(bool)> bitti) = 0;
+  // Opens an address in the browser; `bitti` as above.
+  virtual void adresiAc(const std::string& adres, std::function<void(bool)> bitti) = 0;
   virtual void panoyaYaz(const std::string& metin) = 0;
   // Whether the login item is enabled; nothing without the service.
   virtual std::optional<bool> girisBaslat() = 0;

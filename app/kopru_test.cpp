@@ -43,12 +43,22 @@ class KayitKabuk : public Kabuk {
     olaylar.emplace_back(std::string(ad), yuk);
   }
   void menuKur() override { ++menuler; }
+  void gorunumKur() override { ++gorunumler; }
   void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) override {
     sonuc(secilecek);
   }
-  void dosyayiGoster(const std::string& yol) override { gosterilen.push_back(yol); }
-  void klasoruAc(const std::string& yol) override { acilanKlasor.push_back(yol); }
-  void adresiAc(const std::string& adres) override { adresler.push_back(adres); }
+  void dosyayiGoster(const std::string& yol, std::function<void(bool)> bitti) override {
+    gosterilen.push_back(yol);
+    bitti(masaustuYanitlar);
+  }
+  void klasoruAc(const std::string& yol, std::function<void(bool)> bitti) override {
+    acilanKlasor.push_back(yol);
+    bitti(masaustuYanitlar);
+  }
+  void adresiAc(const std::string& adres, std::function<void(bool)> bitti) override {
+    adresler.push_back(adres);
+    bitti(masaustuYanitlar);
+  }
   void panoyaYaz(const std::string& metin) override { pano = metin; }
   std::optional<bool> girisBaslat() override { return giris; }
   void girisBaslatYaz(bool acik) override { giris = acik; }
@@ -67,7 +77,7 @@ class KayitKabuk : public Kabuk {
   void aciciYaz(const std::string& tur, bool ac,
                 std::function<void(std::optional<std::string>)> bitince) override {
     yazilan.emplace_back(tur, ac);
-    if (tur == aciciReddi) return bitince("reddedildi");
+    if (tur == aciciReddi) return bitince(aciciNedeni);
     if (ac && (tur == "ps" || tur == "ai" || tur == "id")) acikGruplar.insert(tur);
     if (!ac) acikGruplar.erase(tur);
     bitince(std::nullopt);
@@ -106,9 +116,12 @@ class KayitKabuk : public Kabuk {
   std::optional<platform::Image> panoGorsel;
   int taramalar = 0;
   int menuler = 0;
+  int gorunumler = 0;
+  bool masaustuYanitlar = true;  // a file manager and a browser answer
   int paneller = 0;
   std::set<std::string> acikGruplar;
   std::string aciciReddi;  // the group whose opener the system refuses to change
+  std::string aciciNedeni = "reddedildi";
   std::vector<std::pair<std::string, bool>> yazilan;
   std::vector<std::pair<std::string, std::string>> olaylar;
   std::vector<std::string> gosterilen, acilanKlasor, adresler;
@@ -510,7 +523,7 @@ TEST_F(KopruTest, ImageSearchErrors) {
   const std::string yaziYok =
       "Görselde okunabilir bir yazı bulunamadı. Yazıya yakın kırpıp yeniden dene.";
   const std::string panoBos =
-      "Panoda görsel yok. Ekran görüntüsünü panoya alıp (⌘⇧⌃4) yeniden dene.";
+      "Panoda görsel yok. Ekran görüntüsünü panoya kopyalayıp yeniden dene.";
   // Nothing on the clipboard while a picture path is given: the path counts.
   const std::pair<Json, std::string> durumlar[] = {
       {{{"yol", "bufont"}}, gorselYok},
@@ -528,6 +541,53 @@ TEST_F(KopruTest, ImageSearchErrors) {
   // Nothing stored: nothing goes to the clipboard.
   EXPECT_EQ(gonder(Json{{"yol", "bfPanoya"}}).deger, TAMAM);
   EXPECT_FALSE(kabuk_->panoGorsel);
+}
+
+// With English chosen every failure the page shows is English: the
+// finder's, the downloader's, the nesting warning, a refused opener.
+TEST_F(KopruTest, FailuresInTheInterfaceLanguage) {
+  ARAYUZ_EN = true;
+  const std::pair<Json, std::string> durumlar[] = {
+      {{{"yol", "bufont"}, {"gorsel", resim("yok.png")}}, "The image could not be read."},
+      {{{"yol", "bufont"}, {"pano", true}},
+       "No image on the clipboard. Copy a screenshot to the clipboard and try again."},
+      {{{"yol", "bufont"}, {"gorsel", resim("yazisiz.png")}},
+       "No readable text was found in the image. Crop it close to the text and try again."},
+      {{{"yol", "webIndir"}, {"aile", "a/b"}}, "No family name."},
+      {{{"yol", "webIndir"}, {"aile", "Inter"}},
+       "The library folder cannot be reached. Connect the disk and try again."},
+  };
+  for (const auto& [istek, hata] : durumlar) {
+    EXPECT_EQ(bekle(istek).j(), (Json{{"hata", hata}})) << istek;
+  }
+
+  klasorEkle({"tam.ttf"});
+  kabuk_->secilecek = std::vector<std::string>{oturum_.klasor("Fontlar/Alt").string()};
+  gonder(Json{{"yol", "klasorEkle"}});
+  ASSERT_EQ(kabuk_->olaylar.size(), 1u);
+  EXPECT_EQ(Json::parse(kabuk_->olaylar[0].second),
+            "Alt is nested with Fontlar, a folder already added; it was not added.");
+
+  // No file manager or browser answers: said, not swallowed.
+  kabuk_->masaustuYanitlar = false;
+  EXPECT_EQ(gonder(Json{{"yol", "klasorGoster"}, {"klasor", oturum_.kok().string()}}).j(),
+            (Json{{"hata", "No file manager could be opened."}}));
+  EXPECT_EQ(gonder(Json{{"yol", "webAc"}, {"adres", "https://example.org/"}}).j(),
+            (Json{{"hata", "No web browser could be opened."}}));
+  EXPECT_EQ(gonder(Json{{"yol", "webAc"}, {"adres", "http://example.org/"}}).deger, TAMAM)
+      << "an address that is not opened at all is no failure of the desktop";
+
+  // The reasons the shell gives for a refused opener, as it words them.
+  for (const std::string& neden :
+       {std::string("Masaüstü bu programı tanımıyor (masaüstü kaydı yok); sistem onu açıcı yapmadı."),
+        std::string("Sistem açıcıyı değiştirmedi: /ev/.config/mimeapps.list yazılamadı.")}) {
+    kabuk_->aciciReddi = "ps";
+    kabuk_->aciciNedeni = neden;
+    Json j = bekle(Json{{"yol", "aciciYaz"}, {"tur", "ps"}, {"acik", true}}).j();
+    ASSERT_TRUE(j["hata"].is_string());
+    EXPECT_NE(j["hata"], neden);
+    EXPECT_EQ(j["hata"].get<std::string>().find_first_of("çğıöşü"), std::string::npos) << j["hata"];
+  }
 }
 
 TEST_F(KopruTest, ImagePanel) {

@@ -23,36 +23,36 @@ TEST(AdEki, SuffixesFollowTheName) {
   }
 }
 
-TEST(MenuCubugu, TurkishTextsFollowTheNameAndAllHaveEnglishForms) {
-  ARAYUZ_EN = false;
-  const auto tr = menuCubugu();
+TEST(MenuCubugu, LinuxOrderAndEveryLabelInBothLanguages) {
   ARAYUZ_EN = true;
   const auto en = menuCubugu();
   ARAYUZ_EN = false;
+  const auto tr = menuCubugu();
 
-  std::vector<std::string> adli;
+  std::vector<std::string> basliklar;
+  for (const auto& m : en) basliklar.push_back(m.title);
+  EXPECT_EQ(basliklar, (std::vector<std::string>{"File", "Edit", "View", "Help"}));
+
+  // Quit closes File, Preferences close Edit, About is Help's; nothing hides
+  // the window.
+  auto sonEtiket = [](const platform::Menu& m) { return m.items.back().label; };
+  EXPECT_EQ(sonEtiket(en[0]), "Quit");
+  EXPECT_EQ(en[0].items.back().accel, "<Primary>q");
+  EXPECT_EQ(sonEtiket(en[1]), "Settings…");
+  EXPECT_EQ(en[1].items.back().accel, "<Primary>comma");
+  EXPECT_EQ(sonEtiket(en[3]), "About Glifora");
+
   ASSERT_EQ(tr.size(), en.size());
   for (std::size_t m = 0; m < tr.size(); ++m) {
+    EXPECT_NE(tr[m].title, en[m].title);
     ASSERT_EQ(tr[m].items.size(), en[m].items.size());
     for (std::size_t i = 0; i < tr[m].items.size(); ++i) {
-      const std::string& t = tr[m].items[i].label;
-      if (t.empty()) continue;
-      EXPECT_NE(t, en[m].items[i].label) << "no English form: " << t;
-      if (t.find(std::string(AD) + "'") != std::string::npos) adli.push_back(t);
+      const platform::MenuItem& t = tr[m].items[i];
+      EXPECT_NE(t.action, "gizle");
+      if (t.label.empty()) continue;
+      EXPECT_NE(t.label, en[m].items[i].label) << "no English form: " << t.label;
     }
   }
-  EXPECT_EQ(adli, (std::vector<std::string>{"Glifora'yı Gizle", "Glifora'dan Çık"}));
-  EXPECT_EQ(en[0].items[4].label, "Hide Glifora");
-  EXPECT_EQ(en[0].items[5].label, "Quit Glifora");
-
-  // The move warning's texts are translated too.
-  ARAYUZ_EN = true;
-  EXPECT_EQ(L("Glifora'yı Applications klasörüne taşı"), "Move Glifora to your Applications folder");
-  EXPECT_EQ(L("Glifora şu an indirilen diskin içinden çalışıyor. Düzgün çalışması için Glifora'dan "
-              "çık, simgesini Applications klasörüne sürükle ve oradan aç."),
-            "Glifora is running from the downloaded disk image. To work properly, quit Glifora, "
-            "drag its icon into the Applications folder and open it from there.");
-  ARAYUZ_EN = false;
 }
 
 }  // namespace

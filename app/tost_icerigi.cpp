@@ -55,8 +55,6 @@ TostIcerigi tostIcerigi(const nlohmann::json& sonuclar) {
   return t;
 }
 
-bool tostlaDuyurulur(bool pencereVar, bool pencereden, bool pencereOnde) {
-  return !pencereVar || (!pencereden && !pencereOnde);
-}
+bool tostlaDuyurulur(bool pencereVar, bool pencereden) { return !pencereVar || !pencereden; }
 
 }  // namespace glifora

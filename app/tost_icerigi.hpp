@@ -20,10 +20,10 @@ struct TostIcerigi {
 TostIcerigi tostIcerigi(const nlohmann::json& sonuclar);
 
 // Whether a batch of documents is announced by the toast (the desktop
-// notification) rather than by the window's page, so that it is announced
-// once: always when there is no window; documents handed in from outside,
-// when the window is not in front; never those dropped on the window or
-// chosen in its panel.
-bool tostlaDuyurulur(bool pencereVar, bool pencereden, bool pencereOnde);
+// notification) as well as by the window's page: always when there is no
+// window; documents handed in from outside too, since they come while the
+// user looks elsewhere and their own application opens over the window
+// next; never those dropped on the window or chosen in its panel.
+bool tostlaDuyurulur(bool pencereVar, bool pencereden);
 
 }  // namespace glifora

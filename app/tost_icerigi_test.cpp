@@ -58,21 +58,20 @@ TEST(TostIcerigi, TitleSubtitleAndMissingLine) {
   ARAYUZ_EN = false;
 }
 
-// Each batch is announced once: by the toast or by the page, never both.
-TEST(TostIcerigi, ABatchIsAnnouncedByTheToastOrByThePage) {
+// A batch from outside the window is announced where the user looks: by the
+// toast too, since the document's own application opens over the window.
+TEST(TostIcerigi, ABatchFromOutsideIsAnnouncedByTheToastToo) {
   struct Durum {
     const char* ad;
-    bool pencereVar, pencereden, pencereOnde, tost;
+    bool pencereVar, pencereden, tost;
   };
   const Durum durumlar[] = {
-      {"silent run, no window", false, false, false, true},
-      {"handed to a window in front: the page says it", true, false, true, false},
-      {"handed to a window behind others: the toast", true, false, false, true},
-      {"dropped on the window or chosen in its panel", true, true, true, false},
-      {"... even when the window lost the focus meanwhile", true, true, false, false},
+      {"silent run, no window", false, false, true},
+      {"handed to the open window from outside", true, false, true},
+      {"dropped on the window or chosen in its panel", true, true, false},
   };
   for (const Durum& d : durumlar) {
-    EXPECT_EQ(tostlaDuyurulur(d.pencereVar, d.pencereden, d.pencereOnde), d.tost) << d.ad;
+    EXPECT_EQ(tostlaDuyurulur(d.pencereVar, d.pencereden), d.tost) << d.ad;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "app/acicilar.hpp"
 #include "app/dil.hpp"
@@ -35,8 +36,8 @@ namespace {
 const char* const SAYFA = "glifora://app/index.html";
 const char* const SAYFA_KOKU = "glifora://app/";
 const double ILK_TARAMA_GECIKMESI = 1.5;  // seconds after the window is built
-const double SAYFA_KOMUTU_GECIKMESI = 1.5;
 const double SESSIZ_KAPANIS = 9.0;
+const char* const ANA_SAYFA = "https://glifora.example.org/";
 constexpr std::chrono::milliseconds AG_RAPOR_ARALIGI{300};
 // The desktop notices a newly written entry within moments; it is looked
 // for this often, this many times.
@@ -45,6 +46,20 @@ const int ACICI_KAYIT_DENEMESI = 50;
 // After the first change to the support folder by another process, its
 // other writes of the same moment are waited for this long (seconds).
 const double DISARIDAN_GECIKME = 0.1;
+
+// The user's choice of style ("gorunum" among the interface settings):
+// "koyu" dark, "acik" light, anything else the desktop's.
+std::optional<bool> koyuSecimi(const Ayarlar& ayar) {
+  auto it = ayar.arayuz.find("gorunum");
+  if (it == ayar.arayuz.end()) return std::nullopt;
+  if (it->second == "koyu") return true;
+  if (it->second == "acik") return false;
+  return std::nullopt;
+}
+
+std::string simgeDosyasi() {
+  return (platform::resourceDir() / "com.ardenmoor.glifora.svg").string();
+}
 
 }  // namespace
 
@@ -123,6 +138,10 @@ void Uygulama::applicationWillTerminate() {
 
 void Uygulama::webViewDidFinish() {
   hazir = true;
+  sayfaYuklendi = true;
+  for (const std::string& betik : std::exchange(bekleyenKomutlar, {})) {
+    if (pencere) pencere->evaluate(betik);
+  }
   if (!bekleyen.empty()) bekleyeniIsle();
 }
 
@@ -166,6 +185,11 @@ bool Uygulama::tasimaUyarisi() {
 }
 
 void Uygulama::pencereKur() {
+  // A menu command may have made the window before the launch finished.
+  if (pencere) {
+    pencere->present();
+    return;
+  }
   platform::WebWindowHandlers h;
   h.scheme = [this](const std::string& url, std::function<void(platform::SchemeReply)> cevap) {
     auto yanitla = [this, url] {
@@ -213,12 +237,16 @@ void Uygulama::pencereKur() {
   o.height = 800;
   o.minWidth = 900;
   o.minHeight = 560;
-  // The page's own background (glifora.css, --arka): the window shows it
-  // from its first frame, before the page paints, instead of a dark flash.
-  o.red = 1.0;
-  o.green = 1.0;
-  o.blue = 1.0;
+  // The page's own background (glifora.css, --arka) in the style in
+  // effect: the view shows it from its first frame, before the page paints.
+  gorunumKur();
+  const bool koyu = platform::darkStyle();
+  o.red = koyu ? 0x1c / 255.0 : 1.0;
+  o.green = koyu ? 0x1e / 255.0 : 1.0;
+  o.blue = koyu ? 0x22 / 255.0 : 1.0;
   o.frameName = "GliforaAna";
+  o.iconFile = simgeDosyasi();
+  sayfaYuklendi = false;
   pencere = std::make_unique<platform::WebWindow>(app_, o, std::move(h));
   pencere->present();
   pencere->load(SAYFA);
@@ -356,12 +384,16 @@ void Uygulama::belgelerIslendi(const std::vector<std::string>& belgeler,
   if (adobede) adobedeAc(belgeler);
 
   bool acilanVar = false;
-  for (const nlohmann::json& s : sonuclar) acilanVar |= s.value("acilan", 0) > 0;
-  // "tost" tells the page that the toast announces this batch: the page
-  // then only takes the new state. A page still loading cannot announce it.
-  const bool tostla =
-      tostlaDuyurulur(pencere != nullptr, pencereden, pencere && hazir && pencere->isActive());
-  olay("dosya", json({{"sonuclar", sonuclar},
+  nlohmann::json gosterilen = sonuclar;
+  for (nlohmann::json& s : gosterilen) {
+    if (!s.is_object()) continue;
+    acilanVar |= s.value("acilan", 0) > 0;
+    if (auto h = s.find("hata"); h != s.end() && h->is_string()) *h = L(h->get<std::string>());
+  }
+  // "tost" tells the page that the toast announces this batch too; the page
+  // keeps its own report for when the user comes back to the window.
+  const bool tostla = tostlaDuyurulur(pencere != nullptr, pencereden);
+  olay("dosya", json({{"sonuclar", gosterilen},
                       {"etkin", k.etkinIdler()},
                       {"office", acilanVar ? acikOffice() : std::vector<std::string>{}},
                       {"tost", tostla}}));
@@ -376,13 +408,15 @@ void Uygulama::olay(std::string_view ad, const std::string& yukJson) {
 void Uygulama::sayfaKomutu(const std::string& betik) {
   if (pencere) {
     pencere->present();
-    pencere->evaluate(betik);
+  } else {
+    pencereyeGec();
+  }
+  // A page still loading would lose it: it waits for the page.
+  if (!sayfaYuklendi) {
+    bekleyenKomutlar.push_back(betik);
     return;
   }
-  pencereyeGec();
-  platform::runAfter(SAYFA_KOMUTU_GECIKMESI, [this, betik] {
-    if (pencere) pencere->evaluate(betik);
-  });
+  if (pencere) pencere->evaluate(betik);
 }
 
 void Uygulama::eylemleriKur() {
@@ -391,24 +425,61 @@ void Uygulama::eylemleriKur() {
       if (pencere) pencere->editingCommand(komut);
     };
   };
-  app_.addAction("hakkinda", [this] { platform::showAbout(pencere.get(), "Glifora", SURUM); });
-  app_.addAction("ayarlar", [this] { sayfaKomutu("window.olay&&olay('ayarlar',1)"); });
-  app_.addAction("gizle", [this] {
-    if (pencere) pencere->iconify();
+  // Commands the page carries out itself, from the window's own state.
+  auto sayfaya = [this](const char* ad) {
+    return [this, ad] { sayfaKomutu(std::string("window.olay&&olay('") + ad + "',1)"); };
+  };
+  app_.addAction("hakkinda", [this] {
+    platform::showAbout(pencere.get(),
+                        {.name = AD,
+                         .version = SURUM,
+                         .comments = L("Fontları durdukları yerden açıp kapatan font yöneticisi."),
+                         .licence = L("Lisans: GPL-3.0-or-later"),
+                         .website = ANA_SAYFA,
+                         .websiteLabel = L("Ana sayfa"),
+                         .title = L(std::string(AD) + " Hakkında"),
+                         .closeLabel = L("Kapat"),
+                         .iconFile = simgeDosyasi()});
   });
+  app_.addAction("ayarlar", sayfaya("ayarlar"));
   app_.addAction("cik", [this] { app_.quit(); });
-  app_.addAction("geriAl", duzen("Undo"));
+  // The page's own undo (of "Deactivate All Fonts", say) comes before the
+  // undo of a text the user typed earlier, unless a text field has the focus.
+  app_.addAction("geriAl", sayfaya("geriAl"));
   app_.addAction("kes", duzen("Cut"));
   app_.addAction("kopyala", duzen("Copy"));
-  app_.addAction("yapistir", duzen("Paste"));
-  app_.addAction("tumunuSec", duzen("SelectAll"));
-  app_.addAction("ara", [this] { sayfaKomutu("window.olay&&olay('ara',1)"); });
-  app_.addAction("dosyaAc", [this] { sayfaKomutu("window.olay&&olay('dosyaSec',1)"); });
-  app_.addAction("yenidenTara", [this] { arkaTara({}); });
-  app_.addAction("hepsiniKapat", [this] {
-    k.kapat();
-    olay("yenile", kopru_.dizin());
+  // In a text field the clipboard's text goes in; anywhere else an image on
+  // the clipboard goes to the similar-font finder.
+  app_.addAction("yapistir", [this] {
+    if (!pencere) return;
+    pencere->canEditingCommand("Paste", [this](bool metinAlani) {
+      if (!pencere) return;
+      if (metinAlani) {
+        pencere->editingCommand("Paste");
+        return;
+      }
+      olay("yapistir", json({{"gorsel", platform::clipboardHasImage()}}));
+    });
   });
+  app_.addAction("tumunuSec", duzen("SelectAll"));
+  app_.addAction("ara", sayfaya("ara"));
+  app_.addAction("dosyaAc", sayfaya("dosyaSec"));
+  // Through the page, which shows the scan's progress and what it changed.
+  app_.addAction("yenidenTara", sayfaya("yenidenTara"));
+  // Done here, whether or not a page is there to see it; the page counts
+  // what went, says so and offers to bring exactly that back.
+  app_.addAction("hepsiniKapat", [this] {
+    const std::vector<std::int64_t> once = k.etkinIdler();
+    k.kapat();
+    const std::vector<std::int64_t> simdi = k.etkinIdler();
+    std::vector<std::int64_t> kapanan;
+    for (std::int64_t id : once) {
+      if (std::find(simdi.begin(), simdi.end(), id) == simdi.end()) kapanan.push_back(id);
+    }
+    olay("hepsiniKapat", json({{"kapanan", kapanan}, {"etkin", simdi}}));
+  });
+  app_.addAction("hepsiniGoster", sayfaya("hepsiniGoster"));
+  app_.addAction("bulucu", sayfaya("bulucu"));
   app_.addAction("pencereyiKapat", [this] {
     if (pencere) pencere->close();
   });
@@ -416,22 +487,30 @@ void Uygulama::eylemleriKur() {
 
 void Uygulama::menuKur() { app_.setMenuBar(menuCubugu()); }
 
+void Uygulama::gorunumKur() { platform::setDarkStyle(koyuSecimi(k.ayarAnlik())); }
+
 void Uygulama::klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) {
   platform::chooseFolders(pencere.get(), L("Klasörü ekle"), L("Vazgeç"),
                           L("Fontlarının durduğu klasörü seç. Dosyalar yerinden oynamaz."),
                           std::move(sonuc));
 }
 
-void Uygulama::dosyayiGoster(const std::string& yol) { platform::showInFileManager(yol); }
-void Uygulama::klasoruAc(const std::string& yol) { platform::openFolder(yol); }
-void Uygulama::adresiAc(const std::string& adres) { platform::openUri(adres); }
+void Uygulama::dosyayiGoster(const std::string& yol, std::function<void(bool)> bitti) {
+  platform::showInFileManager(yol, std::move(bitti));
+}
+void Uygulama::klasoruAc(const std::string& yol, std::function<void(bool)> bitti) {
+  platform::openFolder(yol, std::move(bitti));
+}
+void Uygulama::adresiAc(const std::string& adres, std::function<void(bool)> bitti) {
+  platform::openUri(adres, std::move(bitti));
+}
 void Uygulama::panoyaYaz(const std::string& metin) { platform::setClipboardText(metin); }
 void Uygulama::anaIplikte(std::function<void()> is) { platform::runOnMain(std::move(is)); }
 std::optional<platform::Image> Uygulama::panodakiGorsel() { return platform::clipboardImage(); }
 void Uygulama::panoyaGorselYaz(const platform::Image& gorsel) { platform::setClipboardImage(gorsel); }
 
 void Uygulama::gorselSec(std::function<void(std::optional<std::string>)> sonuc) {
-  platform::chooseImage(pencere.get(), L("Benzerini bul"),
+  platform::chooseImage(pencere.get(), L("Benzerini bul"), L("Vazgeç"),
                         L("Yazısına benzeyen fontları bulmak istediğin görseli seç."),
                         BuFont::gorselUzantilari(), std::move(sonuc));
 }

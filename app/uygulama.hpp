@@ -37,10 +37,11 @@ class Uygulama final : public Kabuk {
   void arkaTara(std::function<void()> bitti) override;
   void olay(std::string_view ad, const std::string& yukJson) override;
   void menuKur() override;
+  void gorunumKur() override;
   void klasorSec(std::function<void(std::optional<std::vector<std::string>>)> sonuc) override;
-  void dosyayiGoster(const std::string& yol) override;
-  void klasoruAc(const std::string& yol) override;
-  void adresiAc(const std::string& adres) override;
+  void dosyayiGoster(const std::string& yol, std::function<void(bool)> bitti) override;
+  void klasoruAc(const std::string& yol, std::function<void(bool)> bitti) override;
+  void adresiAc(const std::string& adres, std::function<void(bool)> bitti) override;
   void panoyaYaz(const std::string& metin) override;
   std::optional<bool> girisBaslat() override;
   void girisBaslatYaz(bool acik) override;
@@ -98,6 +99,8 @@ class Uygulama final : public Kabuk {
   Kopru kopru_;
   bool hazir = false;
   std::vector<std::string> bekleyen;
+  // Menu commands given while the page was still loading.
+  std::vector<std::string> bekleyenKomutlar;
   bool giristen = false;
   bool basladi = false;
   bool sessiz = false;
@@ -105,6 +108,8 @@ class Uygulama final : public Kabuk {
   bool hacimIzleniyor = false;
   bool disariIzleniyor = false;
   unsigned disaridanZamani = 0;
+  // The page of the window standing now has loaded.
+  bool sayfaYuklendi = false;
   Tost tost;
 };
 

@@ -28,8 +28,9 @@ class Shell : public BosKabuk {
   void olay(std::string_view, const std::string& yuk) override {
     if (nlohmann::json::parse(yuk, nullptr, false).is_discarded()) std::abort();
   }
-  void adresiAc(const std::string& adres) override {
+  void adresiAc(const std::string& adres, std::function<void(bool)> bitti) override {
     if (!adres.starts_with("https://")) std::abort();
+    bitti(true);
   }
 };
 

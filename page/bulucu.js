@@ -200,6 +200,10 @@ export class Bulucu {
     if (this.pencere.open) this.pencere.close();
   }
 
+  acik() {
+    return this.pencere.open;
+  }
+
   // ------------------------------------------------------------ searching
 
   // An image that the program was handed (dropped, or given at launch).
@@ -453,7 +457,12 @@ export class Bulucu {
     }
     const w = this.sonuc.web[Number(b.dataset.w)];
     if (!w) return;
-    if (eylem === 'webAc') istek('webAc', { adres: webSayfasi(w) }).catch((h) => this.hataGoster(h.message));
+    if (eylem === 'webAc') {
+      // No browser answering is said, not swallowed.
+      istek('webAc', { adres: webSayfasi(w) })
+        .then((y) => { if (y && typeof y.hata === 'string') this.hataGoster(y.hata); })
+        .catch((h) => this.hataGoster(h.message));
+    }
     else if (eylem === 'webIndir') this.indir(w);
     else if (eylem === 'webYenidenSor' || eylem === 'webYenidenVazgec') this.yenidenSor(w, eylem === 'webYenidenSor');
     else if (eylem === 'hepsiniAc') this.acIstek(w.idler.slice());

@@ -1,11 +1,13 @@
 // The page's only way to the program: one message channel named "api".
 // Each request is an object whose "yol" names it; the reply is JSON text.
 
+import { t } from './metin.js';
+
 export class KopruHatasi extends Error {}
 
 function kanal() {
   const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.api;
-  if (!h || typeof h.postMessage !== 'function') throw new KopruHatasi('api yok');
+  if (!h || typeof h.postMessage !== 'function') throw new KopruHatasi(t('kanalYok'));
   return h;
 }
 
@@ -23,9 +25,9 @@ export async function istek(yol, argumanlar = {}) {
     try {
       return JSON.parse(yanit);
     } catch {
-      throw new KopruHatasi('yanıt okunamadı');
+      throw new KopruHatasi(t('yanitOkunamadi'));
     }
   }
   if (yanit && typeof yanit === 'object') return yanit;
-  throw new KopruHatasi('yanıt yok');
+  throw new KopruHatasi(t('bfYanitYok'));
 }

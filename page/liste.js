@@ -144,7 +144,21 @@ export class SanalListe {
     else if (alt > k.scrollTop + k.clientHeight) k.scrollTop = alt - k.clientHeight;
   }
 
-  elemanSayisi() {
+  // The item at the top of the view, and how far the view has scrolled
+  // into it.
+  ustteki() {
+    const y = this.kaydirici.scrollTop;
+    const i = this.bul(y);
+    return i < this.turler.length ? [i, y - this.ofset[i]] : [-1, 0];
+  }
+
+  // Scrolls item i to the top of the view, `kayma` pixels into it.
+  ustteGoster(i, kayma = 0) {
+    if (i < 0 || i >= this.turler.length) return;
+    this.kaydirici.scrollTop = this.ofset[i] + Math.min(kayma, this.ofset[i + 1] - this.ofset[i]);
+  }
+
+    elemanSayisi() {
     return this.ic.querySelectorAll('.satir:not([hidden])').length;
   }
 }

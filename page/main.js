@@ -10,7 +10,7 @@ import {
   KOK, GRUP, AILE, STIL, PS, TR, EKSIK, BOYUT, ZAMAN,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
-import { onizlemeGoster, gelenOnizlemeSayisi } from './onizleme.js';
+import { onizlemeGoster, gelenOnizlemeSayisi, metinRenginiUnut } from './onizleme.js';
 import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
 
@@ -145,11 +145,32 @@ function dizinUygula(d) {
     S.kapsam = { tur: 'hepsi' };
   }
   taramaBitti();
+  gorunumUygula();
   metinleriYaz();
   hepsiniYenile(false);
   ayarlarYenile();
   bulucu.dizinDegisti();
 }
+
+// ---------------------------------------------------------------- style
+
+const koyuSorgu = window.matchMedia ? window.matchMedia('(prefers-color-scheme: dark)') : null;
+
+// Light or dark: the user's choice ("gorunum"), else the desktop's.
+function gorunumUygula() {
+  const secim = S.ayar.arayuz.gorunum;
+  const koyu = secim === 'koyu' || (secim !== 'acik' && !!(koyuSorgu && koyuSorgu.matches));
+  const yeni = koyu ? 'koyu' : 'acik';
+  if (document.documentElement.dataset.gorunum === yeni) return;
+  document.documentElement.dataset.gorunum = yeni;
+  // Previews are drawn in the text colour of the style.
+  metinRenginiUnut();
+  if (S.k) {
+    liste.tazele();
+    bulucu.dizinDegisti();
+  }
+}
+if (koyuSorgu) koyuSorgu.addEventListener('change', gorunumUygula);
 
 // After any change of the index, active set or settings.
 function hepsiniYenile(basaDon) {
@@ -382,15 +403,43 @@ function gorunenAciklar() {
 // it), and offers for a while to turn exactly those faces on again.
 async function gorunenleriKapat() {
   const idler = gorunenAciklar();
-  if (!idler.length) return;
+  if (idler.length) await geriAlinirKapat(suzgecVar() ? { idler } : {});
+}
+
+// The undo that Edit → Undo reaches while its notice is up.
+let geriAlinacak = null;
+
+// Deactivates, then says how many styles went.
+async function geriAlinirKapat(argumanlar) {
   const once = new Set(S.etkin);
-  const y = await cagir('kapat', suzgecVar() ? { idler } : {});
+  const y = await cagir('kapat', argumanlar);
   if (y && diziMi(y.etkin)) S.etkin = new Set(y.etkin.filter(Number.isInteger));
   etkinDegisti();
-  const kapanan = [...once].filter((id) => !S.etkin.has(id));
-  if (kapanan.length) {
-    bildir({ satirlar: [t('kapandi', kapanan.length)], sure: 8000, eylem: { text: t('geriAl'), fn: () => ac(kapanan) } });
+  kapananiBildir([...once].filter((id) => !S.etkin.has(id)));
+}
+
+// Says how many styles went and offers to bring exactly those back.
+function kapananiBildir(kapanan) {
+  if (!kapanan.length) return;
+  geriAlinacak = bildir({ satirlar: [t('kapandi', kapanan.length)], sure: 8000, eylem: { text: t('geriAl'), fn: () => ac(kapanan) } });
+}
+
+function yaziAlaninda() {
+  const a = document.activeElement;
+  return (a instanceof HTMLInputElement && !['checkbox', 'radio', 'range', 'button'].includes(a.type))
+    || a instanceof HTMLTextAreaElement || !!(a && a.isContentEditable);
+}
+
+// Edit → Undo: the page's last undoable command while its notice is up,
+// unless a text field has the focus; the text's own undo otherwise.
+function geriAl() {
+  const b = geriAlinacak;
+  if (b && b.isConnected && !yaziAlaninda()) {
+    geriAlinacak = null;
+    b.querySelector('.bildirim-eylem').click();
+    return;
   }
+  document.execCommand('undo');
 }
 
 // Clashes and failures are the user's business: show them as they are.
@@ -582,6 +631,17 @@ function ayarIcerigi() {
       }
     },
   }, ['', 'tr', 'en'].map((v) => el('option', { value: v, selected: a.dil === v, text: t('dil_' + v) })));
+  const gorunum = el('select', {
+    class: 'secim',
+    id: 'ayar-gorunum',
+    onchange: async (e) => {
+      const arayuz = { ...S.ayar.arayuz, gorunum: e.target.value };
+      if (await ayarYaz({ arayuz })) {
+        S.ayar.arayuz = arayuz;
+        gorunumUygula();
+      }
+    },
+  }, ['', 'acik', 'koyu'].map((v) => el('option', { value: v, selected: (a.arayuz.gorunum || '') === v, text: t('gorunum_' + v) })));
   const giris = S.dizin && typeof S.dizin.girisBaslat === 'boolean' ? S.dizin.girisBaslat : null;
   return [
     el('fieldset', { class: 'grup' }, el('legend', { text: t('ayarYontem') }), yontem('kayit'), yontem('kopya')),
@@ -610,6 +670,7 @@ function ayarIcerigi() {
         el('span', { class: 'secenek-aciklama', text: giris === null ? t('girisYok') : t('girisBaslatAciklama') }))),
     aciciAlani(),
     el('label', { class: 'alan satir-alan' }, el('span', { text: t('dil') }), dil),
+    el('label', { class: 'alan satir-alan' }, el('span', { text: t('gorunum') }), gorunum),
     el('div', { class: 'surum', text: t('surum', S.dizin && typeof S.dizin.uygSurum === 'string' ? S.dizin.uygSurum : '') }),
   ];
 }
@@ -699,12 +760,32 @@ async function klasorKaldir(kok) {
   ilerlemeCiz();
 }
 
+// The live faces of the index, by id.
+function canlilar() {
+  const c = new Set();
+  if (S.dizin) for (const r of S.dizin.fontlar) if (Array.isArray(r) && r[9] === 0) c.add(r[0]);
+  return c;
+}
+
+// Rescans and says what the scan changed: faces added and gone, files
+// that could not be read.
 async function yenidenTara() {
+  const once = canlilar();
   taramaBasla();
   const y = await cagir('tara', {});
   S.taramaIstegi--;
   if (y) dizinUygula(y);
   ilerlemeCiz();
+  if (!y || !S.dizin) return;
+  const sonra = canlilar();
+  let eklenen = 0, giden = 0;
+  for (const id of sonra) if (!once.has(id)) eklenen++;
+  for (const id of once) if (!sonra.has(id)) giden++;
+  const okunamayan = Number.isInteger(S.dizin.okunamayan) ? S.dizin.okunamayan : 0;
+  const satirlar = eklenen || giden ? [t('taramaEklenen', eklenen), t('taramaGiden', giden)] : [t('taramaDegisiklikYok')];
+  if (okunamayan) satirlar.push(t('okunamayan', okunamayan));
+  grubuKapat('tarama');
+  bildir({ baslik: t('taramaBitti'), satirlar, tur: okunamayan ? 'uyari' : 'bilgi', sure: 6000, grup: 'tarama', kapatMetni: t('kapatDugme') });
 }
 
 async function okunamayanGoster() {
@@ -883,10 +964,17 @@ function ustCiz() {
   $('hepsini-ac').textContent = S.hepsiAcik ? t('hepsiniDaralt') : t('hepsiniGenislet');
 }
 
+// The counts of the view; with a filter on, out of how many families the
+// view holds, and the way to clear it (a filter typed in one view still
+// holds in the next).
 function ozetCiz() {
   let y = 0;
   for (const s of S.sonuc) y += s.yuzler.length;
+  const suzulmus = suzgecVar();
+  const tumu = suzulmus ? suz(S.k, S.kapsam, { ...bosSuzgec(), yalnizAcik: S.kapsam.tur === 'acik' }, durum()).length : 0;
   $('ozet').textContent = t('aileSayisi', S.sonuc.length, y);
+  $('suzgec-bilgi').hidden = !suzulmus;
+  if (suzulmus) $('suzgec-bilgi').firstChild.textContent = t('suzuldu', tumu);
   const n = gorunenAciklar().length;
   $('hepsini-kapat').hidden = n === 0;
   $('hepsini-kapat').textContent = t('gorunenleriKapat', n);
@@ -1145,18 +1233,34 @@ $('boyut').addEventListener('input', (e) => {
   arayuzKaydetZamanla();
 });
 
-$('hepsini-ac').addEventListener('click', () => {
+// Opens or closes every family, keeping the family at the top of the view
+// where it was.
+function hepsiniGenisletDegistir() {
+  let [i, kayma] = liste.ustteki();
+  while (i > 0 && S.turler[i] !== 0) i--;
+  const aile = i >= 0 ? S.deger[i] : -1;
+  if (i >= 0 && S.turler[liste.ustteki()[0]] !== 0) kayma = 0;
   S.hepsiAcik = !S.hepsiAcik;
   S.ters.clear();
   ustCiz();
   suzVeCiz(false);
-});
+  if (aile < 0) return;
+  for (let j = 0; j < S.turler.length; j++) {
+    if (S.turler[j] === 0 && S.deger[j] === aile) {
+      liste.ustteGoster(j, kayma);
+      break;
+    }
+  }
+}
+
+$('hepsini-ac').addEventListener('click', hepsiniGenisletDegistir);
 $('hepsini-kapat').addEventListener('click', gorunenleriKapat);
 $('acik-sayisi').addEventListener('click', () => kapsamSec({ tur: 'acik' }));
 $('klasor-ekle').addEventListener('click', klasorEkle);
 $('ayarlar-ac').addEventListener('click', ayarlarAc);
 $('belgeden-ac').addEventListener('click', () => cagir('dosyaSec', {}));
 $('okunamayan').addEventListener('click', okunamayanGoster);
+$('suzgec-bilgi').querySelector('button').addEventListener('click', suzgecleriTemizle);
 
 document.addEventListener('keydown', (e) => {
   const yaziyor = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement;
@@ -1236,15 +1340,43 @@ const OLAYLAR = {
   ara() {
     aramayaOdaklan();
   },
+  geriAl() {
+    geriAl();
+  },
+  // The menu's "Deactivate All Fonts", done by the program: what went and
+  // the active set now.
+  hepsiniKapat(p) {
+    if (!p || typeof p !== 'object') return;
+    if (diziMi(p.etkin)) S.etkin = new Set(p.etkin.filter(Number.isInteger));
+    etkinDegisti();
+    kapananiBildir(diziMi(p.kapanan) ? p.kapanan.filter(Number.isInteger) : []);
+  },
+  hepsiniGoster() {
+    hepsiniGenisletDegistir();
+  },
+  yenidenTara() {
+    yenidenTara();
+  },
+  bulucu() {
+    bulucu.goster();
+  },
+  // Ctrl+V (or Edit → Paste) outside a text field: an image on the
+  // clipboard is searched in the finder; without one, an open finder says
+  // so and the library view is left alone.
+  yapistir(p) {
+    const gorsel = !!(p && p.gorsel === true);
+    if (gorsel || bulucu.acik()) bulucu.ara({ pano: true }, true);
+  },
   dosyaSec() {
     cagir('dosyaSec', {});
   },
   dosya(p) {
     if (!p || typeof p !== 'object') return;
     if (diziMi(p.etkin)) S.etkin = new Set(p.etkin.filter(Number.isInteger));
-    // The newest batch's report replaces the one before; a batch that the
-    // desktop notification announced is not announced again here.
-    const sonuclar = p.tost === true || !diziMi(p.sonuclar) ? [] : p.sonuclar;
+    // The newest batch's report replaces the one before. A batch the
+    // desktop notification announced too is reported here as well: the
+    // window is where the user comes back to.
+    const sonuclar = diziMi(p.sonuclar) ? p.sonuclar : [];
     if (sonuclar.length) grubuKapat('belge');
     for (const s of sonuclar) {
       if (!s || typeof s !== 'object') continue;
@@ -1308,7 +1440,9 @@ window.glifora = {
   hazir: false,
 };
 
-// Until the index comes, the page speaks the system's language.
+// Until the index comes, the page speaks the system's language and wears
+// the desktop's style.
+gorunumUygula();
 dilAyarla((navigator.languages || [navigator.language]).some((d) => /^tr\b|-tr$/i.test(d || '')) ? 'tr' : 'en');
 metinleriYaz();
 turDugmeleri();

@@ -32,6 +32,7 @@ const TR = {
   yalnizAcik: 'Yalnız açık',
   aileSayisi: (a, y) => `${a} aile · ${y} stil`,
   aileAdedi: (a) => `${a} aile`,
+  suzuldu: (n) => `Süzgeç açık: ${n} aileden`,
   acikSayisi: (n) => `${n} açık`,
   stilSayisi: (n) => `${n} stil`,
   eksikHarfler: (e) => `Eksik harfler: ${e}`,
@@ -76,6 +77,10 @@ const TR = {
   agHazirlik: 'Benzerlik için hazırlanıyor',
   okunamayan: (n) => `${n} dosya okunamadı`,
   okunamayanBaslik: 'Okunamayan dosyalar',
+  taramaBitti: 'Tarama bitti',
+  taramaEklenen: (n) => `${n} stil eklendi`,
+  taramaGiden: (n) => `${n} stil kaldırıldı`,
+  taramaDegisiklikYok: 'Değişen bir şey yok.',
   okunamayanAciklama: 'Bu dosyalar font olarak okunamadı; bozuk ya da desteklenmeyen biçimde olabilirler.',
   listeBos: 'Liste boş.',
   // settings
@@ -89,6 +94,10 @@ const TR = {
   dil_: 'Sistemle aynı',
   dil_tr: 'Türkçe',
   dil_en: 'English',
+  gorunum: 'Görünüm',
+  gorunum_: 'Sistemle aynı',
+  gorunum_acik: 'Açık',
+  gorunum_koyu: 'Koyu',
   girisBaslat: 'Oturum açılınca başlat',
   girisBaslatAciklama: 'Açık fontları her girişte geri getirir.',
   girisYok: 'Bu sistemde kullanılamıyor.',
@@ -146,6 +155,8 @@ const TR = {
   bfIndi: (n) => `${n} stil indirildi; açmaya hazır`,
   bfHepsiniAc: 'Hepsini aç',
   bfYanitYok: 'Program yanıt vermedi.',
+  kanalYok: 'Programa ulaşılamıyor.',
+  yanitOkunamadi: 'Programın yanıtı okunamadı.',
   // empty states
   hosgeldin: 'Fontların nerede?',
   hosgeldinAciklama: 'Fontlarının durduğu klasörü ekle. Dosyalar yerinden oynamaz; Glifora onları tarar ve tek tıkla açıp kapatmanı sağlar.',
@@ -203,6 +214,7 @@ const EN = {
   yalnizAcik: 'Active only',
   aileSayisi: (a, y) => `${a} ${a === '1' ? 'family' : 'families'} · ${y} ${y === '1' ? 'style' : 'styles'}`,
   aileAdedi: (a) => `${a} ${a === '1' ? 'family' : 'families'}`,
+  suzuldu: (n) => `Filtered from ${n} ${n === '1' ? 'family' : 'families'}`,
   acikSayisi: (n) => `${n} active`,
   stilSayisi: (n) => `${n} ${n === '1' ? 'style' : 'styles'}`,
   eksikHarfler: (e) => `Missing letters: ${e}`,
@@ -247,6 +259,10 @@ const EN = {
   agHazirlik: 'Preparing similarity search',
   okunamayan: (n) => `${n} ${n === '1' ? 'file' : 'files'} could not be read`,
   okunamayanBaslik: 'Unreadable files',
+  taramaBitti: 'Scan finished',
+  taramaEklenen: (n) => `${n} ${n === '1' ? 'style' : 'styles'} added`,
+  taramaGiden: (n) => `${n} ${n === '1' ? 'style' : 'styles'} removed`,
+  taramaDegisiklikYok: 'Nothing changed.',
   okunamayanAciklama: 'These files could not be read as fonts; they may be damaged or in an unsupported format.',
   listeBos: 'The list is empty.',
   ayarYontem: 'Activation method',
@@ -257,6 +273,10 @@ const EN = {
   cikistaKapat: 'Deactivate every font when Glifora quits',
   dil: 'Language',
   dil_: 'Same as the system',
+  gorunum: 'Appearance',
+  gorunum_: 'Same as the system',
+  gorunum_acik: 'Light',
+  gorunum_koyu: 'Dark',
   girisBaslat: 'Start at login',
   girisBaslatAciklama: 'Brings your active fonts back at every login.',
   girisYok: 'Not available on this system.',
@@ -311,6 +331,8 @@ const EN = {
   bfIndi: (n) => `${n} ${n === '1' ? 'style' : 'styles'} downloaded, ready to activate`,
   bfHepsiniAc: 'Activate all',
   bfYanitYok: 'The program did not answer.',
+  kanalYok: 'The program cannot be reached.',
+  yanitOkunamadi: 'The program’s answer could not be read.',
   hosgeldin: 'Where are your fonts?',
   hosgeldinAciklama: 'Add the folder where your fonts are. Files stay where they are; Glifora indexes them and lets you activate and deactivate them with one click.',
   yukleniyor: 'Loading the library…',
@@ -344,7 +366,16 @@ let etkin = 'tr';
 
 export function dilAyarla(dil) {
   etkin = dil === 'en' ? 'en' : 'tr';
-  document.documentElement.lang = etkin;
+  if (typeof document !== 'undefined') document.documentElement.lang = etkin;
+}
+
+// Keys whose text is the same in both languages: names and words English
+// shares with Turkish.
+export const AYNI_METINLER = new Set(['uygulama', 'tur_sans', 'tur_serif', 'tur_mono', 'dil_tr', 'dil_en']);
+
+// Every key of the texts, for the check that each has both languages.
+export function metinAnahtarlari() {
+  return Object.keys(TR);
 }
 
 export function dilKodu() {

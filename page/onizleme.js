@@ -29,6 +29,12 @@ function metinRengi() {
   return renk;
 }
 
+// The style changed between light and dark: previews are asked for anew in
+// the new text colour.
+export function metinRenginiUnut() {
+  renk = '';
+}
+
 function olcek() {
   return Math.min(4, Math.max(0.5, window.devicePixelRatio || 1));
 }

@@ -35,6 +35,10 @@ std::optional<Image> clipboardImage() {
   return image;
 }
 
+bool clipboardHasImage() {
+  return gtk_clipboard_wait_is_image_available(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+}
+
 void setClipboardImage(const Image& image) {
   if (image.empty()) return;
   GBytes* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());

@@ -39,7 +39,8 @@ void chooseFiles(WebWindow* parent, const std::string& acceptLabel,
 // Image panel: one file whose extension, compared without case, is one of
 // `extensions` (lower case, no dot), modal over the window when there is one;
 // the chosen path comes later, nothing when cancelled.
-void chooseImage(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+void chooseImage(WebWindow* parent, const std::string& acceptLabel,
+                 const std::string& cancelLabel, const std::string& title,
                  const std::vector<std::string>& extensions,
                  std::function<void(std::optional<std::string>)> done);
 // A modal alert with two buttons; 0 for the first, 1 for the second (also
@@ -47,8 +48,18 @@ void chooseImage(WebWindow* parent, const std::string& acceptLabel, const std::s
 int askTwoWay(const std::string& message, const std::string& detail, const std::string& first,
               const std::string& second);
 
-// The About panel with the program's name and version.
-void showAbout(WebWindow* parent, const std::string& name, const std::string& version);
+// The About box. Every text it shows is given, so that it speaks the
+// program's language rather than the desktop's.
+struct AboutInfo {
+  std::string name, version, comments;
+  std::string licence;                    // a line naming the licence
+  std::string website, websiteLabel;      // the home page and its link text
+  std::string title, closeLabel;          // the box's title and its button
+  std::string iconFile;                   // the application's icon
+};
+// Shows the About box over the window (one at a time; a second call raises
+// the one open).
+void showAbout(WebWindow* parent, const AboutInfo& info);
 
 // Puts plain text on the clipboard, replacing what was there.
 void setClipboardText(const std::string& text);
@@ -57,13 +68,23 @@ void setClipboardText(const std::string& text);
 std::optional<Image> clipboardImage();
 // Puts the image on the clipboard, replacing what was there.
 void setClipboardImage(const Image& image);
+// Whether the clipboard's owner offers an image. Waits for its answer.
+bool clipboardHasImage();
 
 // The file manager: shows a file selected (org.freedesktop.FileManager1,
 // else the folder that holds it is opened), opens a folder (nothing for a
-// path that is not one), opens an address with the default handler.
-void showInFileManager(const std::string& path);
-void openFolder(const std::string& path);
-void openUri(const std::string& uri);
+// path that is not one), opens an address with the default handler. `done`
+// hears, on the main thread, whether an application took it.
+void showInFileManager(const std::string& path, std::function<void(bool)> done);
+void openFolder(const std::string& path, std::function<void(bool)> done);
+void openUri(const std::string& uri, std::function<void(bool)> done);
+
+// Light or dark style of GTK and the web view: `dark` when given (the
+// user's choice), else the desktop's preference, followed while the program
+// runs.
+void setDarkStyle(std::optional<bool> dark);
+// The style in effect.
+bool darkStyle();
 
 // Calls `mounted` whenever the system's mount table changes (a disk, a share
 // or any other file system mounted or unmounted), for the rest of the run.

@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/desktop_app.hpp"
 #include "platform/desktop_entry.hpp"
@@ -175,6 +177,88 @@ TEST(MenuBar, AWindowAlreadyOpenShowsTheReplacedMenus) {
   app.run(1, argv);
   EXPECT_EQ(before, (std::vector<std::string>{"Dosya", "Düzen"}));
   EXPECT_EQ(after, (std::vector<std::string>{"File", "Edit"}));
+}
+
+// Labels of every button inside the widget, internal children included.
+std::vector<std::string> buttonLabels(GtkWidget* root) {
+  std::vector<std::string> labels;
+  std::vector<GtkWidget*> todo{root};
+  while (!todo.empty()) {
+    GtkWidget* w = todo.back();
+    todo.pop_back();
+    if (GTK_IS_BUTTON(w) && gtk_widget_get_visible(w)) {
+      if (const char* l = gtk_button_get_label(GTK_BUTTON(w))) labels.push_back(l);
+    }
+    if (GTK_IS_CONTAINER(w)) {
+      gtk_container_forall(
+          GTK_CONTAINER(w),
+          +[](GtkWidget* c, gpointer data) { static_cast<std::vector<GtkWidget*>*>(data)->push_back(c); },
+          &todo);
+    }
+  }
+  return labels;
+}
+
+template <typename T>
+T* toplevelOf(GType type) {
+  g_autoptr(GList) all = gtk_window_list_toplevels();
+  for (GList* w = all; w; w = w->next) {
+    if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, type) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+      return reinterpret_cast<T*>(w->data);
+    }
+  }
+  return nullptr;
+}
+
+// The About box and the image chooser show the texts they are given, not
+// GTK's own in the desktop's language; the About box has the icon.
+TEST(Dialogs, ShowTheProgramsOwnTexts) {
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  auto settle = [] {
+    while (gtk_events_pending()) gtk_main_iteration();
+  };
+  const std::string icon =
+      (fs::path(GLIFORA_TESTDATA).parent_path() / "resources/desktop/com.ardenmoor.glifora.svg")
+          .string();
+  showAbout(nullptr, {.name = "Glifora",
+                      .version = "1.2.3",
+                      .comments = "Fontları açıp kapatır.",
+                      .licence = "Lisans: GPL-3.0-or-later",
+                      .website = "https://glifora.example.org/",
+                      .websiteLabel = "Ana sayfa",
+                      .title = "Glifora Hakkında",
+                      .closeLabel = "Kapat",
+                      .iconFile = icon});
+  settle();
+  GtkAboutDialog* about = toplevelOf<GtkAboutDialog>(GTK_TYPE_ABOUT_DIALOG);
+  ASSERT_TRUE(about);
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(about)), "Glifora Hakkında");
+  EXPECT_STREQ(gtk_about_dialog_get_version(about), "1.2.3");
+  EXPECT_STREQ(gtk_about_dialog_get_website_label(about), "Ana sayfa");
+  EXPECT_NE(std::string(gtk_about_dialog_get_comments(about)).find("GPL-3.0-or-later"),
+            std::string::npos);
+  EXPECT_TRUE(gtk_about_dialog_get_logo(about)) << "the application's icon";
+  const std::vector<std::string> aboutButtons = buttonLabels(GTK_WIDGET(about));
+  EXPECT_NE(std::find(aboutButtons.begin(), aboutButtons.end(), "Kapat"), aboutButtons.end());
+  EXPECT_EQ(std::find(aboutButtons.begin(), aboutButtons.end(), "_Close"), aboutButtons.end());
+  gtk_widget_destroy(GTK_WIDGET(about));
+
+  bool answered = false;
+  chooseImage(nullptr, "Benzerini bul", "Vazgeç", "Bir görsel seç.", {"png"},
+              [&](std::optional<std::string> chosen) {
+                answered = true;
+                EXPECT_FALSE(chosen);
+              });
+  settle();
+  GtkFileChooserDialog* chooser = toplevelOf<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG);
+  ASSERT_TRUE(chooser);
+  std::vector<std::string> chooserButtons = buttonLabels(GTK_WIDGET(chooser));
+  EXPECT_NE(std::find(chooserButtons.begin(), chooserButtons.end(), "Vazgeç"), chooserButtons.end());
+  EXPECT_NE(std::find(chooserButtons.begin(), chooserButtons.end(), "Benzerini bul"),
+            chooserButtons.end());
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+  settle();
+  EXPECT_TRUE(answered);
 }
 
 // The program as one Exec argument, as scripts/register-desktop writes it.

@@ -53,12 +53,14 @@ void chooseFiles(WebWindow* parent, const std::string& acceptLabel,
   choose(parent, GTK_FILE_CHOOSER_ACTION_OPEN, acceptLabel, cancelLabel, title, std::move(done));
 }
 
-void chooseImage(WebWindow* parent, const std::string& acceptLabel, const std::string& title,
+void chooseImage(WebWindow* parent, const std::string& acceptLabel,
+                 const std::string& cancelLabel, const std::string& title,
                  const std::vector<std::string>& extensions,
                  std::function<void(std::optional<std::string>)> done) {
   GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent->gtkWindow()) : nullptr;
-  GtkFileChooserNative* panel = gtk_file_chooser_native_new(
-      title.c_str(), owner, GTK_FILE_CHOOSER_ACTION_OPEN, acceptLabel.c_str(), nullptr);
+  GtkFileChooserNative* panel =
+      gtk_file_chooser_native_new(title.c_str(), owner, GTK_FILE_CHOOSER_ACTION_OPEN,
+                                  acceptLabel.c_str(), cancelLabel.c_str());
   // GTK 3's patterns match case-sensitively: "*.[pP][nN][gG]" takes every spelling.
   GtkFileFilter* filter = gtk_file_filter_new();
   for (const std::string& extension : extensions) {
@@ -92,10 +94,45 @@ int askTwoWay(const std::string& message, const std::string& detail, const std::
   return response == 0 ? 0 : 1;
 }
 
-void showAbout(WebWindow* parent, const std::string& name, const std::string& version) {
+void showAbout(WebWindow* parent, const AboutInfo& info) {
+  static GtkWidget* open = nullptr;
+  if (open) {
+    gtk_window_present(GTK_WINDOW(open));
+    return;
+  }
   GtkWindow* owner = parent ? static_cast<GtkWindow*>(parent->gtkWindow()) : nullptr;
-  gtk_show_about_dialog(owner, "program-name", name.c_str(), "version", version.c_str(),
-                        "logo-icon-name", "font-x-generic", nullptr);
+  GtkWidget* dialog = gtk_about_dialog_new();
+  GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
+  gtk_about_dialog_set_program_name(about, info.name.c_str());
+  gtk_about_dialog_set_version(about, info.version.c_str());
+  // The licence as a line of the program's own: GTK's licence texts and the
+  // page switcher they bring are in the desktop's language.
+  std::string comments = info.comments;
+  if (!info.licence.empty()) comments += (comments.empty() ? "" : "\n\n") + info.licence;
+  gtk_about_dialog_set_comments(about, comments.c_str());
+  if (!info.website.empty()) {
+    gtk_about_dialog_set_website(about, info.website.c_str());
+    gtk_about_dialog_set_website_label(about, info.websiteLabel.c_str());
+  }
+  if (GdkPixbuf* logo = gdk_pixbuf_new_from_file_at_size(info.iconFile.c_str(), 128, 128, nullptr)) {
+    gtk_about_dialog_set_logo(about, logo);
+    g_object_unref(logo);
+  }
+  // Set after the name, which makes GTK write its own title.
+  gtk_window_set_title(GTK_WINDOW(dialog), info.title.c_str());
+  if (GtkWidget* close = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog),
+                                                            GTK_RESPONSE_DELETE_EVENT)) {
+    gtk_button_set_label(GTK_BUTTON(close), info.closeLabel.c_str());
+  }
+  if (owner) {
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), owner);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+  }
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  g_signal_connect(dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { open = nullptr; }),
+                   nullptr);
+  open = dialog;
+  gtk_window_present(GTK_WINDOW(dialog));
 }
 
 void setClipboardText(const std::string& text) {

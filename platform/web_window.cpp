@@ -408,8 +408,10 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
       "is-controlled-by-automation", automationAllowed ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   impl_->view->handlers = &impl_->handlers;
-  GdkRGBA clear = {0, 0, 0, 0};
-  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(impl_->view), &clear);
+  // Until the page paints, the view shows the page's own background; the
+  // window around it (the menu bar) keeps the desktop theme's colours.
+  GdkRGBA background = {options.red, options.green, options.blue, 1};
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(impl_->view), &background);
   // A page of text and one scrolling list gains nothing from compositing
   // through OpenGL, and where the GL is software (no GPU, a virtual
   // machine, Xvfb) composited frames keep a core busy while previews load
@@ -422,28 +424,15 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
   g_signal_connect(impl_->view, "load-changed", G_CALLBACK(Impl::onLoadChanged), impl_.get());
   g_signal_connect(impl_->view, "close", G_CALLBACK(Impl::onViewClose), impl_.get());
 
-  GtkSettings* settings = gtk_settings_get_default();
-  if (settings) g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, nullptr);
-
   impl_->window = gtk_application_window_new(GTK_APPLICATION(app.gtkApplication()));
   GtkWindow* window = GTK_WINDOW(impl_->window);
   gtk_window_set_title(window, options.title.c_str());
+  if (!options.iconFile.empty()) gtk_window_set_icon_from_file(window, options.iconFile.c_str(), nullptr);
   gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), TRUE);
   GdkGeometry hints{};
   hints.min_width = options.minWidth;
   hints.min_height = options.minHeight;
   gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
-  g_autofree char* css = g_strdup_printf("window.glifora { background-color: rgb(%d,%d,%d); }",
-                                         static_cast<int>(options.red * 255 + 0.5),
-                                         static_cast<int>(options.green * 255 + 0.5),
-                                         static_cast<int>(options.blue * 255 + 0.5));
-  GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-  GtkStyleContext* style = gtk_widget_get_style_context(impl_->window);
-  gtk_style_context_add_class(style, "glifora");
-  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
   if (!impl_->restoreFrame(options.minWidth, options.minHeight)) {
     gtk_window_set_default_size(window, options.width, options.height);
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
@@ -493,14 +482,26 @@ void WebWindow::close() {
   if (!impl_->gone) gtk_window_close(GTK_WINDOW(impl_->window));
 }
 
-void WebWindow::iconify() {
-  if (!impl_->gone) gtk_window_iconify(GTK_WINDOW(impl_->window));
-}
-
 void WebWindow::editingCommand(const std::string& command) {
   if (!impl_->gone) {
     webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(impl_->view), command.c_str());
   }
+}
+
+void WebWindow::canEditingCommand(const std::string& command, std::function<void(bool)> answer) {
+  if (impl_->gone) {
+    answer(false);
+    return;
+  }
+  webkit_web_view_can_execute_editing_command(
+      WEBKIT_WEB_VIEW(impl_->view), command.c_str(), nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void(bool)>> answer(static_cast<std::function<void(bool)>*>(data));
+        const bool can = webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view),
+                                                                            result, nullptr);
+        (*answer)(can);
+      },
+      new std::function<void(bool)>(std::move(answer)));
 }
 
 void* WebWindow::gtkWindow() const { return impl_->gone ? nullptr : impl_->window; }

@@ -42,8 +42,9 @@ struct WebWindowOptions {
   std::string title;
   int width = 800, height = 600;
   int minWidth = 0, minHeight = 0;
-  double red = 0, green = 0, blue = 0;  // window background, 0..1
+  double red = 0, green = 0, blue = 0;  // the view's background until the page paints, 0..1
   std::string frameName;                // key of the kept frame
+  std::string iconFile;                 // the window's icon
 };
 
 struct WebWindowHandlers {
@@ -80,9 +81,12 @@ class WebWindow {
   bool isActive() const;
   // Closes as the user would.
   void close();
-  void iconify();
   // One of WebKit's editing commands ("Undo", "Cut", "Copy", "Paste", "SelectAll").
   void editingCommand(const std::string& command);
+  // Whether the editing command would do anything where the focus is now
+  // ("Paste" only in a text field); the answer comes later, on the main
+  // thread, false when the window has gone.
+  void canEditingCommand(const std::string& command, std::function<void(bool)> answer);
   // The GtkWindow.
   void* gtkWindow() const;
 

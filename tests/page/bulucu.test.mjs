@@ -79,6 +79,9 @@ describe('finder', () => {
     // A catalog family shows its style class as a library face does.
     assert.deepEqual(await sayfa.$$eval('#bf-web .rozet.tur', (e) => e.map((x) => x.closest('.bf-web').querySelector('.bf-ad').textContent)), ['Roboto Slab', 'Kalem', 'Gelmeyen']);
     assert.deepEqual(await sayfa.$$eval('#bf-web .bf-var', (e) => e.map((x) => x.closest('.bf-web').querySelector('.bf-ad').textContent)), ['Kalem']);
+    // The scores stand in one column, whatever each row holds.
+    const saglar = await sayfa.$$eval('#bf-web .bf-puan', (e) => e.map((x) => Math.round(x.getBoundingClientRect().right)));
+    assert.equal(new Set(saglar).size, 1, `score right edges ${saglar}`);
 
     // Activating from the finder goes through the library's request.
     const sw = sayfa.locator('.bf-yuz .anahtar[data-id="5"]');
@@ -113,6 +116,21 @@ describe('finder', () => {
     ]);
   }));
 
+  test('Ctrl+V outside a text field: an image on the clipboard opens the finder with it; without one only an open finder answers', () => ile(bulucu({ pano: '/resim/tabela.png' }), async (s, sayfa) => {
+    // What the window sends for Ctrl+V or Edit → Paste with the focus out
+    // of any text field.
+    await s.olay('yapistir', { gorsel: false });
+    assert.ok(await sayfa.locator('#bulucu[open]').count() === 0, 'no image, no finder');
+    assert.deepEqual(await bufontlar(s), []);
+    await s.olay('yapistir', { gorsel: true });
+    await sayfa.waitForSelector('#bulucu[open] .bf-sonuc:not([hidden]) .bf-yuz');
+    assert.deepEqual(await bufontlar(s), [{ yol: 'bufont', pano: true, internet: true }]);
+    assert.equal(await sayfa.inputValue('#bf-metin'), 'Işık');
+    // The finder open, an empty clipboard is said there.
+    await s.olay('yapistir', { gorsel: false });
+    await sayfa.waitForFunction(() => window.taklit.istekler.filter((m) => m.yol === 'bufont').length === 2);
+  }));
+
   test('errors are shown plainly in the finder', () => ile(bulucu(), async (s, sayfa) => {
     // A pasted image with nothing on the program's clipboard.
     await sayfa.evaluate(() => {
@@ -122,7 +140,7 @@ describe('finder', () => {
     });
     await sayfa.waitForSelector('#bulucu[open]');
     await hata(sayfa).waitFor();
-    assert.equal(await hata(sayfa).textContent(), 'Panoda görsel yok. Ekran görüntüsünü panoya alıp (⌘⇧⌃4) yeniden dene.');
+    assert.equal(await hata(sayfa).textContent(), 'Panoda görsel yok. Ekran görüntüsünü panoya kopyalayıp yeniden dene.');
     assert.deepEqual((await bufontlar(s)).at(-1), { yol: 'bufont', pano: true, internet: true });
 
     // A good search, then an image without text: the old result goes.

@@ -146,6 +146,24 @@ describe('library view', () => {
   }));
 });
 
+describe('expanding', () => {
+  test('"show every style" keeps the family at the top of the view where it was', () => ile(kucukKutuphane({ ayar: { arayuz: { boyut: '120' } } }), {}, async (s, sayfa) => {
+    const ustteki = () => sayfa.evaluate(() => new Promise((coz) => requestAnimationFrame(() => {
+      const r = document.getElementById('liste').getBoundingClientRect();
+      const satir = document.elementFromPoint(r.left + 40, r.top + 4).closest('.satir.aile');
+      coz(satir ? satir.querySelector('.aile-ad').textContent : null);
+    })));
+    // The fourth family's header at the top (headers are 216 pixels high at size 120).
+    await sayfa.evaluate(() => { document.getElementById('liste').scrollTop = 3 * 216; });
+    const once = await ustteki();
+    assert.equal(once, 'Glifora Simge');
+    await sayfa.click('#hepsini-ac');
+    assert.equal(await ustteki(), once);
+    await sayfa.click('#hepsini-ac');
+    assert.equal(await ustteki(), once);
+  }));
+});
+
 describe('filters', () => {
   const durumlar = [
     ['search folds case, accents and dotless i', async (p) => p.fill('#ara', 'YAZI'), ['Glifora Yazı']],
@@ -287,6 +305,28 @@ describe('activation', () => {
       assert.equal(await sayfa.locator('.bildirim .bildirim-eylem').count(), 0, 'the notice goes with its undo');
     }));
   }
+
+  test('the menu\'s "Deactivate All Fonts" is counted, whatever the view, and Edit → Undo brings the set back', () => ile(kucukKutuphane({ dizin: { etkin: [0, 5, 6] } }), {}, async (s, sayfa) => {
+    // A filter in the library view narrows nothing here: the program turned
+    // every face off and says which.
+    await sayfa.fill('#ara', 'kod');
+    await sayfa.evaluate(() => window.taklit.etkinAyarla([]));
+    await s.olay('hepsiniKapat', { kapanan: [0, 5, 6], etkin: [] });
+    assert.equal(await sayfa.textContent('#acik-sayisi'), '0 açık');
+    assert.match(await sayfa.locator('.bildirim:has(.bildirim-eylem)').innerText(), /3 stil kapandı/);
+    // Undo from the menu while the search field has the focus is the text's.
+    await sayfa.focus('#ara');
+    await s.olay('geriAl', 1);
+    assert.equal(await sonIstek(s, 'ac'), undefined);
+    await sayfa.focus('#liste');
+    await s.olay('geriAl', 1);
+    await sayfa.waitForFunction(() => window.taklit.etkin().length === 3);
+    assert.deepEqual((await sonIstek(s, 'ac')).idler.sort(), [0, 5, 6]);
+    assert.equal(await sayfa.locator('.bildirim .bildirim-eylem').count(), 0, 'the notice goes with its undo');
+    // Nothing went: nothing to say.
+    await s.olay('hepsiniKapat', { kapanan: [], etkin: [0, 5, 6] });
+    assert.equal(await sayfa.locator('.bildirim .bildirim-eylem').count(), 0);
+  }));
 
   test('an empty active view says that nothing is active', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
     await gezinti(sayfa, 'Açık fontlar').click();
@@ -453,6 +493,27 @@ describe('folders', () => {
     await sayfa.waitForFunction(() => window.taklit.istekler.some((m) => m.yol === 'tara'));
     await sayfa.waitForSelector('#ilerleme-tarama', { state: 'hidden' });
     assert.deepEqual(await sonIstek(s, 'tara'), { yol: 'tara' });
+    await sayfa.waitForSelector('.bildirim[data-grup="tarama"]');
+    assert.match((await bildirimler(sayfa)).join('\n'), /Tarama bitti\nDeğişen bir şey yok\./);
+
+    // The menu's rescan goes the same way and says what changed: a face
+    // gone (a tombstone now), one new, a file that could not be read.
+    await sayfa.evaluate(() => {
+      const api = window.webkit.messageHandlers.api;
+      const asil = api.postMessage.bind(api);
+      api.postMessage = async (m) => {
+        if (m.yol !== 'tara') return asil(m);
+        const d = JSON.parse(await asil(m));
+        d.fontlar[0][9] = 1;
+        d.fontlar.push([d.fontlar.length, ...d.fontlar[1].slice(1, 5), 'GliforaYeni-Regular', ...d.fontlar[1].slice(6)]);
+        d.okunamayan = 1;
+        return JSON.stringify(d);
+      };
+    });
+    await s.olay('yenidenTara', 1);
+    await sayfa.waitForFunction(() => /1 stil eklendi/.test(document.querySelector('.bildirim[data-grup="tarama"]').innerText));
+    const metin = await sayfa.locator('.bildirim[data-grup="tarama"]').last().innerText();
+    assert.match(metin, /1 stil eklendi\n1 stil kaldırıldı\n1 dosya okunamadı/);
   }));
 });
 
@@ -530,7 +591,7 @@ describe('events', () => {
   for (const [ad, partiler, kalan] of [
     ['a newer batch with warnings replaces the older', [[uyarili('bir.psd')], [uyarili('iki.ai')]], ['iki.ai']],
     ['one batch keeps a notice per document', [[uyarili('bir.psd'), uyarili('iki.ai')]], ['bir.psd', 'iki.ai']],
-    ['a batch the desktop notification announced is not announced again', [[uyarili('bir.psd')], { tost: true, sonuclar: [uyarili('iki.ai')] }], ['bir.psd']],
+    ['a batch the desktop notification announced is reported in the window too', [[uyarili('bir.psd')], { tost: true, sonuclar: [uyarili('iki.ai')] }], ['iki.ai']],
   ]) {
     test(`"dosya": ${ad}`, () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
       for (const p of partiler) await s.olay('dosya', Array.isArray(p) ? { sonuclar: p, etkin: [], office: [] } : { etkin: [], office: [], ...p });
@@ -647,6 +708,30 @@ describe('settings and language', () => {
     assert.equal(await sayfa.textContent('dialog.ayarlar h2'), 'Ayarlar');
   }));
 
+  test('the style follows the desktop, the setting overrides it, and previews are drawn in the style\'s text colour', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    const renk = async () => {
+      await sayfa.waitForSelector('.satir.aile .onizleme.hazir[data-id="0"]');
+      return sayfa.$eval('.onizleme[data-id="0"] img', (e) => new URL(e.src).searchParams.get('r'));
+    };
+    const zemin = () => sayfa.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    assert.equal(await sayfa.getAttribute('html', 'data-gorunum'), 'acik');
+    assert.equal(await zemin(), 'rgb(255, 255, 255)');
+    assert.equal(await renk(), '1d2330');
+    // The desktop turns dark: the page follows at once.
+    await sayfa.emulateMedia({ colorScheme: 'dark' });
+    await sayfa.waitForFunction(() => document.documentElement.dataset.gorunum === 'koyu');
+    assert.equal(await zemin(), 'rgb(28, 30, 34)');
+    await sayfa.waitForFunction(() => new URL(document.querySelector('.onizleme[data-id="0"] img').src).searchParams.get('r') === 'e4e6eb');
+    // The setting wins over the desktop and is kept among the interface settings.
+    await sayfa.click('#ayarlar-ac');
+    await sayfa.selectOption('#ayar-gorunum', 'acik');
+    await sayfa.waitForFunction(() => document.documentElement.dataset.gorunum === 'acik');
+    await sayfa.waitForFunction(() => window.taklit.ayar().arayuz.gorunum === 'acik');
+    assert.equal(await zemin(), 'rgb(255, 255, 255)');
+    await sayfa.selectOption('#ayar-gorunum', '');
+    await sayfa.waitForFunction(() => document.documentElement.dataset.gorunum === 'koyu');
+  }));
+
   test('method, deactivate on quit and start at login are sent as changed', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
     await sayfa.click('#ayarlar-ac');
     await sayfa.check('dialog input[name=yontem][value=kopya]');
@@ -679,6 +764,52 @@ describe('settings and language', () => {
   test('start at login is unavailable when the system has no login items', () => ile(kucukKutuphane({ dizin: { girisBaslat: null } }), {}, async (s, sayfa) => {
     await sayfa.click('#ayarlar-ac');
     assert.ok(await sayfa.isDisabled('#ayar-giris'));
+  }));
+});
+
+describe('layout', () => {
+  test('the filter row stays one row at the default size, in both languages', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    const ustler = () => sayfa.evaluate(() => ['#ara', '#yalniz-acik'].map((q) => Math.round(document.querySelector(q).closest('label').getBoundingClientRect().top)));
+    const [ara, yalniz] = await ustler();
+    assert.equal(yalniz, ara, '"Yalnız açık" beside the search');
+    await sayfa.click('#ayarlar-ac');
+    await sayfa.selectOption('#ayar-dil', 'en');
+    await sayfa.waitForFunction(() => document.querySelector('#baslik').textContent === 'All fonts');
+    const [ara2, yalniz2] = await ustler();
+    assert.equal(yalniz2, ara2);
+  }));
+
+  test('the settings keep their OK button in place when the language changes', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    await sayfa.click('#ayarlar-ac');
+    const tamam = () => sayfa.$eval('dialog.ayarlar .pencere-alt .dugme', (e) => { const r = e.getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]; });
+    const once = await tamam();
+    await sayfa.selectOption('#ayar-dil', 'en');
+    await sayfa.waitForFunction(() => document.querySelector('dialog.ayarlar h2').textContent === 'Settings');
+    assert.deepEqual(await tamam(), once);
+    // The first click on OK closes the dialog.
+    await sayfa.mouse.click(once[0] + 8, once[1] + 8);
+    await sayfa.waitForFunction(() => !document.querySelector('dialog.ayarlar'));
+  }));
+
+  test('a search typed in the library shows as a filter in the collection opened next, and clears', () => ile(kucukKutuphane({
+    ayar: { koleksiyonlar: [{ ad: 'Dergi', renk: '#e76f51', aileler: ['Glifora Yazı', 'Glifora Kod'] }] },
+  }), {}, async (s, sayfa) => {
+    await sayfa.fill('#ara', 'yazı');
+    await gezinti(sayfa, 'Dergi').click();
+    await sayfa.waitForFunction(() => document.querySelector('#ozet').textContent.startsWith('1 aile ·'));
+    assert.equal(await sayfa.isVisible('#suzgec-bilgi'), true);
+    assert.match(await sayfa.textContent('#suzgec-bilgi'), /2 aileden/);
+    await sayfa.click('#suzgec-bilgi button');
+    await sayfa.waitForFunction(() => document.querySelector('#ozet').textContent.startsWith('2 aile ·'));
+    assert.equal(await sayfa.isVisible('#suzgec-bilgi'), false);
+    assert.equal(await sayfa.inputValue('#ara'), '');
+  }));
+
+  test('the preparation progress keeps to one line in the sidebar and goes when done', () => ile(kucukKutuphane({ dizin: { dil: 'en' } }), {}, async (s, sayfa) => {
+    await s.olay('agHazirlik', { bitti: 1057, toplam: 1057 });
+    const [yukseklik, satir] = await sayfa.$eval('#ilerleme-ag .ilerleme-ust', (e) => [e.getBoundingClientRect().height, parseFloat(getComputedStyle(e).lineHeight)]);
+    assert.ok(yukseklik < satir * 1.5, `${yukseklik} px high for lines of ${satir} px`);
+    await sayfa.waitForSelector('#ilerleme-ag', { state: 'hidden' });
   }));
 });
 

@@ -60,7 +60,7 @@ export function taklitKur(ayar) {
     let gorsel;
     if (typeof m.gorsel === 'string') gorsel = m.gorsel in gorseller ? m.gorsel : null;
     else if (m.pano === true) {
-      if (!bf.pano) return { hata: 'Panoda görsel yok. Ekran görüntüsünü panoya alıp (⌘⇧⌃4) yeniden dene.' };
+      if (!bf.pano) return { hata: 'Panoda görsel yok. Ekran görüntüsünü panoya kopyalayıp yeniden dene.' };
       gorsel = bf.pano;
     } else gorsel = bfGorsel;
     if (!gorsel) return { hata: 'Görsel okunamadı.' };

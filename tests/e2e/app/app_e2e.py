@@ -286,10 +286,11 @@ def tek_ornek_ve_sessiz(m, ev, program):
         '   --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner'
         '   com.ardenmoor.glifora | grep -q true && break; sleep 0.2; done; sleep 1;'
         ' gorunur; echo "once $?";'
-        # The menu item "Açık Fontların Hepsini Kapat" through the exported actions.
+        # The menu item "Açık Fontların Hepsini Kapat" through the exported actions;
+        # the page carries it out once it holds the library.
         ' gdbus call --session --dest com.ardenmoor.glifora --object-path /com/ardenmoor/glifora'
         '   --method org.gtk.Actions.Activate hepsiniKapat "[]" "{}" >/dev/null; echo "menu $?";'
-        ' sleep 1; gorunur; echo "sonra $?";'
+        ' for i in $(seq 100); do gorunur || break; sleep 0.2; done; gorunur; echo "sonra $?";'
         # A second start hands over to the first and ends at once.
         ' timeout 20 "$1"; echo "ikinci $?";'
         ' kill -TERM $ilk; wait $ilk; echo "ilk $?";'

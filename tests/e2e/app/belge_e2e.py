@@ -12,8 +12,8 @@ the dunst notification daemon, and WebKitWebDriver for the window's page.
   service receives the toast, and the program quits about 9 s later.
 - A Photoshop document and an image together: the window opens for the
   image, the toast still comes (the page is still loading), a second start
-  with a PDF hands it to this run, whose window in front announces it
-  instead of a toast, and the program does not quit by itself.
+  with a PDF hands it to this run, which announces it by a toast too (its
+  editor opens over the window), and the program does not quit by itself.
 - Files handed to a running window reach its page as the "dosya" event;
   "aciciYaz" makes Glifora the opener of Photoshop documents in the user's
   mimeapps.list, "acicilar" reads that back, a Photoshop document handed to
@@ -156,16 +156,17 @@ def gorsel_ve_belge(ev, ortam, program, testdata, bildirimler):
         assert ikinci.returncode == 0, ikinci.stderr[-2000:]
         bekle(lambda: pdf in kayitcinin_aldiklari(ev), 30, aciklama="the second start's document")
         # Handed to the window in front (the only window on this display has
-        # the focus), it is the page's to announce: no second toast.
+        # the focus), it goes on to its editor, which opens over the window:
+        # the toast says it too.
+        bekle(lambda: len(bildirimler.liste()) == oncesi + 2, 30, aciklama="the second toast")
         time.sleep(10)
-        assert len(bildirimler.liste()) == oncesi + 1, bildirimler.liste()[oncesi:]
         assert surec.poll() is None, "a run with a window does not quit by itself"
     finally:
         surec.send_signal(signal.SIGTERM)
         _, hata = surec.communicate(timeout=30)
     assert "CRITICAL" not in hata, hata[-2000:]
     print("document and image: window opened, toast shown, a second start handed over"
-          " without a second toast, no self-quit")
+          " with a toast of its own, no self-quit")
 
 
 def sayfa_olaylari(m):

@@ -53,14 +53,16 @@ def bekle_tarama(m):
     return bekle(dizin, 90, aciklama="the start-up scan")
 
 
-def masaustunde(program, dil, cek, argumanlar=(), onceden_tara=False):
+def masaustunde(program, dil, gorunum, cek, argumanlar=(), onceden_tara=False):
     """Runs `cek(m)` with glifora started in a fresh home on a library of
-    real families; `onceden_tara` indexes it first with glifora-cli (beside
-    the program), as an earlier run would have done."""
+    real families, in the style `gorunum` ("acik" light, "koyu" dark);
+    `onceden_tara` indexes it first with glifora-cli (beside the program), as
+    an earlier run would have done."""
     ev = masaustu.Ev()
     m = None
     try:
-        ev.kutuphane(font_dosyalari(), {"dil": dil, "cikistaKapat": True})
+        ev.kutuphane(font_dosyalari(), {"dil": dil, "cikistaKapat": True,
+                                        "arayuz": {"gorunum": gorunum}})
         if onceden_tara:
             cli = os.path.join(os.path.dirname(os.path.abspath(program)), "glifora-cli")
             subprocess.run([cli, "scan"], env=ev.ortam(), check=True, stdout=subprocess.DEVNULL,
@@ -84,7 +86,7 @@ def yaz(m, cikti):
     print("wrote", cikti)
 
 
-def kutuphane(program, dil, cikti):
+def kutuphane(program, dil, gorunum, cikti):
     def cek(m):
         d = bekle_tarama(m)
         aileler = {}
@@ -107,10 +109,10 @@ def kutuphane(program, dil, cikti):
             aciklama="the previews")
         time.sleep(2.0)
         yaz(m, cikti)
-    masaustunde(program, dil, cek)
+    masaustunde(program, dil, gorunum, cek)
 
 
-def bulucu(program, dil, gorsel, cikti):
+def bulucu(program, dil, gorunum, gorsel, cikti):
     """The finder with the result for a picture handed over at start."""
     def cek(m):
         bekle(lambda: m.betik(
@@ -128,7 +130,7 @@ def bulucu(program, dil, gorsel, cikti):
         m.betik("document.activeElement.blur(); return 1;")
         time.sleep(2.0)
         yaz(m, cikti)
-    masaustunde(program, dil, cek, (gorsel,), onceden_tara=True)
+    masaustunde(program, dil, gorunum, cek, (gorsel,), onceden_tara=True)
 
 
 def main():
@@ -142,9 +144,12 @@ def main():
     a.gorsel = os.path.abspath(a.gorsel)
     os.makedirs(a.out, exist_ok=True)
     try:
-        for dil in ("tr", "en"):
-            kutuphane(a.glifora, dil, os.path.join(a.out, f"kutuphane-{dil}.png"))
-            bulucu(a.glifora, dil, a.gorsel, os.path.join(a.out, f"bulucu-{dil}.png"))
+        for gorunum, ek in (("acik", ""), ("koyu", "-koyu")):
+            for dil in ("tr", "en"):
+                kutuphane(a.glifora, dil, gorunum,
+                          os.path.join(a.out, f"kutuphane-{dil}{ek}.png"))
+                bulucu(a.glifora, dil, gorunum, a.gorsel,
+                       os.path.join(a.out, f"bulucu-{dil}{ek}.png"))
     except masaustu.Atla as neden:
         print("no desktop here:", neden)
         return 1

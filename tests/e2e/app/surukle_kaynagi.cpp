@@ -1,8 +1,9 @@
 // A drag source for the end-to-end test: a small window at the top-left of
 // the screen from which a drag carries a file or a web address (as
 // text/uri-list, the way a browser drags a link) or a text snippet (as
-// text/plain).
-//   surukle_kaynagi dosya PATH | adres URI | metin TEXT
+// text/plain). With "pano" it shows no window and holds an image (read from
+// PATH) on the clipboard instead, as an image viewer would, until it ends.
+//   surukle_kaynagi dosya PATH | adres URI | metin TEXT | pano PATH
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -33,6 +34,16 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   kip = argv[1];
   deger = argv[2];
+  if (kip == "pano") {
+    GdkPixbuf* resim = gdk_pixbuf_new_from_file(deger.c_str(), nullptr);
+    if (!resim) return 1;
+    gtk_clipboard_set_image(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), resim);
+    g_object_unref(resim);
+    std::printf("hazir\n");
+    std::fflush(stdout);
+    gtk_main();
+    return 0;
+  }
   GtkWidget* pencere = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_decorated(GTK_WINDOW(pencere), FALSE);
   gtk_window_set_default_size(GTK_WINDOW(pencere), 80, 80);
