@@ -37,7 +37,7 @@ const char* const SAYFA = "glifora://app/index.html";
 const char* const SAYFA_KOKU = "glifora://app/";
 const double ILK_TARAMA_GECIKMESI = 1.5;  // seconds after the window is built
 const double SESSIZ_KAPANIS = 9.0;
-const char* const ANA_SAYFA = "https://glifora.example.org/";
+const char* const ANA_SAYFA = "https://glifora.ardenmoor.com/";
 constexpr std::chrono::milliseconds AG_RAPOR_ARALIGI{300};
 // The desktop notices a newly written entry within moments; it is looked
 // for this often, this many times.

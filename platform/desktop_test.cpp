@@ -224,7 +224,7 @@ TEST(Dialogs, ShowTheProgramsOwnTexts) {
                       .version = "1.2.3",
                       .comments = "Fontları açıp kapatır.",
                       .licence = "Lisans: GPL-3.0-or-later",
-                      .website = "https://glifora.example.org/",
+                      .website = "https://glifora.ardenmoor.com/",
                       .websiteLabel = "Ana sayfa",
                       .title = "Glifora Hakkında",
                       .closeLabel = "Kapat",
