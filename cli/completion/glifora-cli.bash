@@ -7,13 +7,14 @@
 
 # The words that follow "glifora-cli" up to a command's operands.
 _glifora_cli_commands="folders scan unreadable list activate deactivate active restore doc
-  find download catalog similar dafont-index preview help"
+  find download catalog similar dafont-index preview stars star unstar collections collection help"
 
 # The subcommands of a command group.
 _glifora_cli_subcommands() {
   case $1 in
     folders) echo add remove ;;
     catalog) echo info ;;
+    collection) echo add remove ;;
   esac
 }
 
