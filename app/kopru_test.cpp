@@ -574,7 +574,7 @@ TEST_F(KopruTest, FailuresInTheInterfaceLanguage) {
             (Json{{"hata", "No file manager could be opened."}}));
   EXPECT_EQ(gonder(Json{{"yol", "webAc"}, {"adres", "https://example.org/"}}).j(),
             (Json{{"hata", "No web browser could be opened."}}));
-  EXPECT_EQ(gonder(Json{{"yol", "webAc"}, {"adres", "http://example.org/"}}).deger, TAMAM)
+  EXPECT_EQ(gonder(Json{{"yol", "webAc"}, {"adres", "file:///etc/passwd"}}).deger, TAMAM)
       << "an address that is not opened at all is no failure of the desktop";
 
   // The reasons the shell gives for a refused opener, as it words them.
