@@ -90,6 +90,7 @@ std::optional<Kutuphane::BelgeFontlari> Kutuphane::dosyadakiFontlar(const std::s
   {
     std::lock_guard kilit(kilit_);
     yuzler = yuzler_;
+    indeksleGerekirse();
     for (std::size_t i = 0; i < adlar.size(); ++i) {
       const std::string& ad = adlar[i].second;
       adaylar[i] = ps_.bul(kucukHarf(ad));

@@ -95,7 +95,7 @@ Kutuphane::Kutuphane(Yerler yerler)
   for (Dosya d : {Dosya::ayarlar, Dosya::dizin, Dosya::etkin, Dosya::baglama}) {
     dosyaYukle(d, /*kurulus=*/true);
   }
-  indeksle();
+  dizinDegisti();
   ulasilamayanlariBul();
 }
 
@@ -153,7 +153,7 @@ unsigned Kutuphane::tazele() {
   Ayarlar sonsuz = ayar_;
   sonsuz.son = onceki.son;
   if (sonsuz != onceki) degisen |= AYAR;
-  if (degisen & DIZIN) indeksle();
+  if (degisen & DIZIN) dizinDegisti();
   if (ayar_.klasorler != onceki.klasorler) ulasilamayanlariBul();
   return degisen;
 }
@@ -244,15 +244,25 @@ void Kutuphane::ulasilamayanlariBul() {
 
 std::vector<std::int64_t> Kutuphane::adIle(const std::string& kucukAd) const {
   std::lock_guard kilit(kilit_);
+  indeksleGerekirse();
   return ps_.bul(kucukAd);
 }
 
 std::vector<std::int64_t> Kutuphane::gevsekIle(const std::string& anahtar) const {
   std::lock_guard kilit(kilit_);
+  indeksleGerekirse();
   return gevsek_.bul(anahtar);
 }
 
-void Kutuphane::indeksle() {
+void Kutuphane::dizinDegisti() {
+  indeksKaynagi_.reset();
+  ps_ = AdIndeksi();
+  gevsek_ = AdIndeksi();
+  ++surum_;
+}
+
+void Kutuphane::indeksleGerekirse() const {
+  if (indeksKaynagi_ == yuzler_) return;
   // The two indices are independent; build them side by side.
   const std::vector<Yuz>& yuzler = *yuzler_;
   AdIndeksi ps, gevsek;
@@ -270,7 +280,7 @@ void Kutuphane::indeksle() {
   });
   ps_ = std::move(ps);
   gevsek_ = std::move(gevsek);
-  ++surum_;
+  indeksKaynagi_ = yuzler_;
 }
 
 void Kutuphane::yedekle(const std::string& dosyaAdi) {

@@ -222,7 +222,13 @@ class Kutuphane {
   // this process's fontconfig up to date when anything changed or another
   // process changed the active set.
   void oturumuEsle();
-  void indeksle();
+  // Under `kilit`, after the face list was replaced: counts a new version and
+  // lets the name indices go; they are built again when a lookup needs them.
+  void dizinDegisti();
+  // Under `kilit`: the name indices of the current face list, built on the
+  // first lookup after a change. Most processes (a command that lists or
+  // activates by id) never look a name up and never pay for them.
+  void indeksleGerekirse() const;
   // Under `kilit`: unregisters or deletes the file of each removed entry that
   // no remaining entry still holds.
   void birak(const std::vector<Etkin>& kaldirilanlar);
@@ -259,8 +265,11 @@ class Kutuphane {
   // on an ejected disk. Stored in "baglama.json".
   BaglamaHaritasi baglamalar_;
   std::int64_t surum_ = 0;
-  AdIndeksi ps_;
-  AdIndeksi gevsek_;
+  // Lower-cased PostScript and full names, and their loose keys, of the face
+  // list `indeksKaynagi_`; stale when that is not `yuzler_`.
+  mutable std::shared_ptr<const std::vector<Yuz>> indeksKaynagi_;
+  mutable AdIndeksi ps_;
+  mutable AdIndeksi gevsek_;
 };
 
 }  // namespace glifora

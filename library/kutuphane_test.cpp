@@ -110,6 +110,14 @@ TEST(Kutuphane, LookupsAndNameIndices) {
   EXPECT_EQ(k.gevsekIle("krmzsans"), std::vector<std::int64_t>{1});
   EXPECT_TRUE(k.adIle("gone-regular").empty()) << "tombstones are not indexed";
   EXPECT_TRUE(k.gevsekIle("gone").empty());
+
+  // Names looked up after another process stored a new index come from it.
+  fs::remove(ev.destek() / "dizin.json");
+  dosyaYaz(ev.destek() / "dizin.json", dizinMetni({yuz(0, "Bar-Light", "Bar Light")}));
+  EXPECT_NE(k.disaridanYenile() & Kutuphane::DIZIN, 0u);
+  EXPECT_TRUE(k.adIle("foo-bold").empty());
+  EXPECT_EQ(k.adIle("bar-light"), std::vector<std::int64_t>{0});
+  EXPECT_EQ(k.gevsekIle("barlight"), (std::vector<std::int64_t>{0, 0}));
 }
 
 TEST(Kutuphane, SnapshotsShareStorageAndStayPutAcrossChanges) {

@@ -237,7 +237,7 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
   Islem islem(*this);
   yuzler_ = birlestir(*yuzler_, yeniler, ulasilamayan);
   okunamayan_ = std::move(okunamayan);
-  indeksle();
+  dizinDegisti();
   // Entries move to new ids with their files; the session links stay as they are.
   etkinEsle();
   etkinKaydet();
