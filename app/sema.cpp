@@ -81,6 +81,19 @@ constexpr std::string_view ON = "glifora://";
 
 bool Sema::cizimMi(std::string_view url) { return url.starts_with("glifora://p/"); }
 
+std::string Sema::cizimYeri(std::string_view url) {
+  const auto soru = url.find('?');
+  if (soru == std::string_view::npos) return std::string(url);
+  std::string_view sorgu = url.substr(soru + 1);
+  while (!sorgu.empty()) {
+    const auto ve = sorgu.find('&');
+    const std::string_view parca = sorgu.substr(0, ve);
+    sorgu = ve == std::string_view::npos ? "" : sorgu.substr(ve + 1);
+    if (parca.starts_with("y=")) return std::string(url.substr(0, soru)) + "?" + std::string(parca);
+  }
+  return std::string(url);
+}
+
 std::string Sema::icerikTuru(const std::string& ad) {
   auto nokta = ad.rfind('.');
   std::string uzanti = nokta == std::string::npos ? "" : ad.substr(nokta + 1);

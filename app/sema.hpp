@@ -39,6 +39,9 @@ class Sema {
   // Whether answering the URL means drawing (a preview), best kept off the
   // thread that takes the window's input.
   static bool cizimMi(std::string_view url);
+  // The place a preview request draws for: the face and the view that asks
+  // ("y"); a request naming no view is a place of its own (the whole address).
+  static std::string cizimYeri(std::string_view url);
 
   // Content type of a page file by its extension, compared as written.
   static std::string icerikTuru(const std::string& ad);

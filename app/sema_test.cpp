@@ -182,6 +182,12 @@ TEST_F(SemaTest, PreviewLines) {
   }
   EXPECT_TRUE(Sema::cizimMi("glifora://p/" + tam + tamam));
   EXPECT_FALSE(Sema::cizimMi("glifora://f/" + tam));
+  // Requests of one view for one face share a place; a request naming no
+  // view is a place of its own.
+  EXPECT_EQ(Sema::cizimYeri("glifora://p/7?m=a&b=40&y=l"), Sema::cizimYeri("glifora://p/7?y=l&m=b&b=90"));
+  EXPECT_NE(Sema::cizimYeri("glifora://p/7?m=a&y=l"), Sema::cizimYeri("glifora://p/7?m=a&y=b"));
+  EXPECT_NE(Sema::cizimYeri("glifora://p/7?m=a&y=l"), Sema::cizimYeri("glifora://p/8?m=a&y=l"));
+  EXPECT_EQ(Sema::cizimYeri("glifora://p/7?m=a&b=40"), "glifora://p/7?m=a&b=40");
 
   // The named instances of a variable font are drawn at their own
   // coordinates (in text the fixture has, so that no fallback draws it).

@@ -201,9 +201,12 @@ void Uygulama::pencereKur() {
       return;
     }
     // Drawing a preview takes milliseconds: the window's input waits for
-    // none of it. A newer request for the face's row supersedes this one,
-    // which is then answered 404 without drawing (the page has let it go).
-    const std::string yer = url.substr(0, url.find('?'));
+    // none of it. A newer request for the face in the same view ("y", which
+    // the page's list and finder name) supersedes this one, which is then
+    // answered 404 without drawing (the page has let it go). A request that
+    // names no view is never superseded: another view's picture of the same
+    // face is still wanted.
+    const std::string yer = Sema::cizimYeri(url);
     auto birak = [cevap] { platform::runOnMain([cevap] { cevap(platform::SchemeReply{404, {}, {}}); }); };
     cizimler_.ekle(yer, url, [yanitla, cevap] {
       platform::runOnMain([cevap, r = yanitla()] { cevap(r); });

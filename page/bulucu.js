@@ -425,6 +425,7 @@ export class Bulucu {
         yedek: metin,
         bozukBaslik: t('onizlemeYok'),
         surum: this.onizlemeSurumu(id),
+        yer: 'b',
       });
     }
     this.anahtarlariYaz();

@@ -241,6 +241,7 @@ function onizlemeYaz(kap, id) {
     surum: S.onizlemeSurumu.get(id) || 0,
     // The file's size and modification time: a font updated in place is drawn anew.
     dosya: r.length > ZAMAN ? `${r[BOYUT]}-${r[ZAMAN]}` : '',
+    yer: 'l',
   });
 }
 

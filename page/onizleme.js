@@ -54,8 +54,11 @@ const YERLESME_MS = 120;
 // The preview's address. `surum` changes when a rescan put another file
 // behind the id, `dosya` (size and modification time) when the file was
 // changed in place, so that no earlier picture of it is reused.
-function onizlemeAdresi(id, metin, boyut, surum = 0, dosya = '') {
+// `yer` names the view asking (the list, the finder): a newer picture of a
+// face for the same view supersedes one still waiting to be drawn.
+function onizlemeAdresi(id, metin, boyut, surum = 0, dosya = '', yer = '') {
   let a = `${KOK}${id}?m=${encodeURIComponent(metin)}&b=${boyut}&o=${olcek()}&g=${enGenis()}&r=${metinRengi()}`;
+  if (yer) a += `&y=${yer}`;
   if (surum) a += `&v=${surum}`;
   if (dosya) a += `&d=${encodeURIComponent(dosya)}`;
   return a;
@@ -100,7 +103,7 @@ function yerlestir(resim, kutu) {
 // size) replaces the old one only once it has arrived, so typing or moving
 // the size slider never blanks a row; it is asked for once the input has
 // settled, while the old picture follows the size at once.
-export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, surum = 0, dosya = '' }) {
+export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, surum = 0, dosya = '', yer = '' }) {
   if (!kap._ad) {
     kap._ad = document.createElement('span');
     kap._ad.className = 'onizleme-ad';
@@ -108,7 +111,7 @@ export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, suru
   }
   if (kap._ad.textContent !== yedek) kap._ad.textContent = yedek;
   kap.style.fontSize = boyut + 'px';
-  const adres = onizlemeAdresi(id, metin, boyut, surum, dosya);
+  const adres = onizlemeAdresi(id, metin, boyut, surum, dosya, yer);
   if (kap._adres === adres) return; // shown, or on its way
   const ayniYuz = kap.dataset.id === String(id);
   kap._adres = adres;

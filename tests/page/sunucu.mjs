@@ -18,7 +18,7 @@ const ESZAMANLI = 2;
 
 // Draws previews with glifora-cli, newest request first; like the program,
 // a request not yet begun is dropped (404) when a newer one for the same
-// face asks for something else. `cizildi` counts the pictures drawn.
+// face and view ("y") asks for something else. `cizildi` counts the pictures drawn.
 function cizici(cizildi) {
   const bekleyen = [];
   let calisan = 0;
@@ -75,7 +75,7 @@ export async function sunucuAc(yaziDosyasi, psAdi = () => '') {
         const dosya = yaziDosyasi(id);
         const q = adres.searchParams;
         if (!dosya || !q.has('m')) return bitir(404);
-        const png = await ciz(id, istek.url, [dosya, '--text', q.get('m'), '--size', q.get('b') || '40', '--scale', q.get('o') || '1',
+        const png = await ciz(q.has('y') ? `${id}?y=${q.get('y')}` : istek.url, istek.url, [dosya, '--text', q.get('m'), '--size', q.get('b') || '40', '--scale', q.get('o') || '1',
           '--width', q.get('g') || '1280', '--colour', q.get('r') || '000000'], psAdi(id));
         return png ? bitir(200, 'image/png', png) : bitir(404);
       }
