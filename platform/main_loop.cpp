@@ -9,8 +9,14 @@ namespace {
 
 using Work = std::function<void()>;
 
+// Work posted from anywhere (a reload after another process's write, a
+// worker's answer) must not throw through GLib's C frames, which would end
+// the program: what it throws is dropped here, and the loop goes on.
 gboolean runOnce(gpointer data) {
-  (*static_cast<Work*>(data))();
+  try {
+    (*static_cast<Work*>(data))();
+  } catch (...) {
+  }
   return G_SOURCE_REMOVE;
 }
 

@@ -175,7 +175,7 @@ void indir(const std::string& aile, const std::filesystem::path& hedef,
     Sonuc sonuc = yaridaKaldi();
     try {
       sonuc = calis(aile, hedef, ayar);
-    } catch (const std::exception&) {
+    } catch (...) {
       // Out of memory or a path the file system refuses: still one answer.
     }
     bitince(std::move(sonuc));
