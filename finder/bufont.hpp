@@ -262,7 +262,7 @@ class BuFont {
   // Live faces, the first of each PostScript name, in list order.
   static std::vector<Yuz> tekler(const std::vector<Yuz>& yuzler);
   // One font (size 64) or nothing per face, from the cache or loaded into it
-  // (the cache keeps the most recently used few hundred, see font_onbellegi.hpp).
+  // (the cache keeps the FONT_ONBELLEGI most recently used, see font_onbellegi.hpp).
   std::vector<Font> fontlariYukle(const std::vector<Yuz>& yuzler);
 
   // ---- Web catalogs (web_arama.cpp) ----------------------------------------

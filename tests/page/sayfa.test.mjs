@@ -121,6 +121,27 @@ describe('library view', () => {
     assert.deepEqual((await s.sayfa.evaluate(() => window.taklit.ayar())).arayuz, { onizleme: 'Şimşek', boyut: '72' });
   }));
 
+  test('a face whose file changed in place is drawn anew; the others keep their pictures', () => ile(kucukKutuphane(), {}, async (s, sayfa) => {
+    const adres = (id) => sayfa.$eval(`.onizleme[data-id="${id}"] img`, (e) => e.src);
+    // The index as a scan gives it: each row ends with its file's size and modification time.
+    const yenile = async (zaman0) => {
+      const d = await sayfa.evaluate(() => window.taklit.dizin());
+      d.fontlar = d.fontlar.map((r) => [...r.slice(0, 10), 2048, r[0] === 0 ? zaman0 : 1765432109.25]);
+      await s.olay('yenile', d);
+    };
+    await yenile(1765432109.25);
+    await sayfa.waitForFunction(() => document.querySelector('.onizleme.hazir[data-id="0"] img').src.includes('&d=2048-1765432109.25'));
+    await sayfa.waitForFunction(() => document.querySelector('.onizleme.hazir[data-id="5"] img').src.includes('&d=2048-1765432109.25'));
+    const diger = await adres(5);
+    const once = s.sunucu.sayac.onizlemeIdleri.length;
+
+    // Face 0's file was rewritten: same size, a later time.
+    await yenile(1765432200.5);
+    await sayfa.waitForFunction(() => document.querySelector('.onizleme.hazir[data-id="0"] img').src.includes('&d=2048-1765432200.5'));
+    assert.equal(await adres(5), diger);
+    assert.deepEqual(s.sunucu.sayac.onizlemeIdleri.slice(once), [0]);
+  }));
+
   test('dragging the size slider asks for each row\'s picture once the input settles', () => ile(kucukKutuphane({ ayar: { arayuz: { boyut: '12' } } }), {}, async (s, sayfa) => {
     const yerlesti = () => sayfa.waitForFunction(() => !document.querySelector('.satir:not([hidden]) .onizleme.bekliyor'));
     await sayfa.waitForSelector('.onizleme.hazir[data-id="0"]');
