@@ -105,7 +105,7 @@ _glifora_cli() {
   fi
 
   case $command in
-    activate | info | similar)
+    activate | similar)
       COMPREPLY=($(compgen -W "$(_glifora_cli_ids list)" -- "$cur")) ;;
     deactivate)
       COMPREPLY=($(compgen -W "$(_glifora_cli_ids active)" -- "$cur")) ;;

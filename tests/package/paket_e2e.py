@@ -16,6 +16,7 @@ an earlier run of this test.
 """
 
 import argparse
+import fcntl
 import os
 import re
 import shutil
@@ -32,6 +33,10 @@ PAKET = "glifora"
 # Written before installing, removed after purging: a run killed in between
 # leaves it, and the next run knows the installed package is its own.
 DAMGA = "/var/tmp/glifora-paket-testi"
+# Held for the whole run, so that runs from other checkouts on this machine
+# wait their turn rather than take each other's installed package for one a
+# killed run left (the kernel releases it when a run dies).
+KILIT = "/var/tmp/glifora-paket-testi.lock"
 MIME_TURU = "/usr/share/mime/application/x-indesign.xml"
 MIME_ONBELLEGI = "/usr/share/applications/mimeinfo.cache"
 MASAUSTU_GIRDISI = "com.ardenmoor.glifora.desktop"
@@ -54,6 +59,19 @@ def kok_olarak():
                                                capture_output=True).returncode == 0:
         return ["sudo", "-n"]
     raise Atla("needs root or sudo without a password")
+
+
+def kilidi_al():
+    """Waits for the runs from other checkouts to end; the lock is held until
+    this process ends. The file is opened without O_CREAT when it exists: in
+    a sticky folder such as /var/tmp the kernel may refuse O_CREAT on another
+    user's file, even to root."""
+    try:
+        kilit = os.open(KILIT, os.O_RDONLY)
+    except FileNotFoundError:
+        kilit = os.open(KILIT, os.O_RDONLY | os.O_CREAT, 0o644)
+    fcntl.flock(kilit, fcntl.LOCK_EX)
+    return kilit
 
 
 def calistir(komut, **kw):
@@ -245,6 +263,7 @@ def main():
 
     try:
         kok = kok_olarak()
+        kilidi_al()
         if durum(PAKET) != "not-installed" and not os.path.exists(DAMGA):
             raise Atla("Glifora is installed on this machine; the test would replace it")
     except Atla as neden:

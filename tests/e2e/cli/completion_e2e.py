@@ -129,7 +129,8 @@ def main():
         canli = [str(y["id"]) for y in json.loads(ortam.cli("list", "--json"))
                  if not y.get("silindi")]
         assert len(canli) >= 3, canli
-        esit(ortam.tamamla("glifora-cli activate "), canli, "face ids")
+        for komut in ("activate", "similar"):
+            esit(ortam.tamamla(f"glifora-cli {komut} "), canli, f"face ids for {komut}")
         esit(ortam.tamamla("glifora-cli activate 1 --method "), ["kayit", "kopya"], "methods")
         esit(ortam.tamamla("glifora-cli deactivate "), [], "ids with nothing active")
         ortam.cli("activate", canli[0], "--method", "kopya")
