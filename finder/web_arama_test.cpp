@@ -285,9 +285,12 @@ std::string elYapimiKatalog(const std::string& metin, int agirlik) {
   return b;
 }
 
+// Slowness is measured by the clock: the heavy family is made heavy enough
+// (hundreds of milliseconds a drawing on a fast idle machine) to be slow
+// whatever the machine.
 TEST(WebArama, SlowFamiliesAreMeasuredOnceAndNeverScored) {
   const std::string metin = "Hamburgefonstiv";
-  const BuFont::Dizin dizin = WebDizin::cozBaytlar(elYapimiKatalog(metin, 60000));
+  const BuFont::Dizin dizin = WebDizin::cozBaytlar(elYapimiKatalog(metin, 300000));
   ASSERT_TRUE(dizin);
   const std::optional<BuFont::Cizim> hafif = BuFont::atlasCiz(*dizin, 0, metin);
   ASSERT_TRUE(hafif);
