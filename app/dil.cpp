@@ -160,6 +160,8 @@ const std::map<std::string, std::string> EN_METIN = {
     // Shown when the file manager or the browser does not answer.
     {"Dosya yöneticisi açılamadı.", "No file manager could be opened."},
     {"Tarayıcı açılamadı.", "No web browser could be opened."},
+    // A request whose handler failed unexpectedly.
+    {"İstek yapılamadı.", "The request could not be carried out."},
 };
 
 std::string etkinDil(const std::string& dil, const std::vector<std::string>& tercihler,

@@ -1,3 +1,4 @@
+#include <atomic>
 #include "app/kopru.hpp"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ const char* const PANODA_GORSEL_YOK =
     "Panoda görsel yok. Ekran görüntüsünü panoya kopyalayıp yeniden dene.";
 const char* const DOSYA_YONETICISI_YOK = "Dosya yöneticisi açılamadı.";
 const char* const TARAYICI_YOK = "Tarayıcı açılamadı.";
+const char* const ISTEK_YAPILAMADI = "İstek yapılamadı.";
 // How many library faces and web families a search proposes.
 constexpr std::int64_t ARAMA_ILK = 30;
 constexpr std::int64_t ARAMA_WEB_ILK = 15;
@@ -183,7 +185,19 @@ void Kopru::istek(const Json& govde, Yanit yanit) {
   if (!yol) return yanit(std::nullopt, std::string("istek yok"));
   auto it = islemler().find(*yol);
   if (it == islemler().end()) return yanit(std::nullopt, "bilinmeyen istek: " + *yol);
-  (this->*(it->second))(govde, yanit);
+  // The handler runs inside WebKit's signal: what it throws must become this
+  // request's answer (once, whether or not it had answered), never pass
+  // through GLib's C frames and end the program.
+  auto cevaplandi = std::make_shared<std::atomic<bool>>(false);
+  Yanit birKez = [yanit = std::move(yanit), cevaplandi](std::optional<std::string> deger,
+                                                         std::optional<std::string> hata) {
+    if (!cevaplandi->exchange(true)) yanit(std::move(deger), std::move(hata));
+  };
+  try {
+    (this->*(it->second))(govde, birKez);
+  } catch (...) {
+    hataYanit(birKez, ISTEK_YAPILAMADI);
+  }
 }
 
 std::string Kopru::dizin() const {

@@ -59,7 +59,10 @@ class KayitKabuk : public Kabuk {
     adresler.push_back(adres);
     bitti(masaustuYanitlar);
   }
-  void panoyaYaz(const std::string& metin) override { pano = metin; }
+  void panoyaYaz(const std::string& metin) override {
+    if (panoAtar) throw std::runtime_error("clipboard gone");
+    pano = metin;
+  }
   std::optional<bool> girisBaslat() override { return giris; }
   void girisBaslatYaz(bool acik) override { giris = acik; }
   std::vector<std::string> acikOffice() override { return {"Word"}; }
@@ -118,6 +121,7 @@ class KayitKabuk : public Kabuk {
   int menuler = 0;
   int gorunumler = 0;
   bool masaustuYanitlar = true;  // a file manager and a browser answer
+  bool panoAtar = false;         // writing to the clipboard throws
   int paneller = 0;
   std::set<std::string> acikGruplar;
   std::string aciciReddi;  // the group whose opener the system refuses to change
@@ -219,6 +223,19 @@ TEST_F(KopruTest, ChannelErrors) {
     EXPECT_FALSE(c.deger) << govde.value_or("-");
     EXPECT_EQ(c.hata, hata) << govde.value_or("-");
   }
+}
+
+// What a handler throws is its request's answer, in the interface language,
+// and the bridge goes on.
+TEST_F(KopruTest, AHandlerThatThrowsIsAnsweredOnce) {
+  kabuk_->panoAtar = true;
+  EXPECT_EQ(gonder(Json{{"yol", "kopyala"}, {"metin", "x"}}).j(), (Json{{"hata", "İstek yapılamadı."}}));
+  ARAYUZ_EN = true;
+  EXPECT_EQ(gonder(Json{{"yol", "kopyala"}, {"metin", "x"}}).j()["hata"],
+            "The request could not be carried out.");
+  kabuk_->panoAtar = false;
+  EXPECT_EQ(gonder(Json{{"yol", "kopyala"}, {"metin", "x"}}).j(), (Json{{"ok", true}}));
+  EXPECT_EQ(kabuk_->pano, "x");
 }
 
 TEST_F(KopruTest, EmptyLibraryIndex) {
