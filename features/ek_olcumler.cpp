@@ -118,8 +118,7 @@ void olcT(const GlifOrnegi& g, EkVektor& v) {
 double ilerleme(const platform::FontFace& font, char32_t c) {
   const std::uint32_t gid = font.glyphIndex(c);
   if (gid == 0) return -1;
-  auto yol = font.glyphPath(gid);
-  return yol ? yol->advance : -1;
+  return font.glyphAdvance(gid).value_or(-1);
 }
 
 }  // namespace

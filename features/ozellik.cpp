@@ -1,6 +1,7 @@
 #include "features/ozellik.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -36,7 +37,7 @@ std::vector<Kesisim> kesisimler(const Outline& anahat, double deger) {
     if (m < 3) continue;  // no area, and the inside test skips them too
     for (std::size_t j = 0; j < m; ++j) {
       const Point& a = kontur[j];
-      const Point& b = kontur[(j + 1) % m];
+      const Point& b = kontur[j + 1 < m ? j + 1 : 0];
       const bool arti = capraz(a) <= deger && capraz(b) > deger;
       const bool eksi = capraz(b) <= deger && capraz(a) > deger;
       if (!arti && !eksi) continue;
@@ -50,8 +51,10 @@ std::vector<Kesisim> kesisimler(const Outline& anahat, double deger) {
 
 // Samples bas + i * (uzunluk + 2) / n for i = 0..n along a line whose
 // crossings are k, and collects the runs of inside samples. A sample is inside
-// when the crossings beyond it wind a non-zero number of times; sweeping the
-// sorted crossings once replaces n + 1 separate inside tests.
+// when the crossings beyond it wind a non-zero number of times. Between two
+// samples where a crossing is passed nothing changes, so the sweep goes from
+// one such sample to the next instead of visiting all n + 1; each sample it
+// stops at is computed by the same expression, so the runs are the same.
 std::vector<Kosu> tara(std::vector<Kesisim> k, double bas, double uzunluk, double kapanis, int n) {
   std::vector<Kosu> kosular;
   if (n < 1) return kosular;
@@ -61,11 +64,12 @@ std::vector<Kosu> tara(std::vector<Kesisim> k, double bas, double uzunluk, doubl
   for (const auto& c : k) ileride += c.yon;
 
   const double adim = (uzunluk + 2) / n;
+  auto ornek = [&](int i) { return (bas - 1) + i * adim; };
   std::size_t gecilen = 0;
   bool acik = false;
   double acilis = 0;
-  for (int i = 0; i <= n; ++i) {
-    const double t = (bas - 1) + i * adim;
+  for (int i = 0; i <= n;) {
+    const double t = ornek(i);
     // A crossing at the sample itself lies on the outline; like the winding
     // test, count it as beyond the point only when strictly greater.
     while (gecilen < k.size() && k[gecilen].konum <= t) ileride -= k[gecilen++].yon;
@@ -77,6 +81,15 @@ std::vector<Kosu> tara(std::vector<Kesisim> k, double bas, double uzunluk, doubl
       acik = false;
       kosular.push_back({acilis, t});
     }
+    if (gecilen == k.size()) break;
+    // The first later sample at or past the next crossing: estimated, then
+    // settled against the samples themselves (a NaN crossing is never passed).
+    const double konum = k[gecilen].konum;
+    const double tahmini = std::ceil((konum - (bas - 1)) / adim);
+    int j = !(tahmini <= n) ? n + 1 : tahmini > i ? int(tahmini) : i + 1;
+    while (j - 1 > i && ornek(j - 1) >= konum) --j;
+    while (j <= n && ornek(j) < konum) ++j;
+    i = j;
   }
   if (acik) kosular.push_back({acilis, kapanis});
   return kosular;

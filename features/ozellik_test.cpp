@@ -116,6 +116,10 @@ TEST(OzellikKesit, RectangleRunSpansWholeSteps) {
   const Outline o = anahat({kare(0, 0, 100, 50)}, r);
   kosularBeklenen(kesit(o, r, 25, 8), {{11.75, 101}});
   kosularBeklenen(kesit(o, r, 60, 8), {});  // above the shape
+  // Edges exactly on samples 4 (x = 50) and 6 (x = 75.5): a sample on the
+  // outline counts as past the edge, so the run opens at 50 and closes at 75.5.
+  const Outline ara = anahat({kare(50, 0, 75.5, 50)}, r);
+  kosularBeklenen(kesit(ara, r, 25, 8), {{50, 75.5}});
   EXPECT_TRUE(kesit(o, r, 25, 0).empty());
 
   // Default 160 steps: samples 2..158 inside, the run ends at sample 159.

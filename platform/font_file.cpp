@@ -694,6 +694,17 @@ std::optional<GlyphPath> FontFace::glyphPath(std::uint32_t glyph) const {
   return GlyphPath{double(slot->metrics.horiAdvance) * scale, std::move(builder.out)};
 }
 
+std::optional<double> FontFace::glyphAdvance(std::uint32_t glyph) const {
+  const double scale = impl_->unitScale();
+  FT_Face face = impl_->face;
+  if (!(scale > 0) || FT_Long(glyph) >= face->num_glyphs ||
+      FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    return std::nullopt;
+  }
+  return double(face->glyph->metrics.horiAdvance) * scale;
+}
+
 double FontFace::ascent() const { return impl_->face->ascender * impl_->unitScale(); }
 double FontFace::descent() const { return -impl_->face->descender * impl_->unitScale(); }
 

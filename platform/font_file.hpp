@@ -73,6 +73,8 @@ class FontFace {
   // The glyph's unhinted advance and outline at the face's size; nothing when
   // the glyph cannot be loaded or is not an outline glyph.
   std::optional<GlyphPath> glyphPath(std::uint32_t glyph) const;
+  // The advance glyphPath gives, without building the path.
+  std::optional<double> glyphAdvance(std::uint32_t glyph) const;
 
   // Ascender and descender of the horizontal metrics at the face's size, as
   // FreeType gives them (DrawingFont reads the same); the descent positive

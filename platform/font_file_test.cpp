@@ -207,6 +207,14 @@ TEST(FontFile, GlyphLookupAndEmptyGlyphs) {
   EXPECT_EQ(face.glyphIndex(U'ж'), 0u);
   EXPECT_FALSE(face.glyphOutline(60000).has_value());
   EXPECT_FALSE(outlineOf(face, U'ç').empty());
+
+  // The advance alone is the one the path comes with, empty glyph included.
+  for (std::uint32_t g : {s, face.glyphIndex(U'ç')}) {
+    auto path = face.glyphPath(g);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(face.glyphAdvance(g), path->advance);
+  }
+  EXPECT_FALSE(face.glyphAdvance(60000).has_value());
 }
 
 TEST(FontFile, OutlinesOfLinesQuadraticsAndCubics) {
