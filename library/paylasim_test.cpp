@@ -97,7 +97,9 @@ TEST_F(Paylasim, AChangeStartsFromWhatAnotherProcessStored) {
   pencere->ac({2});
   EXPECT_EQ(kayitliIdler(), (std::set<std::int64_t>{0, 1, 2}));
 
-  yeni()->kapat();  // the command line turns everything off
+  // The command line turns everything off, counting what was stored, not
+  // what it last saw itself.
+  EXPECT_EQ(komut->kapat(), (std::vector<std::int64_t>{0, 1, 2}));
   pencere->ac({3});
   EXPECT_EQ(kayitliIdler(), std::set<std::int64_t>{3});
   EXPECT_EQ(pencere->etkinIdler(), std::vector<std::int64_t>{3});
