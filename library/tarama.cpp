@@ -249,8 +249,15 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
   yuzler_ = birlestir(*yuzler_, yeniler, ulasilamayan);
   okunamayan_ = std::move(okunamayan);
   dizinDegisti();
-  // Entries move to new ids with their files; the session links stay as they are.
+  // Entries move to new ids with their files, whose session links stay as
+  // they are; an entry whose file is gone goes with its link, which
+  // fontconfig would otherwise keep listing from its cache.
+  std::vector<Etkin> kayitlilar;
+  for (const auto& [id, e] : *etkin_) {
+    if (e.yontem == "kayit") kayitlilar.push_back(e);
+  }
   etkinEsle();
+  birak(kayitlilar);  // only those that no entry holds any more
   etkinKaydet();
   if (baglamalar != baglamalar_) {
     baglamalar_ = std::move(baglamalar);
