@@ -247,7 +247,12 @@ void Kopru::klasorEkle(const Json&, const Yanit& y) {
                            " klasörüyle iç içe; eklenmedi.");
         continue;
       }
-      k_.ayarDegistir([&](Ayarlar& a) { a.klasorler.push_back(p); });
+      // Checked again on the stored list: the command line may have added it meanwhile.
+      k_.ayarDegistir([&](Ayarlar& a) {
+        if (std::find(a.klasorler.begin(), a.klasorler.end(), p) == a.klasorler.end()) {
+          a.klasorler.push_back(p);
+        }
+      });
     }
     if (!uyarilar.empty()) {
       std::string metin;
