@@ -361,6 +361,10 @@ TEST_F(CliSharing, KilledCommandsLoseOnlyTheirOwnChange) {
   // mends them.
   ASSERT_EQ(home_.run({"star", "after"}).status, 0);
   ASSERT_EQ(home_.run({"deactivate", faces_.front()}).status, 0);
+  // Nor are the temporaries of writes that a kill cut short left behind.
+  for (const auto& entry : fs::directory_iterator(home_.supportFolder())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".glifora-")) << entry.path();
+  }
   std::vector<std::vector<CommandRun>> all = runs;
   CommandRun last;
   last.arguments = {"deactivate", faces_.front()};
