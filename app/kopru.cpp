@@ -314,8 +314,8 @@ void Kopru::ayarYaz(const Json& g, const Yanit& y) {
         if (auto v = koleksiyonListesi(*it)) {
           auto eski = onceki.find("koleksiyonlar");
           auto gorulen = eski != onceki.end() ? koleksiyonListesi(*eski) : std::nullopt;
-          s.koleksiyonlar = gorulen ? koleksiyonDegisikligi(s.koleksiyonlar, *gorulen, *v)
-                                    : std::move(*v);
+          s.koleksiyonlar =
+              gorulen ? koleksiyonDegisikligi(s.koleksiyonlar, *gorulen, *v) : std::move(*v);
         }
       }
     });

@@ -410,8 +410,9 @@ TEST_F(KopruTest, SettingsAreAppliedKeyByKey) {
 // it started from too: what the command line changed meanwhile stays, and
 // the reply gives the page the lists as they now stand.
 TEST_F(KopruTest, StarsAndCollectionsFromAStalePageKeepAnotherProcessesChanges) {
-  gonder(Json{{"yol", "ayarYaz"},
-              {"ayar", {{"yildiz", {"A"}}, {"koleksiyonlar", {{{"ad", "Dergi"}, {"aileler", {"A"}}}}}}}});
+  gonder(Json{
+      {"yol", "ayarYaz"},
+      {"ayar", {{"yildiz", {"A"}}, {"koleksiyonlar", {{{"ad", "Dergi"}, {"aileler", {"A"}}}}}}}});
   {
     Kutuphane komut(oturum_.yerler());
     komut.ayarDegistir([](Ayarlar& a) {
@@ -419,13 +420,15 @@ TEST_F(KopruTest, StarsAndCollectionsFromAStalePageKeepAnotherProcessesChanges) 
       a.koleksiyonlar.at(0).aileler.push_back("X");
     });
   }
-  const Json onceki = {{"yildiz", {"A"}},
-                       {"koleksiyonlar", {{{"ad", "Dergi"}, {"renk", "#2ec4b6"}, {"aileler", {"A"}}}}}};
+  const Json onceki = {
+      {"yildiz", {"A"}},
+      {"koleksiyonlar", {{{"ad", "Dergi"}, {"renk", "#2ec4b6"}, {"aileler", {"A"}}}}}};
   const Json cevap =
       gonder(Json{{"yol", "ayarYaz"},
                   {"ayar",
                    {{"yildiz", {"A", "B"}},
-                    {"koleksiyonlar", {{{"ad", "Dergi"}, {"renk", "#2ec4b6"}, {"aileler", {"A", "B"}}}}}}},
+                    {"koleksiyonlar",
+                     {{{"ad", "Dergi"}, {"renk", "#2ec4b6"}, {"aileler", {"A", "B"}}}}}}},
                   {"onceki", onceki}})
           .j();
   const Ayarlar a = Kutuphane(oturum_.yerler()).ayarAnlik();

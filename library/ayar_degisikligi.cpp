@@ -37,7 +37,9 @@ std::vector<Koleksiyon> koleksiyonDegisikligi(const std::vector<Koleksiyon>& sim
   if (simdiki == onceki) return yeni;
   std::vector<Koleksiyon> sonuc = simdiki;
   for (const Koleksiyon& o : onceki) {
-    if (adli(yeni, o.ad) == yeni.end()) std::erase_if(sonuc, [&](const Koleksiyon& k) { return k.ad == o.ad; });
+    if (adli(yeni, o.ad) == yeni.end()) {
+      std::erase_if(sonuc, [&](const Koleksiyon& k) { return k.ad == o.ad; });
+    }
   }
   for (const Koleksiyon& y : yeni) {
     const auto o = adli(onceki, y.ad);
@@ -48,8 +50,8 @@ std::vector<Koleksiyon> koleksiyonDegisikligi(const std::vector<Koleksiyon>& sim
       continue;
     }
     if (o == onceki.end() || o->renk != y.renk) s->renk = y.renk;
-    s->aileler = listeDegisikligi(s->aileler, o == onceki.end() ? std::vector<std::string>{} : o->aileler,
-                                  y.aileler);
+    s->aileler = listeDegisikligi(
+        s->aileler, o == onceki.end() ? std::vector<std::string>{} : o->aileler, y.aileler);
   }
   return sonuc;
 }

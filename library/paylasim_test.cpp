@@ -228,7 +228,10 @@ TEST_F(Paylasim, AScanKeepsTheFoldersAnotherProcessChangedMeanwhile) {
   EXPECT_FALSE(ikincidekiler().front().olu());
   EXPECT_TRUE(kayitliIdler().count(italik));
   EXPECT_EQ(bagliDosyalar(), dosyalari(kayitliIdler()));
-  EXPECT_EQ(baglamaHaritasiOku(dosyaOku(oturum_.destek() / "baglama.json")).value().count(ikinci.string()), 1u);
+  EXPECT_EQ(baglamaHaritasiOku(dosyaOku(oturum_.destek() / "baglama.json"))
+                .value()
+                .count(ikinci.string()),
+            1u);
 
   taraBuArada([&] {
     auto komut = yeni();
@@ -237,7 +240,10 @@ TEST_F(Paylasim, AScanKeepsTheFoldersAnotherProcessChangedMeanwhile) {
   });
   ASSERT_EQ(ikincidekiler().size(), 1u);
   EXPECT_TRUE(ikincidekiler().front().olu());
-  EXPECT_EQ(baglamaHaritasiOku(dosyaOku(oturum_.destek() / "baglama.json")).value().count(ikinci.string()), 0u);
+  EXPECT_EQ(baglamaHaritasiOku(dosyaOku(oturum_.destek() / "baglama.json"))
+                .value()
+                .count(ikinci.string()),
+            0u);
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ Temporary createTemporary(const std::filesystem::path& folder) {
   const std::filesystem::path base = folder.empty() ? "." : folder;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = kTemporaryPrefix;
-    for (std::size_t i = 0; i < kTemporaryLetters; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
+      name += kLetters[random() % (sizeof kLetters - 1)];
+    }
     std::string path = (base / name).string();
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (fd) return {std::move(fd), std::move(path)};

@@ -284,7 +284,9 @@ class CliSharing : public ::testing::Test {
     for (const auto& worker : runs) {
       std::set<std::string> unstarred;
       for (const CommandRun& r : worker) {
-        if (r.arguments[0] == "unstar" && (r.finished || r.killed)) unstarred.insert(r.arguments[1]);
+        if (r.arguments[0] == "unstar" && (r.finished || r.killed)) {
+          unstarred.insert(r.arguments[1]);
+        }
       }
       for (const CommandRun& r : worker) {
         if (!r.finished) continue;
