@@ -12,6 +12,7 @@
 #include "app/dizin.hpp"
 #include "app/json_metni.hpp"
 #include "finder/yazi.hpp"
+#include "library/ayar_degisikligi.hpp"
 #include "webcatalog/indirme_yeri.hpp"
 #include "webcatalog/web_indirici.hpp"
 
@@ -89,6 +90,25 @@ bool renkGecerli(const std::string& renk) {
   return renk.size() == 7 && renk[0] == '#' &&
          std::all_of(renk.begin() + 1, renk.end(),
                      [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// Collections as the page sends them: entries without a name are left out,
+// a colour that is none gets the default.
+std::optional<std::vector<Koleksiyon>> koleksiyonListesi(const Json& j) {
+  if (!j.is_array()) return std::nullopt;
+  std::vector<Koleksiyon> liste;
+  for (const Json& e : j) {
+    if (!e.is_object()) continue;
+    auto ad = dize(e, "ad");
+    if (!ad) continue;
+    std::string renk = dize(e, "renk").value_or("");
+    std::vector<std::string> aileler;
+    if (auto ai = e.find("aileler"); ai != e.end()) {
+      aileler = dizeListesi(*ai).value_or(std::vector<std::string>{});
+    }
+    liste.push_back({*ad, renkGecerli(renk) ? renk : VARSAYILAN_RENK, std::move(aileler)});
+  }
+  return liste;
 }
 
 std::string sonBilesen(const std::string& yol) {
@@ -241,7 +261,12 @@ void Kopru::klasorEkle(const Json&, const Yanit& y) {
                            " klasörüyle iç içe; eklenmedi.");
         continue;
       }
-      k_.ayarDegistir([&](Ayarlar& a) { a.klasorler.push_back(p); });
+      // Checked again on the stored list: the command line may have added it meanwhile.
+      k_.ayarDegistir([&](Ayarlar& a) {
+        if (std::find(a.klasorler.begin(), a.klasorler.end(), p) == a.klasorler.end()) {
+          a.klasorler.push_back(p);
+        }
+      });
     }
     if (!uyarilar.empty()) {
       std::string metin;
@@ -271,12 +296,21 @@ void Kopru::ayarYaz(const Json& g, const Yanit& y) {
   auto ayar = g.find("ayar");
   if (ayar != g.end() && ayar->is_object()) {
     const Json& a = *ayar;
+    // The lists as the page last saw them: its change of them is applied to
+    // the lists as stored now, which another process may have changed since.
+    static const Json BOS = Json::object();
+    auto o = g.find("onceki");
+    const Json& onceki = o != g.end() && o->is_object() ? *o : BOS;
     k_.ayarDegistir([&](Ayarlar& s) {
       if (auto v = dize(a, "yontem"); v && (*v == "kopya" || *v == "kayit")) s.yontem = *v;
       if (auto v = mantiksal(a, "cikistaKapat")) s.cikistaKapat = *v;
       if (auto v = dize(a, "dil"); v && (v->empty() || *v == "tr" || *v == "en")) s.dil = *v;
       if (auto it = a.find("yildiz"); it != a.end()) {
-        if (auto v = dizeListesi(*it)) s.yildiz = std::move(*v);
+        if (auto v = dizeListesi(*it)) {
+          auto eski = onceki.find("yildiz");
+          auto gorulen = eski != onceki.end() ? dizeListesi(*eski) : std::nullopt;
+          s.yildiz = gorulen ? listeDegisikligi(s.yildiz, *gorulen, *v) : std::move(*v);
+        }
       }
       if (auto it = a.find("arayuz"); it != a.end() && it->is_object()) {
         std::map<std::string, std::string> harita;
@@ -290,20 +324,13 @@ void Kopru::ayarYaz(const Json& g, const Yanit& y) {
         }
         if (hepsiDize) s.arayuz = std::move(harita);
       }
-      if (auto it = a.find("koleksiyonlar"); it != a.end() && it->is_array()) {
-        std::vector<Koleksiyon> liste;
-        for (const Json& e : *it) {
-          if (!e.is_object()) continue;
-          auto ad = dize(e, "ad");
-          if (!ad) continue;
-          std::string renk = dize(e, "renk").value_or("");
-          std::vector<std::string> aileler;
-          if (auto ai = e.find("aileler"); ai != e.end()) {
-            aileler = dizeListesi(*ai).value_or(std::vector<std::string>{});
-          }
-          liste.push_back({*ad, renkGecerli(renk) ? renk : VARSAYILAN_RENK, std::move(aileler)});
+      if (auto it = a.find("koleksiyonlar"); it != a.end()) {
+        if (auto v = koleksiyonListesi(*it)) {
+          auto eski = onceki.find("koleksiyonlar");
+          auto gorulen = eski != onceki.end() ? koleksiyonListesi(*eski) : std::nullopt;
+          s.koleksiyonlar =
+              gorulen ? koleksiyonDegisikligi(s.koleksiyonlar, *gorulen, *v) : std::move(*v);
         }
-        s.koleksiyonlar = std::move(liste);
       }
     });
     if (auto v = mantiksal(a, "girisBaslat")) kabuk_.girisBaslatYaz(*v);
@@ -313,7 +340,12 @@ void Kopru::ayarYaz(const Json& g, const Yanit& y) {
       kabuk_.menuKur();
     }
   }
-  tamamYanit(y);
+  // The lists as they stand now, for the page to show.
+  const Ayarlar simdi = k_.ayarAnlik();
+  Json koleksiyonlar = Json::array();
+  for (const Koleksiyon& k : simdi.koleksiyonlar) koleksiyonlar.push_back(koleksiyonJson(k));
+  y(json(Json{{"ok", true}, {"yildiz", simdi.yildiz}, {"koleksiyonlar", koleksiyonlar}}),
+    std::nullopt);
 }
 
 void Kopru::goster(const Json& g, const Yanit& y) {

@@ -362,8 +362,8 @@ TEST_F(KopruTest, RemovingAFolderDeactivatesItsFacesAndLeavesTombstones) {
 }
 
 TEST_F(KopruTest, SettingsAreAppliedKeyByKey) {
-  ASSERT_EQ(gonder(Json{{"yol", "ayarYaz"}}).deger, TAMAM);
-  ASSERT_EQ(gonder(Json{{"yol", "ayarYaz"}, {"ayar", "x"}}).deger, TAMAM);
+  ASSERT_EQ(gonder(Json{{"yol", "ayarYaz"}}).j()["ok"], true);
+  ASSERT_EQ(gonder(Json{{"yol", "ayarYaz"}, {"ayar", "x"}}).j()["ok"], true);
   EXPECT_EQ(kabuk_->menuler, 0);
 
   Json ayar = {
@@ -383,7 +383,7 @@ TEST_F(KopruTest, SettingsAreAppliedKeyByKey) {
         7,
         {{"ad", "Sayı"}, {"renk", 5}, {"aileler", {"A", 3}}}}},
   };
-  EXPECT_EQ(gonder(Json{{"yol", "ayarYaz"}, {"ayar", ayar}}).deger, TAMAM);
+  EXPECT_EQ(gonder(Json{{"yol", "ayarYaz"}, {"ayar", ayar}}).j()["ok"], true);
   Ayarlar a = k_->ayarAnlik();
   EXPECT_EQ(a.yontem, "kopya");
   EXPECT_TRUE(a.cikistaKapat);
@@ -421,6 +421,44 @@ TEST_F(KopruTest, SettingsAreAppliedKeyByKey) {
   gonder(Json{{"yol", "ayarYaz"}, {"ayar", {{"dil", ""}}}});
   EXPECT_FALSE(ARAYUZ_EN);
   EXPECT_EQ(gonder(Json{{"yol", "dizin"}}).j()["dil"], "tr");
+}
+
+// The page changes its copy of the stars and collections and sends the copy
+// it started from too: what the command line changed meanwhile stays, and
+// the reply gives the page the lists as they now stand.
+TEST_F(KopruTest, StarsAndCollectionsFromAStalePageKeepAnotherProcessesChanges) {
+  gonder(Json{
+      {"yol", "ayarYaz"},
+      {"ayar", {{"yildiz", {"A"}}, {"koleksiyonlar", {{{"ad", "Dergi"}, {"aileler", {"A"}}}}}}}});
+  {
+    Kutuphane komut(oturum_.yerler());
+    komut.ayarDegistir([](Ayarlar& a) {
+      a.yildiz.push_back("X");
+      a.koleksiyonlar.at(0).aileler.push_back("X");
+    });
+  }
+  const Json onceki = {
+      {"yildiz", {"A"}},
+      {"koleksiyonlar", {{{"ad", "Dergi"}, {"renk", "#2ec4b6"}, {"aileler", {"A"}}}}}};
+  const Json cevap =
+      gonder(Json{{"yol", "ayarYaz"},
+                  {"ayar",
+                   {{"yildiz", {"A", "B"}},
+                    {"koleksiyonlar",
+                     {{{"ad", "Dergi"}, {"renk", "#2ec4b6"}, {"aileler", {"A", "B"}}}}}}},
+                  {"onceki", onceki}})
+          .j();
+  const Ayarlar a = Kutuphane(oturum_.yerler()).ayarAnlik();
+  EXPECT_EQ(a.yildiz, (std::vector<std::string>{"A", "X", "B"}));
+  ASSERT_EQ(a.koleksiyonlar.size(), 1u);
+  EXPECT_EQ(a.koleksiyonlar[0].aileler, (std::vector<std::string>{"A", "X", "B"}));
+  EXPECT_EQ(cevap["ok"], true);
+  EXPECT_EQ(cevap["yildiz"], Json({"A", "X", "B"}));
+  EXPECT_EQ(cevap["koleksiyonlar"][0]["aileler"], Json({"A", "X", "B"}));
+
+  // Without the copy it started from, the page's list is taken as it is.
+  gonder(Json{{"yol", "ayarYaz"}, {"ayar", {{"yildiz", {"B"}}}}});
+  EXPECT_EQ(k_->ayarAnlik().yildiz, std::vector<std::string>{"B"});
 }
 
 TEST_F(KopruTest, DesktopRequestsAlwaysAcknowledge) {

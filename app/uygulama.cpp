@@ -472,14 +472,10 @@ void Uygulama::eylemleriKur() {
   // Done here, whether or not a page is there to see it; the page counts
   // what went, says so and offers to bring exactly that back.
   app_.addAction("hepsiniKapat", [this] {
-    const std::vector<std::int64_t> once = k.etkinIdler();
-    k.kapat();
-    const std::vector<std::int64_t> simdi = k.etkinIdler();
-    std::vector<std::int64_t> kapanan;
-    for (std::int64_t id : once) {
-      if (std::find(simdi.begin(), simdi.end(), id) == simdi.end()) kapanan.push_back(id);
-    }
-    olay("hepsiniKapat", json({{"kapanan", kapanan}, {"etkin", simdi}}));
+    // What went is counted from the stored set, so faces the command line
+    // turned on a moment ago are counted (and brought back by the undo) too.
+    const std::vector<std::int64_t> kapanan = k.kapat();
+    olay("hepsiniKapat", json({{"kapanan", kapanan}, {"etkin", k.etkinIdler()}}));
   });
   app_.addAction("hepsiniGoster", sayfaya("hepsiniGoster"));
   app_.addAction("bulucu", sayfaya("bulucu"));

@@ -25,6 +25,7 @@
 #include "library/kayitlar.hpp"
 #include "library/kutuphane.hpp"
 #include "platform/resources.hpp"
+#include "platform/stored_file.hpp"
 
 namespace {
 
@@ -121,21 +122,24 @@ int measure(const fs::path& support) {
   return 0;
 }
 
-// Where the construction time goes: the index file's parts timed alone.
+// Where the construction time goes: the index file's parts timed alone,
+// read and decoded the way the library reads it.
 void printBreakdown(const fs::path& support, double construction) {
   std::vector<double> reading, parsing, decoding;
   for (int i = 0; i < 3; ++i) {
     Stopwatch read;
-    std::ifstream in(support / "dizin.json", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<platform::StoredFile> file =
+        platform::readStoredFile((support / "dizin.json").string(), DIZIN_DOLGUSU);
+    if (!file) return;
+    const std::string& text = file->bytes;
     reading.push_back(read.seconds());
     Stopwatch parse;
     simdjson::dom::parser parser;
     simdjson::dom::element document;
-    if (parser.parse(text).get(document)) return;
+    if (parser.parse(text.data(), text.size(), false).get(document)) return;
     parsing.push_back(parse.seconds());
     Stopwatch decode;
-    std::optional<std::vector<Yuz>> faces = dizinOku(text);
+    std::optional<std::vector<Yuz>> faces = dizinOku(text, text.capacity());
     decoding.push_back(decode.seconds());
   }
   std::printf(

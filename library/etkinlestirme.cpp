@@ -224,7 +224,7 @@ Kutuphane::Sonuc Kutuphane::ac(const std::vector<std::int64_t>& idler,
   return sonuc;
 }
 
-void Kutuphane::kapat(const std::optional<std::vector<std::int64_t>>& idler) {
+std::vector<std::int64_t> Kutuphane::kapat(const std::optional<std::vector<std::int64_t>>& idler) {
   Islem islem(*this);
   oturumuEsle();
   EtkinHaritasi etkin = *etkin_;
@@ -232,16 +232,19 @@ void Kutuphane::kapat(const std::optional<std::vector<std::int64_t>>& idler) {
   if (!idler) {
     for (const auto& [id, e] : etkin) hepsi.push_back(id);
   }
+  std::vector<std::int64_t> kapanan;
   std::vector<Etkin> kaldirilanlar;
   for (std::int64_t id : idler ? *idler : hepsi) {
     auto it = etkin.find(id);
     if (it == etkin.end()) continue;
+    kapanan.push_back(id);
     kaldirilanlar.push_back(std::move(it->second));
     etkin.erase(it);
   }
   etkin_ = std::make_shared<const EtkinHaritasi>(std::move(etkin));
   birak(kaldirilanlar);
   etkinKaydet();
+  return kapanan;
 }
 
 void Kutuphane::birak(const std::vector<Etkin>& kaldirilanlar) {

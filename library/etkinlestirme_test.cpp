@@ -89,6 +89,24 @@ TEST_F(Etkinlestirme, FacesOfOneCollectionShareOneRegistration) {
   EXPECT_EQ(fcList().count("GliforaKoleksiyon-Bold"), 0u);
 }
 
+// A scan that finds an active face's file gone drops its entry and its
+// session link together: after the scan the links, fontconfig's view and
+// the stored set agree. Entries that move to new ids keep their links.
+TEST_F(Etkinlestirme, AScanLetsGoOfTheRegistrationOfAFileThatIsGone) {
+  auto k = kutuphane({"eksik-gi.ttf", "tam.ttf"});
+  const std::int64_t tam = idOf(*k, "GliforaTam-Regular");
+  const std::int64_t eksik = idOf(*k, "GliforaEksik-Regular");
+  ASSERT_EQ(k->ac({tam, eksik}).acilan.size(), 2u);
+  ASSERT_EQ(fcList().count("GliforaTam-Regular"), 1u);
+  fs::remove(klasor_ / "tam.ttf");
+  k->tara();
+  EXPECT_EQ(k->etkinIdler(), std::vector<std::int64_t>{eksik});
+  EXPECT_EQ(platform::registeredSessionFonts(),
+            std::vector<std::string>{fs::canonical(klasor_ / "eksik-gi.ttf").string()});
+  EXPECT_EQ(fcList().count("GliforaTam-Regular"), 0u);
+  EXPECT_EQ(fcList().count("GliforaEksik-Regular"), 1u);
+}
+
 TEST_F(Etkinlestirme, AskingForACopyOfARegisteredFaceSwitchesIt) {
   auto k = kutuphane({"tam.ttf"});
   k->ac({0});

@@ -69,6 +69,9 @@ Kutuphane::Islem::Islem(Kutuphane& k) : k_(k), kilit_(k.kilit_) {
   // either; the change then goes on as a single process would.
   k_.dosyaKilidi_.emplace((k_.destek_ / KILIT).string());
   k_.sayac_.bekleme += std::chrono::steady_clock::now() - bas;
+  // Every writer of the support folder stages its files under this lock, so
+  // a temporary found now is a killed process's (a whole index, perhaps).
+  if (k_.dosyaKilidi_->held()) platform::removeLeftTemporaries(k_.destek_.string());
   ++k_.sayac_.islem;
   k_.disaridan_ = k_.tazele();
   k_.bildirilmemis_ |= k_.disaridan_;

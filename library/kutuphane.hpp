@@ -160,8 +160,11 @@ class Kutuphane {
   // Adobe Fonts; writes the active set (and the recent families).
   Sonuc ac(const std::vector<std::int64_t>& idler,
            const std::optional<std::string>& zorla = std::nullopt);
-  // Deactivates the faces, or every active face when given nothing.
-  void kapat(const std::optional<std::vector<std::int64_t>>& idler = std::nullopt);
+  // Deactivates the faces, or every active face when given nothing; returns
+  // the ids that were active and are not now (with "all", also those another
+  // process had activated since this one last looked).
+  std::vector<std::int64_t> kapat(
+      const std::optional<std::vector<std::int64_t>>& idler = std::nullopt);
   // At start-up: re-aligns the active set, drops vanished copies and registers
   // the files whose registration ended with the last login session again.
   void etkinleriToparla();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "library/kutuphane.hpp"
 #include "library/test_ev.hpp"
@@ -95,7 +97,9 @@ TEST_F(Paylasim, AChangeStartsFromWhatAnotherProcessStored) {
   pencere->ac({2});
   EXPECT_EQ(kayitliIdler(), (std::set<std::int64_t>{0, 1, 2}));
 
-  yeni()->kapat();  // the command line turns everything off
+  // The command line turns everything off, counting what was stored, not
+  // what it last saw itself.
+  EXPECT_EQ(komut->kapat(), (std::vector<std::int64_t>{0, 1, 2}));
   pencere->ac({3});
   EXPECT_EQ(kayitliIdler(), std::set<std::int64_t>{3});
   EXPECT_EQ(pencere->etkinIdler(), std::vector<std::int64_t>{3});
@@ -186,6 +190,60 @@ TEST_F(Paylasim, AScanMergesIntoTheIndexAnotherProcessStored) {
     EXPECT_EQ(yuzler[i].yol, digerinki[i].yol);
     EXPECT_EQ(yuzler[i].olu(), yuzler[i].yol == (klasor_ / "adlar.ttf").string());
   }
+}
+
+// Another process adds a folder and scans it, or removes one, while a scan
+// reads its files: the scan keeps the other's faces and active entries as
+// stored, and brings back no face of a removed folder.
+TEST_F(Paylasim, AScanKeepsTheFoldersAnotherProcessChangedMeanwhile) {
+  const fs::path ikinci = oturum_.klasor("Ikinci");
+  fs::copy_file(test::testVerisi("fonts/tam-italik.ttf"), ikinci / "tam-italik.ttf");
+  auto taraBuArada = [&](const std::function<void()>& diger) {
+    auto tarayan = yeni();
+    bool oldu = false;
+    tarayan->tara([&](std::int64_t yapilan, std::int64_t toplam) {
+      if (yapilan != toplam || std::exchange(oldu, true)) return;
+      std::thread(diger).join();
+    });
+    ASSERT_TRUE(oldu);
+  };
+  auto ikincidekiler = [&] {
+    std::vector<Yuz> s;
+    const auto yuzler = yeni()->anlik().yuzler;
+    for (const Yuz& y : *yuzler) {
+      if (y.kok == ikinci.string()) s.push_back(y);
+    }
+    return s;
+  };
+
+  std::int64_t italik = -1;
+  taraBuArada([&] {
+    auto komut = yeni();
+    komut->ayarDegistir([&](Ayarlar& a) { a.klasorler.push_back(ikinci.string()); });
+    komut->tara();
+    italik = komut->anlik().yuzler->back().id;
+    ASSERT_EQ(komut->ac({italik}).acilan, std::vector<std::int64_t>{italik});
+  });
+  ASSERT_EQ(ikincidekiler().size(), 1u);
+  EXPECT_FALSE(ikincidekiler().front().olu());
+  EXPECT_TRUE(kayitliIdler().count(italik));
+  EXPECT_EQ(bagliDosyalar(), dosyalari(kayitliIdler()));
+  EXPECT_EQ(baglamaHaritasiOku(dosyaOku(oturum_.destek() / "baglama.json"))
+                .value()
+                .count(ikinci.string()),
+            1u);
+
+  taraBuArada([&] {
+    auto komut = yeni();
+    komut->kapat(std::vector<std::int64_t>{italik});
+    komut->ayarDegistir([&](Ayarlar& a) { std::erase(a.klasorler, ikinci.string()); });
+  });
+  ASSERT_EQ(ikincidekiler().size(), 1u);
+  EXPECT_TRUE(ikincidekiler().front().olu());
+  EXPECT_EQ(baglamaHaritasiOku(dosyaOku(oturum_.destek() / "baglama.json"))
+                .value()
+                .count(ikinci.string()),
+            0u);
 }
 
 }  // namespace

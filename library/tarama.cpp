@@ -235,11 +235,29 @@ void Kutuphane::tara(const Ilerleme& ilerleme) {
   // Another process may have stored an index of its own while the files
   // were read; the faces read here are then merged into that one instead.
   Islem islem(*this);
+  // It may have changed the folders too. One added since this walk began
+  // was not walked here: its faces and mount point stay as that process
+  // left them. Faces read from one removed since are not added.
+  const std::set<std::string> simdiki(ayar_.klasorler.begin(), ayar_.klasorler.end());
+  for (const std::string& k : simdiki) {
+    if (std::find(klasorler.begin(), klasorler.end(), k) != klasorler.end()) continue;
+    ulasilamayan.insert(k);
+    if (auto b = baglamalar_.find(k); b != baglamalar_.end()) baglamalar.insert(*b);
+  }
+  std::erase_if(yeniler, [&](const Yuz& y) { return !simdiki.contains(y.kok); });
+  std::erase_if(baglamalar, [&](const auto& b) { return !simdiki.contains(b.first); });
   yuzler_ = birlestir(*yuzler_, yeniler, ulasilamayan);
   okunamayan_ = std::move(okunamayan);
   dizinDegisti();
-  // Entries move to new ids with their files; the session links stay as they are.
+  // Entries move to new ids with their files, whose session links stay as
+  // they are; an entry whose file is gone goes with its link, which
+  // fontconfig would otherwise keep listing from its cache.
+  std::vector<Etkin> kayitlilar;
+  for (const auto& [id, e] : *etkin_) {
+    if (e.yontem == "kayit") kayitlilar.push_back(e);
+  }
   etkinEsle();
+  birak(kayitlilar);  // only those that no entry holds any more
   etkinKaydet();
   if (baglamalar != baglamalar_) {
     baglamalar_ = std::move(baglamalar);

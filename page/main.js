@@ -90,14 +90,18 @@ function ayarOku(a) {
   v.son = dizeler(a.son);
   v.arayuz = a.arayuz && typeof a.arayuz === 'object' && !diziMi(a.arayuz) ? { ...a.arayuz } : {};
   v.dil = typeof a.dil === 'string' ? a.dil : '';
-  v.koleksiyonlar = diziMi(a.koleksiyonlar)
-    ? a.koleksiyonlar.filter((c) => c && typeof c.ad === 'string').map((c) => ({
+  v.koleksiyonlar = koleksiyonlariOku(a.koleksiyonlar);
+  return v;
+}
+
+function koleksiyonlariOku(x) {
+  return diziMi(x)
+    ? x.filter((c) => c && typeof c.ad === 'string').map((c) => ({
       ad: c.ad,
       renk: typeof c.renk === 'string' && /^#[0-9a-fA-F]{6}$/.test(c.renk) ? c.renk : VARSAYILAN_RENK,
       aileler: dizeler(c.aileler),
     }))
     : [];
-  return v;
 }
 
 function durum() {
@@ -474,24 +478,29 @@ function aileAnahtari(a) {
 
 // ---------------------------------------------------------------- settings
 
-async function ayarYaz(ayar) {
-  const y = await cagir('ayarYaz', { ayar });
-  return !!(y && y.ok);
+// `onceki`: the lists as the page had them before this change; the program
+// applies the change to the lists as stored, which another program (the
+// command line) may have changed meanwhile, and answers with the result.
+async function ayarYaz(ayar, onceki) {
+  const y = await cagir('ayarYaz', onceki ? { ayar, onceki } : { ayar });
+  if (!(y && y.ok)) return false;
+  if (diziMi(y.yildiz)) S.ayar.yildiz = dizeler(y.yildiz);
+  if (diziMi(y.koleksiyonlar)) S.ayar.koleksiyonlar = koleksiyonlariOku(y.koleksiyonlar);
+  return true;
 }
 
 async function yildizDegistir(ad) {
-  const yeni = S.ayar.yildiz.includes(ad) ? S.ayar.yildiz.filter((x) => x !== ad) : [...S.ayar.yildiz, ad];
-  if (await ayarYaz({ yildiz: yeni })) {
-    S.ayar.yildiz = yeni;
+  const eski = S.ayar.yildiz;
+  const yeni = eski.includes(ad) ? eski.filter((x) => x !== ad) : [...eski, ad];
+  if (await ayarYaz({ yildiz: yeni }, { yildiz: eski })) {
     etkinDegisti();
     if (S.kapsam.tur === 'yildiz') suzVeCiz(false);
   }
 }
 
 async function koleksiyonlarYaz(yeni) {
-  if (!(await ayarYaz({ koleksiyonlar: yeni }))) return false;
-  S.ayar.koleksiyonlar = yeni;
-  if (S.kapsam.tur === 'koleksiyon' && !yeni.some((c) => c.ad === S.kapsam.ad)) S.kapsam = { tur: 'hepsi' };
+  if (!(await ayarYaz({ koleksiyonlar: yeni }, { koleksiyonlar: S.ayar.koleksiyonlar }))) return false;
+  if (S.kapsam.tur === 'koleksiyon' && !S.ayar.koleksiyonlar.some((c) => c.ad === S.kapsam.ad)) S.kapsam = { tur: 'hepsi' };
   hepsiniYenile(false);
   return true;
 }

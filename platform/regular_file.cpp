@@ -61,13 +61,18 @@ struct Temporary {
   std::string path;
 };
 
+constexpr char kTemporaryPrefix[] = ".glifora-";
+constexpr std::size_t kTemporaryLetters = 8;
+
 Temporary createTemporary(const std::filesystem::path& folder) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 random{std::random_device{}()};
   const std::filesystem::path base = folder.empty() ? "." : folder;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".glifora-";
-    for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    std::string name = kTemporaryPrefix;
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
+      name += kLetters[random() % (sizeof kLetters - 1)];
+    }
     std::string path = (base / name).string();
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (fd) return {std::move(fd), std::move(path)};
@@ -174,6 +179,21 @@ bool writeFileAtomically(const std::string& target, std::string_view bytes) {
   StagedFiles file;
   const int fd = file.add(target);
   return fd >= 0 && writeAll(fd, bytes.data(), bytes.size()) && file.commit();
+}
+
+void removeLeftTemporaries(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code own;
+    if (name.size() != sizeof kTemporaryPrefix - 1 + kTemporaryLetters ||
+        !name.starts_with(kTemporaryPrefix) ||
+        !std::filesystem::is_regular_file(it->symlink_status(own))) {
+      continue;
+    }
+    std::filesystem::remove(it->path(), own);
+  }
 }
 
 }  // namespace glifora::platform

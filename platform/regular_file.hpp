@@ -85,4 +85,10 @@ class StagedFiles {
 // nothing is left.
 bool writeFileAtomically(const std::string& target, std::string_view bytes);
 
+// Removes the temporaries that staged files of a process killed before its
+// commit left in `folder` (the killed process never removes them itself).
+// Only for a folder whose every writer holds one lock while it stages, and
+// only with that lock held: then no temporary there is anybody's work.
+void removeLeftTemporaries(const std::string& folder);
+
 }  // namespace glifora::platform

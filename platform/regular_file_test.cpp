@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -134,6 +135,29 @@ TEST_F(RegularFile, StagedFilesAppearTogetherOrNotAtAll) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(fs::status(c).permissions(), fs::perms(0666 & ~mask));
+}
+
+// A process killed between staging and committing leaves its temporary;
+// the next writer holding the folder's lock removes it, and nothing else.
+TEST_F(RegularFile, TemporariesOfAKilledWriterAreRemovedAndNothingElse) {
+  const fs::path index = write("dizin.json", "[]");
+  write(".gizli", "kept");
+  write(".glifora-yarim", "kept: not a temporary's name");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    StagedFiles files;
+    const int fd = files.add(index.string());
+    const bool wrote = fd >= 0 && ::write(fd, "[1", 2) == 2;
+    ::_exit(wrote ? 0 : 1);  // dies with the temporary in place, as a killed process does
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(namesIn(folder_).size(), 4u);
+  removeLeftTemporaries(folder_.string());
+  EXPECT_EQ(namesIn(folder_), (std::set<std::string>{"dizin.json", ".gizli", ".glifora-yarim"}));
+  EXPECT_EQ(read(index), "[]");
 }
 
 TEST_F(RegularFile, AtomicWriteReplacesWholeOrLeavesTheOldFile) {

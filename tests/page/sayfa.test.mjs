@@ -397,7 +397,7 @@ describe('stars and collections', () => {
     await aileSatiri(sayfa, 'Glifora Kod').hover();
     await aileSatiri(sayfa, 'Glifora Kod').locator('.yildiz').click();
     await sayfa.waitForFunction(() => window.taklit.ayar().yildiz.length === 1);
-    assert.deepEqual(await sonIstek(s, 'ayarYaz'), { yol: 'ayarYaz', ayar: { yildiz: ['Glifora Kod'] } });
+    assert.deepEqual(await sonIstek(s, 'ayarYaz'), { yol: 'ayarYaz', ayar: { yildiz: ['Glifora Kod'] }, onceki: { yildiz: [] } });
     assert.equal(await gezinti(sayfa, 'Yıldızlılar').locator('.gez-sayi').textContent(), '1');
     await aileSatiri(sayfa, 'Glifora Kod').locator('.yildiz').click();
     await sayfa.waitForFunction(() => window.taklit.ayar().yildiz.length === 0);

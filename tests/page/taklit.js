@@ -145,7 +145,7 @@ export function taklitKur(ayar) {
         }
         if (typeof a.girisBaslat === 'boolean' && d.girisBaslat !== null) d.girisBaslat = a.girisBaslat;
       }
-      return { ok: true };
+      return { ok: true, yildiz: d.ayar.yildiz, koleksiyonlar: d.ayar.koleksiyonlar };
     },
     async klasorEkle() {
       const k = kapilar.klasor;

@@ -4,8 +4,7 @@
 // there unless a later command undid it (or the command itself was killed),
 // and every stored file still reads.
 //
-// GLIFORA_STRESS_COMMANDS sets the commands per process (default 40; the
-// full run uses 200).
+// GLIFORA_STRESS_COMMANDS sets the commands per process (default 200).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -48,7 +47,7 @@ constexpr int kProcesses = 4;
 
 int commandsPerProcess() {
   const char* n = std::getenv("GLIFORA_STRESS_COMMANDS");
-  return n && std::atoi(n) > 0 ? std::atoi(n) : 40;
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 200;
 }
 
 std::string readFile(const fs::path& path) {
@@ -249,8 +248,10 @@ class CliSharing : public ::testing::Test {
     EXPECT_EQ(fontconfigFiles(), storedFiles);
 
     // Each face is in the state that one of its last commands left it in:
-    // a command counts as last unless another on that face started after it
-    // ended. A killed command may or may not have taken effect.
+    // a command counts as last unless a finished one on that face started
+    // after it ended. A killed command may or may not have taken effect, so
+    // it never hides the commands before it; the one that took effect last
+    // is always among the last.
     for (const std::string& face : faces_) {
       struct Touch { const CommandRun* run; bool on; };
       std::vector<Touch> touches;
@@ -263,21 +264,17 @@ class CliSharing : public ::testing::Test {
       }
       const bool on = active.contains(face);
       bool explained = touches.empty() && !on;
-      bool maybeNone = touches.empty();
       for (const Touch& t : touches) {
         const bool last = std::none_of(touches.begin(), touches.end(), [&](const Touch& o) {
           return o.run->started > t.run->ended && o.run->finished;
         });
-        if (!last) continue;
-        if (t.run->killed) maybeNone = true;
-        if (t.on == on && (t.run->finished || t.run->killed)) explained = true;
+        if (last && t.on == on && (t.run->finished || t.run->killed)) explained = true;
       }
-      // A face whose last commands were all killed may keep any earlier state.
-      EXPECT_TRUE(explained || maybeNone) << "face " << face << (on ? " on" : " off");
+      EXPECT_TRUE(explained) << "face " << face << (on ? " on" : " off");
     }
 
     // Stars and collections: every finished addition is there unless the
-    // same worker removed it later.
+    // same worker removed it later (a killed removal may have).
     std::set<std::string> stars;
     for (const json& s : settings["yildiz"]) stars.insert(s);
     std::map<std::string, std::set<std::string>> collections;
@@ -287,13 +284,19 @@ class CliSharing : public ::testing::Test {
     for (const auto& worker : runs) {
       std::set<std::string> unstarred;
       for (const CommandRun& r : worker) {
-        if (r.arguments[0] == "unstar" && !r.killed) unstarred.insert(r.arguments[1]);
+        if (r.arguments[0] == "unstar" && (r.finished || r.killed)) {
+          unstarred.insert(r.arguments[1]);
+        }
       }
       for (const CommandRun& r : worker) {
         if (!r.finished) continue;
         const auto& a = r.arguments;
-        if (a[0] == "star" && !unstarred.count(a[1])) EXPECT_TRUE(stars.count(a[1])) << a[1];
-        if (a[0] == "collection") EXPECT_TRUE(collections[a[2]].count(a[3])) << a[2] << ' ' << a[3];
+        if (a[0] == "star" && !unstarred.count(a[1])) {
+          EXPECT_TRUE(stars.count(a[1])) << a[1];
+        }
+        if (a[0] == "collection") {
+          EXPECT_TRUE(collections[a[2]].count(a[3])) << a[2] << ' ' << a[3];
+        }
       }
     }
   }
@@ -360,6 +363,10 @@ TEST_F(CliSharing, KilledCommandsLoseOnlyTheirOwnChange) {
   // mends them.
   ASSERT_EQ(home_.run({"star", "after"}).status, 0);
   ASSERT_EQ(home_.run({"deactivate", faces_.front()}).status, 0);
+  // Nor are the temporaries of writes that a kill cut short left behind.
+  for (const auto& entry : fs::directory_iterator(home_.supportFolder())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".glifora-")) << entry.path();
+  }
   std::vector<std::vector<CommandRun>> all = runs;
   CommandRun last;
   last.arguments = {"deactivate", faces_.front()};
