@@ -1439,7 +1439,19 @@ window.glifora = {
   gelenOnizleme: gelenOnizlemeSayisi,
   ogeSayisi: () => S.turler.length,
   hazir: false,
+  // What the page held when it first became visible: the first frame the
+  // user sees shows that.
+  ilkGorunus: null,
 };
+function gorunusuYaz() {
+  if (window.glifora.ilkGorunus || document.visibilityState !== 'visible') return;
+  window.glifora.ilkGorunus = {
+    satir: liste.elemanSayisi(),
+    baslik: $('baslik').textContent,
+    gorunum: document.documentElement.dataset.gorunum,
+  };
+}
+document.addEventListener('visibilitychange', gorunusuYaz);
 
 // Until the index comes, the page speaks the system's language and wears
 // the desktop's style.
@@ -1451,7 +1463,10 @@ kenarCiz();
 ustCiz();
 bosCiz();
 ilerlemeCiz();
+gorunusuYaz();
 ilkDizin().finally(() => {
   window.glifora.hazir = true;
   document.documentElement.dataset.hazir = '1';
+  // The window shows once the library is laid out.
+  istek('hazir').catch(() => {});
 });

@@ -408,10 +408,6 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
       "is-controlled-by-automation", automationAllowed ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   impl_->view->handlers = &impl_->handlers;
-  // Until the page paints, the view shows the page's own background; the
-  // window around it (the menu bar) keeps the desktop theme's colours.
-  GdkRGBA background = {options.red, options.green, options.blue, 1};
-  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(impl_->view), &background);
   // A page of text and one scrolling list gains nothing from compositing
   // through OpenGL, and where the GL is software (no GPU, a virtual
   // machine, Xvfb) composited frames keep a core busy while previews load
@@ -429,6 +425,8 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
   gtk_window_set_title(window, options.title.c_str());
   if (!options.iconFile.empty()) gtk_window_set_icon_from_file(window, options.iconFile.c_str(), nullptr);
   gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), TRUE);
+  gtk_style_context_add_class(gtk_widget_get_style_context(impl_->window), "glifora-sayfa");
+  setBackground(options.background);
   GdkGeometry hints{};
   hints.min_width = options.minWidth;
   hints.min_height = options.minHeight;
@@ -447,7 +445,10 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
 
   liveHandlers = &impl_->handlers;
   liveView = impl_->view;
-  gtk_widget_show_all(impl_->window);
+  // Shown by present(): the owner shows the window when its page can paint
+  // what it is for.
+  gtk_widget_show(GTK_WIDGET(impl_->view));
+  gtk_widget_realize(impl_->window);
 }
 
 WebWindow::~WebWindow() {
@@ -472,6 +473,28 @@ void WebWindow::evaluate(const std::string& script) {
 
 void WebWindow::present() {
   if (!impl_->gone) gtk_window_present(GTK_WINDOW(impl_->window));
+}
+
+void WebWindow::setBackground(std::uint32_t rgb) {
+  if (impl_->gone) return;
+  const GdkRGBA colour = {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                          (rgb & 0xFF) / 255.0, 1};
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(impl_->view), &colour);
+  // The view paints nothing until its page's first frame has come: the
+  // window's own background shows through. The menu bar, transparent in
+  // most themes, is given the theme's background back.
+  static GtkCssProvider* provider = nullptr;
+  if (!provider) {
+    provider = gtk_css_provider_new();
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  g_autofree char* css = g_strdup_printf(
+      "window.glifora-sayfa { background-color: #%06x; }"
+      "window.glifora-sayfa > menubar { background-color: @theme_bg_color; }",
+      rgb & 0xFFFFFF);
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
 }
 
 bool WebWindow::isActive() const {

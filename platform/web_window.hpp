@@ -8,6 +8,7 @@
 // window closes and when the program quits, however it quits.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,7 +43,7 @@ struct WebWindowOptions {
   std::string title;
   int width = 800, height = 600;
   int minWidth = 0, minHeight = 0;
-  double red = 0, green = 0, blue = 0;  // the view's background until the page paints, 0..1
+  std::uint32_t background = 0xFFFFFF;  // 0xRRGGBB, as setBackground
   std::string frameName;                // key of the kept frame
   std::string iconFile;                 // the window's icon
 };
@@ -75,8 +76,12 @@ class WebWindow {
   void load(const std::string& uri);
   // Evaluates a script in the page; its result and errors are ignored.
   void evaluate(const std::string& script);
-  // Raises and focuses the window.
+  // Shows (a new window is hidden), raises and focuses the window.
   void present();
+  // The page's own background (0xRRGGBB): the window shows it where the
+  // page has not painted yet (before its first frame, in a part a resize
+  // has just uncovered); the menu bar keeps the theme's colours.
+  void setBackground(std::uint32_t rgb);
   // Whether the window has the keyboard focus of the desktop.
   bool isActive() const;
   // Closes as the user would.
