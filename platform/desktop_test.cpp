@@ -147,8 +147,16 @@ std::vector<std::string> menuBarTitles(GtkWidget* window) {
   return titles;
 }
 
+// Skips without a display, except in the run on a display of its own
+// (GLIFORA_NEEDS_DISPLAY), where a missing one is a failure.
+#define NEEDS_DISPLAY()                                                 \
+  if (!gtk_init_check(nullptr, nullptr)) {                              \
+    ASSERT_FALSE(std::getenv("GLIFORA_NEEDS_DISPLAY")) << "no display"; \
+    GTEST_SKIP() << "no display";                                       \
+  }
+
 TEST(MenuBar, AWindowAlreadyOpenShowsTheReplacedMenus) {
-  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  NEEDS_DISPLAY();
   std::vector<std::string> before, after;
   DesktopApp::Handlers handlers;
   DesktopApp* self = nullptr;
@@ -213,7 +221,7 @@ T* toplevelOf(GType type) {
 // The About box and the image chooser show the texts they are given, not
 // GTK's own in the desktop's language; the About box has the icon.
 TEST(Dialogs, ShowTheProgramsOwnTexts) {
-  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  NEEDS_DISPLAY();
   auto settle = [] {
     while (gtk_events_pending()) gtk_main_iteration();
   };
