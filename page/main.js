@@ -10,7 +10,7 @@ import {
   KOK, GRUP, AILE, STIL, PS, TR, EKSIK, BOYUT, ZAMAN,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
-import { onizlemeGoster, gelenOnizlemeSayisi, metinRenginiUnut } from './onizleme.js';
+import { onizlemeGoster, gelenOnizlemeSayisi, metinRenginiUnut, SATIR, TASMA } from './onizleme.js';
 import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
 
@@ -217,9 +217,14 @@ function suzVeCiz(basaDon) {
   bosCiz();
 }
 
+// Heights of a family's row and of a style's. A family's preview line
+// stands 42 pixels below its row's top (padding, the header), which is room
+// enough above it up to 110 pixels; a style's is in the middle of its row.
 function yukseklikler() {
-  const b = S.boyut;
-  return [Math.round(b * 1.32 + 58), Math.round(Math.max(b * 1.32 + 22, 52))];
+  const b = S.boyut, kutu = SATIR * b, tasma = TASMA * b;
+  const aile = 42 + Math.max(0, tasma - 42) + kutu + Math.max(16, tasma);
+  const yuz = Math.max(kutu + 2 * Math.max(11, tasma), 52);
+  return [Math.round(aile), Math.round(yuz)];
 }
 
 // ---------------------------------------------------------------- rows
