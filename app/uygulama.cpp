@@ -63,6 +63,11 @@ std::optional<bool> koyuSecimi(const Ayarlar& ayar) {
 // The page's own background (glifora.css, --arka) in the style it wears.
 std::uint32_t sayfaZemini() { return platform::darkStyle() ? 0x1C1E22 : 0xFFFFFF; }
 
+// The context menu's editing commands, as the Edit menu words them.
+platform::EditLabels duzenEtiketleri() {
+  return {L("Kes"), L("Kopyala"), L("Yapıştır"), L("Sil"), L("Tümünü Seç")};
+}
+
 std::string simgeDosyasi() {
   return (platform::resourceDir() / "com.ardenmoor.glifora.svg").string();
 }
@@ -256,6 +261,7 @@ void Uygulama::pencereKur() {
   sayfaYuklendi = false;
   gosterildi = false;
   pencere = std::make_unique<platform::WebWindow>(app_, o, std::move(h));
+  pencere->setEditLabels(duzenEtiketleri());
   pencere->load(SAYFA);
   // Shown once the page has laid out the library (sayfaHazir), so that the
   // first frame is the library rather than an empty frame, an empty layout
@@ -496,7 +502,10 @@ void Uygulama::eylemleriKur() {
   });
 }
 
-void Uygulama::menuKur() { app_.setMenuBar(menuCubugu()); }
+void Uygulama::menuKur() {
+  app_.setMenuBar(menuCubugu());
+  if (pencere) pencere->setEditLabels(duzenEtiketleri());
+}
 
 void Uygulama::gorunumKur() { platform::setDarkStyle(koyuSecimi(k.ayarAnlik())); }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop_app.hpp"
 #include "platform/places.hpp"
@@ -263,6 +265,7 @@ struct WebWindow::Impl {
   gulong shutdownHandler = 0;
   guint frameTimer = 0;
   bool gone = false;
+  EditLabels editLabels;
 
   void saveFrame() {
     if (frameTimer) {
@@ -339,6 +342,38 @@ struct WebWindow::Impl {
       webkit_policy_decision_ignore(decision);
     }
     return TRUE;
+  }
+
+  // Keeps the editing items of the menu WebKit built, in the program's
+  // words; TRUE (no menu) when none is left.
+  static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                WebKitHitTestResult*, gpointer data) {
+    const EditLabels& l = static_cast<Impl*>(data)->editLabels;
+    const std::pair<WebKitContextMenuAction, const std::string*> editing[] = {
+        {WEBKIT_CONTEXT_MENU_ACTION_CUT, &l.cut},
+        {WEBKIT_CONTEXT_MENU_ACTION_COPY, &l.copy},
+        {WEBKIT_CONTEXT_MENU_ACTION_PASTE, &l.paste},
+        {WEBKIT_CONTEXT_MENU_ACTION_DELETE, &l.remove},
+        {WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, &l.selectAll},
+    };
+    std::vector<std::pair<WebKitContextMenuAction, std::string>> kept;
+    for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
+      const WebKitContextMenuAction action =
+          webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(i->data));
+      for (const auto& [known, label] : editing) {
+        if (action == known && !label->empty()) kept.emplace_back(action, *label);
+      }
+    }
+    webkit_context_menu_remove_all(menu);
+    for (const auto& [action, label] : kept) {
+      // Select All stands apart from the commands that move text.
+      if (action == WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL && kept.size() > 1) {
+        webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+      }
+      webkit_context_menu_append(
+          menu, webkit_context_menu_item_new_from_stock_action_with_label(action, label.c_str()));
+    }
+    return kept.empty();
   }
 
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -419,6 +454,7 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
   g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(Impl::onDecide), impl_.get());
   g_signal_connect(impl_->view, "load-changed", G_CALLBACK(Impl::onLoadChanged), impl_.get());
   g_signal_connect(impl_->view, "close", G_CALLBACK(Impl::onViewClose), impl_.get());
+  g_signal_connect(impl_->view, "context-menu", G_CALLBACK(Impl::onContextMenu), impl_.get());
 
   impl_->window = gtk_application_window_new(GTK_APPLICATION(app.gtkApplication()));
   GtkWindow* window = GTK_WINDOW(impl_->window);
@@ -526,6 +562,8 @@ void WebWindow::canEditingCommand(const std::string& command, std::function<void
       },
       new std::function<void(bool)>(std::move(answer)));
 }
+
+void WebWindow::setEditLabels(EditLabels labels) { impl_->editLabels = std::move(labels); }
 
 void* WebWindow::gtkWindow() const { return impl_->gone ? nullptr : impl_->window; }
 

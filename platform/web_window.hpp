@@ -48,6 +48,11 @@ struct WebWindowOptions {
   std::string iconFile;                 // the window's icon
 };
 
+// The words of the editing commands that the view's context menu offers.
+struct EditLabels {
+  std::string cut, copy, paste, remove, selectAll;
+};
+
 struct WebWindowHandlers {
   // Answers a request of the "glifora" scheme by its full URI, at once or
   // later: `answer` is called once, on the main thread.
@@ -92,6 +97,12 @@ class WebWindow {
   // ("Paste" only in a text field); the answer comes later, on the main
   // thread, false when the window has gone.
   void canEditingCommand(const std::string& command, std::function<void(bool)> answer);
+  // The context menu offers the editing commands WebKit finds apt where the
+  // pointer is (in a text field, over a selection), in these words, and
+  // nothing of a browser's (back, reload, open or save an image): none
+  // shows where there is nothing to edit. A command without words is left
+  // out.
+  void setEditLabels(EditLabels labels);
   // The GtkWindow.
   void* gtkWindow() const;
 

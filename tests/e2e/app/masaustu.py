@@ -409,8 +409,8 @@ class Fare:
             time.sleep(bekleme)
         self.x, self.y = x, y
 
-    def tus(self, basili):
-        self.xtst.XTestFakeButtonEvent(self.ekran, 1, 1 if basili else 0, 0)
+    def tus(self, basili, dugme=1):
+        self.xtst.XTestFakeButtonEvent(self.ekran, dugme, 1 if basili else 0, 0)
         self.x11.XFlush(self.ekran)
         time.sleep(0.1)
 

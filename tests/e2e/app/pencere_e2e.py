@@ -5,9 +5,10 @@ with real key presses (XTest) and a real clipboard owner.
 Ctrl+V outside a text field, and Edit → Paste reached through the menu bar
 with the keyboard, put the image on the clipboard into the similar-font
 finder; File → Deactivate All Fonts takes the page's counted path and
-Edit → Undo brings exactly those faces back; the menu bar's labels stand out
-from its background in the light and the dark theme. Exits 77 (skipped) only
-when the desktop itself cannot run here.
+Edit → Undo brings exactly those faces back; a right click on the list
+opens no browser menu; the menu bar's labels stand out from its background
+in the light and the dark theme. Exits 77 (skipped) only when the desktop
+itself cannot run here.
 """
 
 import argparse
@@ -128,6 +129,27 @@ def hepsini_kapat(m, klavye, d):
     print("Deactivate All Fonts: counted and undone by Edit → Undo")
 
 
+def sag_tik_menusuz(m, fare):
+    """A right click on the list, away from any text field, opens no menu
+    (WebKit's would offer Back, Forward, Stop and Reload)."""
+    r = m.s("GET", "/window/rect")
+    x, y = int(r["x"]) + 700, int(r["y"]) + 500
+    okuyucu = masaustu.EkranOkuyucu(m.ekran)
+    try:
+        fare.git(x + 10, y + 10)
+        time.sleep(0.5)
+        once = okuyucu.bolge(x, y, 240, 160)
+        fare.tus(True, 3)
+        fare.tus(False, 3)
+        time.sleep(1)
+        sonra = okuyucu.bolge(x, y, 240, 160)
+    finally:
+        fare.kisayol("Escape")
+        okuyucu.kapat()
+    assert once == sonra, "a right click on the list opened a menu"
+    print("right click on the list: no browser menu")
+
+
 def parlaklik(piksel):
     """Relative luminance of an 0xRRGGBB pixel (WCAG)."""
     def kanal(c):
@@ -180,6 +202,7 @@ def main():
             klavye.git(700, 500)
             yapistir(m, klavye, a.clipboard_owner, ev, resim)
             hepsini_kapat(m, klavye, d)
+            sag_tik_menusuz(m, klavye)
         finally:
             klavye.kapat()
 
