@@ -38,6 +38,7 @@ class BosKabuk : public Kabuk {
   void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override {
     sonuc(std::nullopt);
   }
+  void sayfaHazir() override {}
 };
 
 }  // namespace glifora

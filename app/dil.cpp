@@ -88,6 +88,7 @@ const std::map<std::string, std::string> EN_METIN = {
     {"Kopyala", "Copy"},
     {"Yapıştır", "Paste"},
     {"Tümünü Seç", "Select All"},
+    {"Sil", "Delete"},
     {"Ara", "Find"},
     {"Ayarlar…", "Settings…"},
     {"Görünüm", "View"},

@@ -190,6 +190,7 @@ const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
       {"dosyaSec", &Kopru::dosyaSec},
       {"acicilar", &Kopru::acicilar},
       {"aciciYaz", &Kopru::aciciYaz},
+      {"hazir", &Kopru::hazir},
   };
   return tablo;
 }
@@ -472,6 +473,11 @@ void Kopru::dosyaSec(const Json&, const Yanit& y) {
 
 void Kopru::acicilar(const Json&, const Yanit& y) {
   y(json(Json{{"liste", kabuk_.aciciDurumu()}}), std::nullopt);
+}
+
+void Kopru::hazir(const Json&, const Yanit& y) {
+  kabuk_.sayfaHazir();
+  tamamYanit(y);
 }
 
 // A change the system refused is said, with the status as it stands.

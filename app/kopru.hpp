@@ -68,6 +68,9 @@ class Kabuk {
   // The image panel (one file of the types the finder reads); nothing when
   // it was cancelled.
   virtual void gorselSec(std::function<void(std::optional<std::string>)> sonuc) = 0;
+  // The page has laid out the library (or said why it cannot): the window
+  // may show.
+  virtual void sayfaHazir() = 0;
 };
 
 // The reply to one request: a JSON text, or else an error text.
@@ -110,6 +113,7 @@ class Kopru {
   void dosyaSec(const nlohmann::json& g, const Yanit& y);
   void acicilar(const nlohmann::json& g, const Yanit& y);
   void aciciYaz(const nlohmann::json& g, const Yanit& y);
+  void hazir(const nlohmann::json& g, const Yanit& y);
 
   // Rescans, then answers with the index.
   void taraVeDizinle(const Yanit& y);

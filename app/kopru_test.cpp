@@ -95,6 +95,7 @@ class KayitKabuk : public Kabuk {
   void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override {
     sonuc(secilecekGorsel);
   }
+  void sayfaHazir() override {}
 
   // Runs the work posted to the main thread, as the main loop would, until
   // `bitti` holds; false when nothing more came for a long while.

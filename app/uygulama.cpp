@@ -36,6 +36,9 @@ namespace {
 const char* const SAYFA = "glifora://app/index.html";
 const char* const SAYFA_KOKU = "glifora://app/";
 const double ILK_TARAMA_GECIKMESI = 1.5;  // seconds after the window is built
+// The longest a new window stays hidden waiting for its page to lay out
+// the library.
+const double PENCERE_BEKLEME_SINIRI = 3.0;
 const double SESSIZ_KAPANIS = 9.0;
 const char* const ANA_SAYFA = "https://glifora.ardenmoor.com/";
 constexpr std::chrono::milliseconds AG_RAPOR_ARALIGI{300};
@@ -55,6 +58,14 @@ std::optional<bool> koyuSecimi(const Ayarlar& ayar) {
   if (it->second == "koyu") return true;
   if (it->second == "acik") return false;
   return std::nullopt;
+}
+
+// The page's own background (glifora.css, --arka) in the style it wears.
+std::uint32_t sayfaZemini() { return platform::darkStyle() ? 0x1C1E22 : 0xFFFFFF; }
+
+// The context menu's editing commands, as the Edit menu words them.
+platform::EditLabels duzenEtiketleri() {
+  return {L("Kes"), L("Kopyala"), L("Yapıştır"), L("Sil"), L("Tümünü Seç")};
 }
 
 std::string simgeDosyasi() {
@@ -240,19 +251,22 @@ void Uygulama::pencereKur() {
   o.height = 800;
   o.minWidth = 900;
   o.minHeight = 560;
-  // The page's own background (glifora.css, --arka) in the style in
-  // effect: the view shows it from its first frame, before the page paints.
   gorunumKur();
-  const bool koyu = platform::darkStyle();
-  o.red = koyu ? 0x1c / 255.0 : 1.0;
-  o.green = koyu ? 0x1e / 255.0 : 1.0;
-  o.blue = koyu ? 0x22 / 255.0 : 1.0;
+  o.background = sayfaZemini();
+  platform::onDarkStyleChange([this] {
+    if (pencere) pencere->setBackground(sayfaZemini());
+  });
   o.frameName = "GliforaAna";
   o.iconFile = simgeDosyasi();
   sayfaYuklendi = false;
+  gosterildi = false;
   pencere = std::make_unique<platform::WebWindow>(app_, o, std::move(h));
-  pencere->present();
+  pencere->setEditLabels(duzenEtiketleri());
   pencere->load(SAYFA);
+  // Shown once the page has laid out the library (sayfaHazir), so that the
+  // first frame is the library rather than an empty frame, an empty layout
+  // or texts in the desktop's language; shown anyway should it never say so.
+  platform::runAfter(PENCERE_BEKLEME_SINIRI, [this] { sayfaHazir(); });
 
   if (!k.ayarAnlik().klasorler.empty()) {
     platform::runAfter(ILK_TARAMA_GECIKMESI, [this] { arkaTara({}); });
@@ -484,7 +498,10 @@ void Uygulama::eylemleriKur() {
   });
 }
 
-void Uygulama::menuKur() { app_.setMenuBar(menuCubugu()); }
+void Uygulama::menuKur() {
+  app_.setMenuBar(menuCubugu());
+  if (pencere) pencere->setEditLabels(duzenEtiketleri());
+}
 
 void Uygulama::gorunumKur() { platform::setDarkStyle(koyuSecimi(k.ayarAnlik())); }
 
@@ -507,6 +524,12 @@ void Uygulama::panoyaYaz(const std::string& metin) { platform::setClipboardText(
 void Uygulama::anaIplikte(std::function<void()> is) { platform::runOnMain(std::move(is)); }
 std::optional<platform::Image> Uygulama::panodakiGorsel() { return platform::clipboardImage(); }
 void Uygulama::panoyaGorselYaz(const platform::Image& gorsel) { platform::setClipboardImage(gorsel); }
+
+void Uygulama::sayfaHazir() {
+  if (!pencere || gosterildi) return;
+  gosterildi = true;
+  pencere->present();
+}
 
 void Uygulama::gorselSec(std::function<void(std::optional<std::string>)> sonuc) {
   platform::chooseImage(pencere.get(), L("Benzerini bul"), L("Vazgeç"),

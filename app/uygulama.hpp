@@ -58,6 +58,7 @@ class Uygulama final : public Kabuk {
   std::optional<platform::Image> panodakiGorsel() override;
   void panoyaGorselYaz(const platform::Image& gorsel) override;
   void gorselSec(std::function<void(std::optional<std::string>)> sonuc) override;
+  void sayfaHazir() override;
 
   // Runs a page command that needs the window, making the window first when
   // there is none.
@@ -110,6 +111,8 @@ class Uygulama final : public Kabuk {
   unsigned disaridanZamani = 0;
   // The page of the window standing now has loaded.
   bool sayfaYuklendi = false;
+  // The window standing now has been shown.
+  bool gosterildi = false;
   Tost tost;
 };
 

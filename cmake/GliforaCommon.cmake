@@ -36,21 +36,27 @@ if(GLIFORA_TESTS)
   include(GoogleTest)
 endif()
 
-# glifora_add_tests(NAME sources... LIBS libs...): one GoogleTest binary per
-# subsystem, each case registered with CTest. GLIFORA_TESTDATA points at
-# testdata/ so tests find their fixtures from any working directory. Searches
-# that run the embedding network keep its prototype cache in the build tree,
-# not in the support folder of whoever runs the tests.
+# glifora_add_tests(NAME sources... LIBS libs... [EXCLUDE filter]): one
+# GoogleTest binary per subsystem, each case registered with CTest except
+# those matching the GoogleTest filter EXCLUDE (which a test of their own
+# runs). GLIFORA_TESTDATA points at testdata/ so tests find their fixtures
+# from any working directory. Searches that run the embedding network keep
+# its prototype cache in the build tree, not in the support folder of
+# whoever runs the tests.
 function(glifora_add_tests name)
   if(NOT GLIFORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     GLIFORA_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  set(filter)
+  if(ARG_EXCLUDE)
+    set(filter TEST_FILTER "-${ARG_EXCLUDE}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ENVIRONMENT
       "GLIFORA_TESTDATA=${PROJECT_SOURCE_DIR}/testdata;FONTAG_ONBELLEK=${CMAKE_CURRENT_BINARY_DIR}/${name}-agvektor.bin")
 endfunction()

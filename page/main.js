@@ -10,7 +10,7 @@ import {
   KOK, GRUP, AILE, STIL, PS, TR, EKSIK, BOYUT, ZAMAN,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
-import { onizlemeGoster, gelenOnizlemeSayisi, metinRenginiUnut } from './onizleme.js';
+import { onizlemeGoster, gelenOnizlemeSayisi, metinRenginiUnut, SATIR, TASMA } from './onizleme.js';
 import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
 
@@ -221,9 +221,14 @@ function suzVeCiz(basaDon) {
   bosCiz();
 }
 
+// Heights of a family's row and of a style's. A family's preview line
+// stands 42 pixels below its row's top (padding, the header), which is room
+// enough above it up to 110 pixels; a style's is in the middle of its row.
 function yukseklikler() {
-  const b = S.boyut;
-  return [Math.round(b * 1.32 + 58), Math.round(Math.max(b * 1.32 + 22, 52))];
+  const b = S.boyut, kutu = SATIR * b, tasma = TASMA * b;
+  const aile = 42 + Math.max(0, tasma - 42) + kutu + Math.max(16, tasma);
+  const yuz = Math.max(kutu + 2 * Math.max(11, tasma), 52);
+  return [Math.round(aile), Math.round(yuz)];
 }
 
 // ---------------------------------------------------------------- rows
@@ -1448,7 +1453,19 @@ window.glifora = {
   gelenOnizleme: gelenOnizlemeSayisi,
   ogeSayisi: () => S.turler.length,
   hazir: false,
+  // What the page held when it first became visible: the first frame the
+  // user sees shows that.
+  ilkGorunus: null,
 };
+function gorunusuYaz() {
+  if (window.glifora.ilkGorunus || document.visibilityState !== 'visible') return;
+  window.glifora.ilkGorunus = {
+    satir: liste.elemanSayisi(),
+    baslik: $('baslik').textContent,
+    gorunum: document.documentElement.dataset.gorunum,
+  };
+}
+document.addEventListener('visibilitychange', gorunusuYaz);
 
 // Until the index comes, the page speaks the system's language and wears
 // the desktop's style.
@@ -1460,7 +1477,10 @@ kenarCiz();
 ustCiz();
 bosCiz();
 ilerlemeCiz();
+gorunusuYaz();
 ilkDizin().finally(() => {
   window.glifora.hazir = true;
   document.documentElement.dataset.hazir = '1';
+  // The window shows once the library is laid out.
+  istek('hazir').catch(() => {});
 });

@@ -10,7 +10,12 @@
 
 const KOK = typeof window.gliforaOnizlemeKoku === 'string' ? window.gliforaOnizlemeKoku : 'glifora://p/';
 // Line height of a preview in ems, as the stylesheet's .onizleme has it.
-const SATIR = 1.3;
+export const SATIR = 1.3;
+// Ems that a preview's ink may reach beyond its line box, above and below:
+// rows leave that much room (glifora.css too), so that no letter is cut.
+// The font corpus's deepest tail reaches 0.35 em below, its tallest accent
+// 0.32 em above.
+export const TASMA = 0.38;
 
 let renk = '';
 let gelen = 0; // previews that have arrived since the page loaded

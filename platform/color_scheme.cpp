@@ -6,6 +6,8 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include <functional>
+
 #include "platform/desktop.hpp"
 
 namespace glifora::platform {
@@ -18,14 +20,30 @@ const char* const SETTINGS = "org.freedesktop.portal.Settings";
 
 struct Scheme {
   bool started = false;
-  std::optional<bool> chosen;      // the user's choice, over the desktop's
-  std::optional<bool> desktop;     // the portal's preference, once known
-  bool gtkAtStart = false;         // GTK's own setting before we touched it
+  std::optional<bool> chosen;     // the user's choice, over the desktop's
+  std::optional<bool> desktop;    // the portal's preference, once known
+  bool gtkAtStart = false;        // GTK's own setting before we touched it
+  std::function<void()> changed;  // hears every change of darkStyle()
+  bool last = false;              // darkStyle() when `changed` last heard
 };
 
 Scheme& scheme() {
   static Scheme s;
   return s;
+}
+
+// Whether the web view's prefers-color-scheme reads dark: WebKitGTK takes
+// it from GTK's prefer-dark setting and from a theme named dark.
+bool webViewPrefersDark() {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (!settings) return false;
+  gboolean preferDark = FALSE;
+  g_autofree char* theme = nullptr;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &preferDark, "gtk-theme-name",
+               &theme, nullptr);
+  if (preferDark || (theme && g_str_has_suffix(theme, "-dark"))) return true;
+  const char* forced = g_getenv("GTK_THEME");
+  return forced && g_str_has_suffix(forced, ":dark");
 }
 
 void apply() {
@@ -37,6 +55,10 @@ void apply() {
   g_object_get(settings, "gtk-application-prefer-dark-theme", &now, nullptr);
   if (static_cast<bool>(now) != dark) {
     g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+  }
+  if (s.changed && darkStyle() != s.last) {
+    s.last = darkStyle();
+    s.changed();
   }
 }
 
@@ -101,9 +123,16 @@ void setDarkStyle(std::optional<bool> dark) {
   apply();
 }
 
+// The page wears the user's choice, else what its prefers-color-scheme says.
 bool darkStyle() {
   const Scheme& s = scheme();
-  return s.chosen.value_or(s.desktop.value_or(s.gtkAtStart));
+  return s.chosen ? *s.chosen : webViewPrefersDark();
+}
+
+void onDarkStyleChange(std::function<void()> changed) {
+  Scheme& s = scheme();
+  s.last = darkStyle();
+  s.changed = std::move(changed);
 }
 
 }  // namespace glifora::platform

@@ -83,8 +83,11 @@ void openUri(const std::string& uri, std::function<void(bool)> done);
 // user's choice), else the desktop's preference, followed while the program
 // runs.
 void setDarkStyle(std::optional<bool> dark);
-// The style in effect.
+// The style the page wears: the user's choice, else the one the web view's
+// prefers-color-scheme reports (the desktop's preference, a dark theme).
 bool darkStyle();
+// `changed` hears, on the main thread, each later change of darkStyle().
+void onDarkStyleChange(std::function<void()> changed);
 
 // Calls `mounted` whenever the system's mount table changes (a disk, a share
 // or any other file system mounted or unmounted), for the rest of the run.

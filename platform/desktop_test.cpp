@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/desktop_entry.hpp"
 #include "platform/test_mounts.hpp"
 #include "platform/user_language.hpp"
+#include "platform/web_window.hpp"
 
 namespace glifora::platform {
 namespace {
@@ -147,8 +149,16 @@ std::vector<std::string> menuBarTitles(GtkWidget* window) {
   return titles;
 }
 
+// Skips without a display, except in the run on a display of its own
+// (GLIFORA_NEEDS_DISPLAY), where a missing one is a failure.
+#define NEEDS_DISPLAY()                                                 \
+  if (!gtk_init_check(nullptr, nullptr)) {                              \
+    ASSERT_FALSE(std::getenv("GLIFORA_NEEDS_DISPLAY")) << "no display"; \
+    GTEST_SKIP() << "no display";                                       \
+  }
+
 TEST(MenuBar, AWindowAlreadyOpenShowsTheReplacedMenus) {
-  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  NEEDS_DISPLAY();
   std::vector<std::string> before, after;
   DesktopApp::Handlers handlers;
   DesktopApp* self = nullptr;
@@ -177,6 +187,77 @@ TEST(MenuBar, AWindowAlreadyOpenShowsTheReplacedMenus) {
   app.run(1, argv);
   EXPECT_EQ(before, (std::vector<std::string>{"Dosya", "Düzen"}));
   EXPECT_EQ(after, (std::vector<std::string>{"File", "Edit"}));
+}
+
+// The view's context menu, for the items WebKit offers where the pointer is:
+// the editing ones in the program's words, none of a browser's, and no menu
+// at all when nothing is left.
+TEST(ContextMenu, OffersOnlyEditingInTheProgramsWords) {
+  NEEDS_DISPLAY();
+  using Items = std::vector<WebKitContextMenuAction>;
+  const WebKitContextMenuAction ayrac = WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION;
+  const std::pair<Items, std::optional<std::vector<std::string>>> durumlar[] = {
+      // Anywhere on the page.
+      {{WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+        WEBKIT_CONTEXT_MENU_ACTION_STOP, WEBKIT_CONTEXT_MENU_ACTION_RELOAD},
+       std::nullopt},
+      // On a preview.
+      {{WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
+        WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
+        WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD},
+       std::nullopt},
+      // In a text field.
+      {{WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY,
+        WEBKIT_CONTEXT_MENU_ACTION_PASTE, WEBKIT_CONTEXT_MENU_ACTION_DELETE, ayrac,
+        WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, ayrac, WEBKIT_CONTEXT_MENU_ACTION_UNICODE},
+       std::vector<std::string>{"Kes", "Kopyala", "Yapıştır", "Sil", "", "Tümünü Seç"}},
+      // Over selected text.
+      {{WEBKIT_CONTEXT_MENU_ACTION_COPY, ayrac, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT},
+       std::vector<std::string>{"Kopyala"}},
+  };
+  std::vector<std::optional<std::vector<std::string>>> sunulan;
+  DesktopApp::Handlers handlers;
+  DesktopApp* self = nullptr;
+  handlers.activate = [&] {
+    WebWindow window(*self, {}, {});
+    window.setEditLabels({"Kes", "Kopyala", "Yapıştır", "Sil", "Tümünü Seç"});
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(window.gtkWindow()));
+    for (const auto& [ogeler, beklenen] : durumlar) {
+      WebKitContextMenu* menu = webkit_context_menu_new();
+      for (WebKitContextMenuAction a : ogeler) {
+        webkit_context_menu_append(menu, a == ayrac
+                                             ? webkit_context_menu_item_new_separator()
+                                             : webkit_context_menu_item_new_from_stock_action(a));
+      }
+      gboolean menuYok = FALSE;
+      g_signal_emit_by_name(view, "context-menu", menu, nullptr, nullptr, &menuYok);
+      std::optional<std::vector<std::string>> etiketler;
+      if (!menuYok) {
+        etiketler.emplace();
+        for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
+          auto* oge = WEBKIT_CONTEXT_MENU_ITEM(i->data);
+          // GTK 3's menu items carry their words in a GtkAction.
+          G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+          GtkAction* eylem = webkit_context_menu_item_get_action(oge);
+          etiketler->push_back(webkit_context_menu_item_is_separator(oge) || !eylem
+                                   ? ""
+                                   : gtk_action_get_label(eylem));
+          G_GNUC_END_IGNORE_DEPRECATIONS
+        }
+      }
+      sunulan.push_back(etiketler);
+      g_object_unref(menu);
+    }
+    self->quit();
+  };
+  DesktopApp app("com.ardenmoor.glifora.test" + std::to_string(::getpid()), handlers);
+  self = &app;
+  char name[] = "platform_desktop_tests";
+  char* argv[] = {name, nullptr};
+  app.run(1, argv);
+  ASSERT_EQ(sunulan.size(), std::size(durumlar));
+  for (std::size_t i = 0; i < sunulan.size(); ++i) EXPECT_EQ(sunulan[i], durumlar[i].second) << i;
 }
 
 // Labels of every button inside the widget, internal children included.
@@ -213,7 +294,7 @@ T* toplevelOf(GType type) {
 // The About box and the image chooser show the texts they are given, not
 // GTK's own in the desktop's language; the About box has the icon.
 TEST(Dialogs, ShowTheProgramsOwnTexts) {
-  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  NEEDS_DISPLAY();
   auto settle = [] {
     while (gtk_events_pending()) gtk_main_iteration();
   };

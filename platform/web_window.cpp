@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop_app.hpp"
 #include "platform/places.hpp"
@@ -263,6 +265,7 @@ struct WebWindow::Impl {
   gulong shutdownHandler = 0;
   guint frameTimer = 0;
   bool gone = false;
+  EditLabels editLabels;
 
   void saveFrame() {
     if (frameTimer) {
@@ -341,6 +344,38 @@ struct WebWindow::Impl {
     return TRUE;
   }
 
+  // Keeps the editing items of the menu WebKit built, in the program's
+  // words; TRUE (no menu) when none is left.
+  static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                WebKitHitTestResult*, gpointer data) {
+    const EditLabels& l = static_cast<Impl*>(data)->editLabels;
+    const std::pair<WebKitContextMenuAction, const std::string*> editing[] = {
+        {WEBKIT_CONTEXT_MENU_ACTION_CUT, &l.cut},
+        {WEBKIT_CONTEXT_MENU_ACTION_COPY, &l.copy},
+        {WEBKIT_CONTEXT_MENU_ACTION_PASTE, &l.paste},
+        {WEBKIT_CONTEXT_MENU_ACTION_DELETE, &l.remove},
+        {WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, &l.selectAll},
+    };
+    std::vector<std::pair<WebKitContextMenuAction, std::string>> kept;
+    for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
+      const WebKitContextMenuAction action =
+          webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(i->data));
+      for (const auto& [known, label] : editing) {
+        if (action == known && !label->empty()) kept.emplace_back(action, *label);
+      }
+    }
+    webkit_context_menu_remove_all(menu);
+    for (const auto& [action, label] : kept) {
+      // Select All stands apart from the commands that move text.
+      if (action == WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL && kept.size() > 1) {
+        webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+      }
+      webkit_context_menu_append(
+          menu, webkit_context_menu_item_new_from_stock_action_with_label(action, label.c_str()));
+    }
+    return kept.empty();
+  }
+
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     Impl* self = static_cast<Impl*>(data);
     if (event == WEBKIT_LOAD_FINISHED && self->handlers.loaded) self->handlers.loaded();
@@ -408,10 +443,6 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
       "is-controlled-by-automation", automationAllowed ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   impl_->view->handlers = &impl_->handlers;
-  // Until the page paints, the view shows the page's own background; the
-  // window around it (the menu bar) keeps the desktop theme's colours.
-  GdkRGBA background = {options.red, options.green, options.blue, 1};
-  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(impl_->view), &background);
   // A page of text and one scrolling list gains nothing from compositing
   // through OpenGL, and where the GL is software (no GPU, a virtual
   // machine, Xvfb) composited frames keep a core busy while previews load
@@ -423,12 +454,15 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
   g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(Impl::onDecide), impl_.get());
   g_signal_connect(impl_->view, "load-changed", G_CALLBACK(Impl::onLoadChanged), impl_.get());
   g_signal_connect(impl_->view, "close", G_CALLBACK(Impl::onViewClose), impl_.get());
+  g_signal_connect(impl_->view, "context-menu", G_CALLBACK(Impl::onContextMenu), impl_.get());
 
   impl_->window = gtk_application_window_new(GTK_APPLICATION(app.gtkApplication()));
   GtkWindow* window = GTK_WINDOW(impl_->window);
   gtk_window_set_title(window, options.title.c_str());
   if (!options.iconFile.empty()) gtk_window_set_icon_from_file(window, options.iconFile.c_str(), nullptr);
   gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), TRUE);
+  gtk_style_context_add_class(gtk_widget_get_style_context(impl_->window), "glifora-sayfa");
+  setBackground(options.background);
   GdkGeometry hints{};
   hints.min_width = options.minWidth;
   hints.min_height = options.minHeight;
@@ -447,7 +481,10 @@ WebWindow::WebWindow(DesktopApp& app, const WebWindowOptions& options, WebWindow
 
   liveHandlers = &impl_->handlers;
   liveView = impl_->view;
-  gtk_widget_show_all(impl_->window);
+  // Shown by present(): the owner shows the window when its page can paint
+  // what it is for.
+  gtk_widget_show(GTK_WIDGET(impl_->view));
+  gtk_widget_realize(impl_->window);
 }
 
 WebWindow::~WebWindow() {
@@ -472,6 +509,28 @@ void WebWindow::evaluate(const std::string& script) {
 
 void WebWindow::present() {
   if (!impl_->gone) gtk_window_present(GTK_WINDOW(impl_->window));
+}
+
+void WebWindow::setBackground(std::uint32_t rgb) {
+  if (impl_->gone) return;
+  const GdkRGBA colour = {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                          (rgb & 0xFF) / 255.0, 1};
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(impl_->view), &colour);
+  // The view paints nothing until its page's first frame has come: the
+  // window's own background shows through. The menu bar, transparent in
+  // most themes, is given the theme's background back.
+  static GtkCssProvider* provider = nullptr;
+  if (!provider) {
+    provider = gtk_css_provider_new();
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  g_autofree char* css = g_strdup_printf(
+      "window.glifora-sayfa { background-color: #%06x; }"
+      "window.glifora-sayfa > menubar { background-color: @theme_bg_color; }",
+      rgb & 0xFFFFFF);
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
 }
 
 bool WebWindow::isActive() const {
@@ -503,6 +562,8 @@ void WebWindow::canEditingCommand(const std::string& command, std::function<void
       },
       new std::function<void(bool)>(std::move(answer)));
 }
+
+void WebWindow::setEditLabels(EditLabels labels) { impl_->editLabels = std::move(labels); }
 
 void* WebWindow::gtkWindow() const { return impl_->gone ? nullptr : impl_->window; }
 

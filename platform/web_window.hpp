@@ -8,6 +8,7 @@
 // window closes and when the program quits, however it quits.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,9 +43,14 @@ struct WebWindowOptions {
   std::string title;
   int width = 800, height = 600;
   int minWidth = 0, minHeight = 0;
-  double red = 0, green = 0, blue = 0;  // the view's background until the page paints, 0..1
+  std::uint32_t background = 0xFFFFFF;  // 0xRRGGBB, as setBackground
   std::string frameName;                // key of the kept frame
   std::string iconFile;                 // the window's icon
+};
+
+// The words of the editing commands that the view's context menu offers.
+struct EditLabels {
+  std::string cut, copy, paste, remove, selectAll;
 };
 
 struct WebWindowHandlers {
@@ -75,8 +81,12 @@ class WebWindow {
   void load(const std::string& uri);
   // Evaluates a script in the page; its result and errors are ignored.
   void evaluate(const std::string& script);
-  // Raises and focuses the window.
+  // Shows (a new window is hidden), raises and focuses the window.
   void present();
+  // The page's own background (0xRRGGBB): the window shows it where the
+  // page has not painted yet (before its first frame, in a part a resize
+  // has just uncovered); the menu bar keeps the theme's colours.
+  void setBackground(std::uint32_t rgb);
   // Whether the window has the keyboard focus of the desktop.
   bool isActive() const;
   // Closes as the user would.
@@ -87,6 +97,12 @@ class WebWindow {
   // ("Paste" only in a text field); the answer comes later, on the main
   // thread, false when the window has gone.
   void canEditingCommand(const std::string& command, std::function<void(bool)> answer);
+  // The context menu offers the editing commands WebKit finds apt where the
+  // pointer is (in a text field, over a selection), in these words, and
+  // nothing of a browser's (back, reload, open or save an image): none
+  // shows where there is nothing to edit. A command without words is left
+  // out.
+  void setEditLabels(EditLabels labels);
   // The GtkWindow.
   void* gtkWindow() const;
 

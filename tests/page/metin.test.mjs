@@ -1,6 +1,7 @@
 // Every text of the page in both languages: each key of the text table has
 // an English form of its own (or is one of the few words the languages
-// share), and no script writes a Turkish text past the table. Needs only node.
+// share), and neither a script nor the document writes a Turkish text past
+// the table. Needs only node.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -32,6 +33,18 @@ test('scripts show no Turkish text of their own', () => {
         if (/[çğıöşüÇĞİÖŞÜ]/.test(metin) && !veri.has(metin)) bulunan.push(`${ad}:${i + 1}: ${metin}`);
       }
     });
+  }
+  assert.deepEqual(bulunan, []);
+});
+
+test('the document shows no Turkish text of its own', () => {
+  // Its texts come from the table through data-t attributes; an option's
+  // value is data.
+  const html = fs.readFileSync(path.join(KOK, 'page', 'index.html'), 'utf8');
+  const bulunan = [];
+  for (const [, metin] of html.matchAll(/>([^<]+)</g)) if (/[çğıöşüÇĞİÖŞÜ]/.test(metin)) bulunan.push(metin.trim());
+  for (const [, ad, metin] of html.matchAll(/\s(aria-label|title|placeholder|alt)="([^"]*)"/g)) {
+    if (/[çğıöşüÇĞİÖŞÜ]/.test(metin)) bulunan.push(`${ad}="${metin}"`);
   }
   assert.deepEqual(bulunan, []);
 });

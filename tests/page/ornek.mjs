@@ -40,6 +40,20 @@ export function kucukKutuphane(ek = {}) {
   return { dizin: dizinYap(fontlar, ayar, ek.dizin || {}), dosya: (id) => dosyalar[id] || null };
 }
 
+// Faces whose ink reaches beyond their line (an accent far above, tails
+// below) beside plain ones; `ek` adds [file, family] pairs from elsewhere.
+export function tasanKutuphane(ek = []) {
+  const yuzler = [
+    [path.join(KOK, 'testdata', 'preview', 'tasan.ttf'), 'Glifora Taşan'],
+    [path.join(YAZILAR, 'tam.ttf'), 'Glifora Tam'],
+    [path.join(YAZILAR, 'yazi.ttf'), 'Glifora Yazı'],
+    ...ek,
+  ];
+  const fontlar = yuzler.map(([, aile], i) => [i, '/yazi/Ana', '', aile, 'Regular', `${aile.replaceAll(' ', '')}-Regular`, 'tam', '', 'sans', 0]);
+  const ayar = bosAyar({ klasorler: ['/yazi/Ana'], arayuz: { onizleme: 'ÇİĞŞ Ğgjpqyş' } });
+  return { dizin: dizinYap(fontlar, ayar), dosya: (id) => (yuzler[id] ? yuzler[id][0] : null) };
+}
+
 // Two named instances of one variable file beside a plain face; previews of
 // "IIII" at 72 pixels.
 export function degiskenKutuphane() {

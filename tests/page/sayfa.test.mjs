@@ -4,7 +4,10 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc, sayfaAc } from './ortak.mjs';
-import { kucukKutuphane, degiskenKutuphane, karisikKutuphane } from './ornek.mjs';
+import { kucukKutuphane, degiskenKutuphane, karisikKutuphane, tasanKutuphane } from './ornek.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 let t;
 before(async () => { t = await tarayiciAc(); });
@@ -142,6 +145,60 @@ describe('library view', () => {
     assert.deepEqual(s.sunucu.sayac.onizlemeIdleri.slice(once), [0]);
   }));
 
+  // The corpus's deepest tails and tallest accents, when scripts/test-fonts
+  // has installed it.
+  const korpus = process.env.GLIFORA_FONT_CORPUS
+    || path.join(process.env.XDG_CACHE_HOME || path.join(os.homedir(), '.cache'), 'glifora', 'font-corpus');
+  const derinler = [
+    ['google/gloria-hallelujah/GloriaHallelujah_400Regular.ttf', 'Gloria Hallelujah'],
+    ['google/pacifico/Pacifico_400Regular.ttf', 'Pacifico'],
+    ['google/la-belle-aurore/LaBelleAurore_400Regular.ttf', 'La Belle Aurore'],
+  ].map(([d, aile]) => [path.join(korpus, d), aile]).filter(([d]) => fs.existsSync(d));
+  for (const boyut of ['12', '40', '120']) {
+    test(`at size ${boyut} no row cuts a letter of its preview, and the rows of each kind share one baseline`, () => ile(tasanKutuphane(derinler), {}, async (s, sayfa) => {
+      // Tall enough for every row at once.
+      await sayfa.setViewportSize({ width: 1220, height: 3600 });
+      await sayfa.$eval('#boyut', (e, b) => { e.value = b; e.dispatchEvent(new Event('input')); }, boyut);
+      await sayfa.click('#hepsini-ac');
+      const yuzSayisi = 3 + derinler.length;
+      await sayfa.waitForFunction(([b, n]) => [...document.querySelectorAll('.satir .onizleme.hazir img')]
+        .filter((e) => e.src.includes(`b=${b}&`)).length === 2 * n, [boyut, yuzSayisi]);
+      // Each drawn picture's inked rows, placed on the page, against the
+      // row that clips it; and where its line box's middle stands in the row.
+      const satirlar = await sayfa.evaluate(() => [...document.querySelectorAll('.satir:not([hidden])')].map((satir) => {
+        const resim = satir.querySelector('.onizleme.hazir img');
+        const tuval = document.createElement('canvas');
+        tuval.width = resim.naturalWidth;
+        tuval.height = resim.naturalHeight;
+        const g = tuval.getContext('2d');
+        g.drawImage(resim, 0, 0);
+        const { data } = g.getImageData(0, 0, tuval.width, tuval.height);
+        let ust = -1, alt = -1;
+        for (let y = 0; y < tuval.height; y++) {
+          for (let x = 0; x < tuval.width; x++) {
+            if (data[(y * tuval.width + x) * 4 + 3]) { if (ust < 0) ust = y; alt = y; break; }
+          }
+        }
+        const r = resim.getBoundingClientRect(), k = satir.getBoundingClientRect();
+        const olcek = r.height / tuval.height;
+        return {
+          ad: `${satir.classList.contains('aile') ? 'family' : 'style'} ${satir.querySelector('.aile-ad, .yuz-ps').textContent}`,
+          tur: satir.classList.contains('aile') ? 'aile' : 'yuz',
+          tasanUst: k.top - (r.top + ust * olcek),
+          tasanAlt: r.top + (alt + 1) * olcek - k.bottom,
+          orta: Math.round(r.top + r.height / 2 - k.top),
+        };
+      }));
+      assert.equal(satirlar.length, 2 * yuzSayisi);
+      const kesilen = satirlar.filter((r) => r.tasanUst > 0.5 || r.tasanAlt > 0.5)
+        .map((r) => `${r.ad}: ${r.tasanUst.toFixed(1)} px above, ${r.tasanAlt.toFixed(1)} px below the row`);
+      assert.deepEqual(kesilen, []);
+      for (const tur of ['aile', 'yuz']) {
+        assert.equal(new Set(satirlar.filter((r) => r.tur === tur).map((r) => r.orta)).size, 1, JSON.stringify(satirlar));
+      }
+    }));
+  }
+
   test('dragging the size slider asks for each row\'s picture once the input settles', () => ile(kucukKutuphane({ ayar: { arayuz: { boyut: '12' } } }), {}, async (s, sayfa) => {
     const yerlesti = () => sayfa.waitForFunction(() => !document.querySelector('.satir:not([hidden]) .onizleme.bekliyor'));
     await sayfa.waitForSelector('.onizleme.hazir[data-id="0"]');
@@ -174,8 +231,8 @@ describe('expanding', () => {
       const satir = document.elementFromPoint(r.left + 40, r.top + 4).closest('.satir.aile');
       coz(satir ? satir.querySelector('.aile-ad').textContent : null);
     })));
-    // The fourth family's header at the top (headers are 216 pixels high at size 120).
-    await sayfa.evaluate(() => { document.getElementById('liste').scrollTop = 3 * 216; });
+    // The fourth family's header at the top.
+    await sayfa.evaluate(() => { document.getElementById('liste').scrollTop = 3 * document.querySelector('.satir.aile').offsetHeight; });
     const once = await ustteki();
     assert.equal(once, 'Glifora Simge');
     await sayfa.click('#hepsini-ac');

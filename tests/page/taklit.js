@@ -101,6 +101,7 @@ export function taklitKur(ayar) {
     webIndir,
     bfPanoya: () => ({ ok: true }),
     webAc: () => ({ ok: true }),
+    hazir: () => ({ ok: true }),
     gorselSec() {
       const yol = kapilar.gorsel;
       kapilar.gorsel = null;

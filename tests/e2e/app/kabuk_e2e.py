@@ -26,11 +26,12 @@ SAYFA = "glifora://app/index.html"
 
 
 def oturum_ac(m, program, *argumanlar):
-    """A fresh glifora under a new WebDriver session, its page loaded and
-    its start-up scan done; the index."""
+    """A fresh glifora under a new WebDriver session, its page loaded, its
+    window shown and its start-up scan done; the index."""
     m.oturumu_bitir()
     m.baslat(program, ("--automation",) + argumanlar)
     bekle(lambda: m.s("GET", "/url") == SAYFA, 60, aciklama="the page's address")
+    m.pencere_gorunsun()
     return bekle(lambda: (lambda d: d if d["fontlar"] else None)(m.dizin()), 60,
                  aciklama="the start-up scan")
 

@@ -200,6 +200,12 @@ class Masaustu:
             "  y => bitti(['ok', y]), e => bitti(['hata', String(e && e.message || e)]));",
             ileti)
 
+    def pencere_gorunsun(self, sure=60):
+        """Waits for the window to show: it stays hidden until its page has
+        laid out the library."""
+        bekle(lambda: self.betik("return document.visibilityState") == "visible", sure,
+              aciklama="the window shown")
+
     def dizin(self):
         """The library's index as the page gets it."""
         durum, yanit = self.api({"yol": "dizin"})
@@ -403,8 +409,8 @@ class Fare:
             time.sleep(bekleme)
         self.x, self.y = x, y
 
-    def tus(self, basili):
-        self.xtst.XTestFakeButtonEvent(self.ekran, 1, 1 if basili else 0, 0)
+    def tus(self, basili, dugme=1):
+        self.xtst.XTestFakeButtonEvent(self.ekran, dugme, 1 if basili else 0, 0)
         self.x11.XFlush(self.ekran)
         time.sleep(0.1)
 
@@ -449,3 +455,53 @@ def web_sureci(ev):
         except OSError:
             continue
     return None
+
+
+class EkranOkuyucu:
+    """Reads what an X display shows (its root window), fast enough to
+    follow a window frame by frame."""
+
+    def __init__(self, ekran):
+        import ctypes
+        c = ctypes
+        self.c = c
+        self.x11 = c.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = c.c_void_p
+        self.x11.XOpenDisplay.argtypes = [c.c_char_p]
+        self.x11.XDefaultRootWindow.restype = c.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [c.c_void_p]
+        self.x11.XGetImage.restype = c.c_void_p
+        self.x11.XGetImage.argtypes = [c.c_void_p, c.c_ulong, c.c_int, c.c_int, c.c_uint,
+                                       c.c_uint, c.c_ulong, c.c_int]
+        self.x11.XDestroyImage.argtypes = [c.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [c.c_void_p]
+        self.ekran = self.x11.XOpenDisplay(ekran.encode())
+        if not self.ekran:
+            raise Atla("X ekranına bağlanılamadı")
+        self.kok = self.x11.XDefaultRootWindow(self.ekran)
+
+    def bolge(self, x, y, genislik, yukseklik, adim=1):
+        """Rows of 0xRRGGBB pixels of the rectangle, every `adim`-th pixel of
+        every `adim`-th row."""
+        c = self.c
+        # ZPixmap of a 24-bit TrueColor screen: 32 bits a pixel, BGRX.
+        resim = self.x11.XGetImage(self.ekran, self.kok, x, y, genislik, yukseklik,
+                                   0xFFFFFFFF, 2)
+        assert resim, "the screen could not be read"
+        try:
+            veri = c.c_void_p.from_address(resim + 16).value
+            satir_boyu = c.c_int.from_address(resim + 44).value
+            bit = c.c_int.from_address(resim + 48).value
+            assert bit == 32, f"{bit} bits a pixel"
+            ham = c.string_at(veri, satir_boyu * yukseklik)
+        finally:
+            self.x11.XDestroyImage(resim)
+        satirlar = []
+        for sy in range(0, yukseklik, adim):
+            bas = sy * satir_boyu
+            satirlar.append([int.from_bytes(ham[bas + sx * 4:bas + sx * 4 + 3], "little")
+                             for sx in range(0, genislik, adim)])
+        return satirlar
+
+    def kapat(self):
+        self.x11.XCloseDisplay(self.ekran)

@@ -5,13 +5,13 @@ with real key presses (XTest) and a real clipboard owner.
 Ctrl+V outside a text field, and Edit → Paste reached through the menu bar
 with the keyboard, put the image on the clipboard into the similar-font
 finder; File → Deactivate All Fonts takes the page's counted path and
-Edit → Undo brings exactly those faces back; the menu bar's labels stand out
-from its background in the light and the dark theme. Exits 77 (skipped) only
-when the desktop itself cannot run here.
+Edit → Undo brings exactly those faces back; a right click on the list
+opens no browser menu; the menu bar's labels stand out from its background
+in the light and the dark theme. Exits 77 (skipped) only when the desktop
+itself cannot run here.
 """
 
 import argparse
-import ctypes
 import json
 import os
 import subprocess
@@ -44,6 +44,7 @@ def oturum_ac(m, program):
     bekle(lambda: m.s("GET", "/url") == SAYFA, 60, aciklama="the page's address")
     bekle(lambda: m.betik("return !!(window.glifora && window.glifora.hazir)"), 60,
           aciklama="the page ready")
+    m.pencere_gorunsun()
     return bekle(lambda: (lambda d: d if d["fontlar"] else None)(m.dizin()), 60,
                  aciklama="the start-up scan")
 
@@ -128,19 +129,25 @@ def hepsini_kapat(m, klavye, d):
     print("Deactivate All Fonts: counted and undone by Edit → Undo")
 
 
-def _xlib():
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XGetImage.restype = ctypes.c_void_p
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XGetPixel.restype = ctypes.c_ulong
-    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    return x11
+def sag_tik_menusuz(m, fare):
+    """A right click on the list, away from any text field, opens no menu
+    (WebKit's would offer Back, Forward, Stop and Reload)."""
+    r = m.s("GET", "/window/rect")
+    x, y = int(r["x"]) + 700, int(r["y"]) + 500
+    okuyucu = masaustu.EkranOkuyucu(m.ekran)
+    try:
+        fare.git(x + 10, y + 10)
+        time.sleep(0.5)
+        once = okuyucu.bolge(x, y, 240, 160)
+        fare.tus(True, 3)
+        fare.tus(False, 3)
+        time.sleep(1)
+        sonra = okuyucu.bolge(x, y, 240, 160)
+    finally:
+        fare.kisayol("Escape")
+        okuyucu.kapat()
+    assert once == sonra, "a right click on the list opened a menu"
+    print("right click on the list: no browser menu")
 
 
 def parlaklik(piksel):
@@ -156,17 +163,12 @@ def menu_karsitligi(m):
     """The contrast ratio between the menu bar's background and its labels'
     strongest ink, read from the screen."""
     r = m.s("GET", "/window/rect")
-    x11 = _xlib()
-    ekran = x11.XOpenDisplay(m.ekran.encode())
+    okuyucu = masaustu.EkranOkuyucu(m.ekran)
     try:
-        genislik, yukseklik = 260, 22
-        resim = x11.XGetImage(ekran, x11.XDefaultRootWindow(ekran), int(r["x"]), int(r["y"]),
-                              genislik, yukseklik, 0xFFFFFFFF, 2)
-        assert resim, "the screen could not be read"
-        pikseller = [x11.XGetPixel(resim, x, y) & 0xFFFFFF
-                     for y in range(yukseklik) for x in range(genislik)]
+        pikseller = [p for satir in okuyucu.bolge(int(r["x"]), int(r["y"]), 260, 22)
+                     for p in satir]
     finally:
-        x11.XCloseDisplay(ekran)
+        okuyucu.kapat()
     sayim = {}
     for p in pikseller:
         sayim[p] = sayim.get(p, 0) + 1
@@ -200,6 +202,7 @@ def main():
             klavye.git(700, 500)
             yapistir(m, klavye, a.clipboard_owner, ev, resim)
             hepsini_kapat(m, klavye, d)
+            sag_tik_menusuz(m, klavye)
         finally:
             klavye.kapat()
 
