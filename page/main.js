@@ -6,7 +6,7 @@
 import { istek } from './kopru.js';
 import { t, dilAyarla, dilKodu, sayi } from './metin.js';
 import {
-  kur, suz, sayimlar, bosSuzgec, TURLER,
+  kur, suz, sayimlar, bosSuzgec, adlardaVar, TURLER,
   KOK, GRUP, AILE, STIL, PS, TR, EKSIK, BOYUT, ZAMAN,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
@@ -306,7 +306,7 @@ function satirDoldur(e, i) {
     const rz = e.querySelector('.rozetler');
     const [tr, eksik] = aileTr(a);
     rz.replaceChildren(el('span', { class: 'rozet tur', text: turAdi(a.tur) }), trRozet(tr, eksik));
-    const yildizli = S.ayar.yildiz.includes(a.ad);
+    const yildizli = adlardaVar(k, S.ayar.yildiz, s.f);
     const y = e.querySelector('.yildiz');
     y.classList.toggle('secili', yildizli);
     y.title = yildizli ? t('yildiziKaldir') : t('yildizla');
@@ -327,7 +327,7 @@ function satirDoldur(e, i) {
   } else {
     const id = S.deger[i];
     const r = k.satirlar[id];
-    e.querySelector('.yuz-stil').textContent = r[STIL];
+    e.querySelector('.yuz-stil').textContent = k.stiller[id];
     e.querySelector('.yuz-ps').textContent = r[PS];
     e.querySelector('.rozetler').replaceChildren(trRozet(r[TR], r[EKSIK]));
     e.querySelector('.daha').title = t('daha');
@@ -335,7 +335,7 @@ function satirDoldur(e, i) {
     const sw = e.querySelector('.anahtar');
     sw.setAttribute('aria-checked', String(acik));
     sw.title = acik ? t('kapat') : t('ac');
-    sw.setAttribute('aria-label', `${r[STIL]}: ${sw.title}`);
+    sw.setAttribute('aria-label', `${k.stiller[id]}: ${sw.title}`);
     sw.disabled = S.bekleyen.has(id);
     e.classList.toggle('etkin', acik);
     e.dataset.id = id;
@@ -479,8 +479,11 @@ async function ayarYaz(ayar) {
   return !!(y && y.ok);
 }
 
-async function yildizDegistir(ad) {
-  const yeni = S.ayar.yildiz.includes(ad) ? S.ayar.yildiz.filter((x) => x !== ad) : [...S.ayar.yildiz, ad];
+// A family's star, whichever of its names the stars hold.
+async function yildizDegistir(a) {
+  const f = S.k.aileNo.get(a.ad);
+  const yildiz = S.ayar.yildiz;
+  const yeni = adlardaVar(S.k, yildiz, f) ? yildiz.filter((x) => S.k.aileNo.get(x) !== f) : [...yildiz, a.ad];
   if (await ayarYaz({ yildiz: yeni })) {
     S.ayar.yildiz = yeni;
     etkinDegisti();
@@ -572,11 +575,12 @@ async function koleksiyonSil(c) {
   if (ok) await koleksiyonlarYaz(S.ayar.koleksiyonlar.filter((x) => x.ad !== c.ad).map(kopyaKoleksiyon));
 }
 
-async function koleksiyonaAileEkleCikar(c, aile) {
-  const var_ = c.aileler.includes(aile);
+async function koleksiyonaAileEkleCikar(c, a) {
+  const f = S.k.aileNo.get(a.ad);
+  const var_ = adlardaVar(S.k, c.aileler, f);
   await koleksiyonlarYaz(S.ayar.koleksiyonlar.map((x) => {
     const y = kopyaKoleksiyon(x);
-    if (x.ad === c.ad) y.aileler = var_ ? y.aileler.filter((a) => a !== aile) : [...y.aileler, aile];
+    if (x.ad === c.ad) y.aileler = var_ ? y.aileler.filter((ad) => S.k.aileNo.get(ad) !== f) : [...y.aileler, a.ad];
     return y;
   }));
 }
@@ -1074,16 +1078,23 @@ function metinleriYaz() {
 
 // ---------------------------------------------------------------- menus on rows
 
-function aileMenusu(hedef, a) {
+// "Add to collection": each collection, ticked where it holds the family.
+function koleksiyonOgeleri(a) {
+  const f = S.k.aileNo.get(a.ad);
   const ogeler = [{ baslik: t('koleksiyonaEkle') }];
   for (const c of S.ayar.koleksiyonlar) {
-    ogeler.push({ text: c.ad, renk: c.renk, isaret: c.aileler.includes(a.ad), eylem: () => koleksiyonaAileEkleCikar(c, a.ad) });
+    ogeler.push({ text: c.ad, renk: c.renk, isaret: adlardaVar(S.k, c.aileler, f), eylem: () => koleksiyonaAileEkleCikar(c, a) });
   }
   ogeler.push({ text: t('yeniKoleksiyon') + '…', eylem: () => koleksiyonOlustur(a.ad) });
+  return ogeler;
+}
+
+function aileMenusu(hedef, a) {
+  const ogeler = koleksiyonOgeleri(a);
   if (S.kapsam.tur === 'koleksiyon') {
     const c = S.ayar.koleksiyonlar.find((x) => x.ad === S.kapsam.ad);
-    if (c && c.aileler.includes(a.ad)) {
-      ogeler.push('-', { text: t('koleksiyondanCikar'), eylem: () => koleksiyonaAileEkleCikar(c, a.ad) });
+    if (c && adlardaVar(S.k, c.aileler, S.k.aileNo.get(a.ad))) {
+      ogeler.push('-', { text: t('koleksiyondanCikar'), eylem: () => koleksiyonaAileEkleCikar(c, a) });
     }
   }
   ogeler.push('-', { text: t('adiKopyala'), eylem: () => kopyala(a.ad) });
@@ -1120,7 +1131,7 @@ $('liste').addEventListener('click', (e) => {
     const a = S.k.aileler[S.sonuc[S.deger[i]].f];
     if (eylem === 'genislet') genisletDegistir(a.ad);
     else if (eylem === 'aileAnahtar') aileAnahtari(a);
-    else if (eylem === 'yildiz') yildizDegistir(a.ad);
+    else if (eylem === 'yildiz') yildizDegistir(a);
     else if (eylem === 'aileMenu') aileMenusu(eylemEl, a);
   } else {
     const id = S.deger[i];
