@@ -17,6 +17,14 @@ export function ekler(r) {
   return e && typeof e === 'object' && !Array.isArray(e) ? e : BOS_EK;
 }
 
+// The sample in the face's own script, when it cannot draw the page's
+// sample: {metin, yazi} or null.
+export function kendiOrnegi(r) {
+  const e = ekler(r);
+  if (typeof e.ornek !== 'string' || !e.ornek.trim()) return null;
+  return { metin: e.ornek, yazi: typeof e.yazi === 'string' ? e.yazi : '' };
+}
+
 export const TURLER = ['sans', 'serif', 'mono', 'yazi', 'simge'];
 export const TR_DEGERLERI = ['tam', 'kısmi', 'yok'];
 

@@ -13,6 +13,7 @@ import { SanalListe } from './liste.js';
 import { onizlemeGoster, gelenOnizlemeSayisi, metinRenginiUnut } from './onizleme.js';
 import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
+import { Ayrinti } from './ayrinti.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
 const VARSAYILAN_RENK = '#2ec4b6';
@@ -150,6 +151,7 @@ function dizinUygula(d) {
   hepsiniYenile(false);
   ayarlarYenile();
   bulucu.dizinDegisti();
+  for (const g of gorunumler) g.dizinDegisti();
 }
 
 // ---------------------------------------------------------------- style
@@ -275,23 +277,35 @@ function satirYap(tur) {
         el('span', { class: 'aile-meta' }),
         el('span', { class: 'rozetler' }),
         el('span', { class: 'bosluk' }),
+        el('button', { class: 'ikon-dugme ayrinti-dugme', dataset: { eylem: 'ayrinti' } }, ikon('bilgi')),
         el('button', { class: 'ikon-dugme yildiz', dataset: { eylem: 'yildiz' } }, ikon('yildiz')),
         el('button', { class: 'ikon-dugme daha', dataset: { eylem: 'aileMenu' } }, ikon('daha')),
         anahtar('false', '', 'aileAnahtar')),
       el('div', { class: 'onizleme' }));
   }
   return el('div', { class: 'satir yuz' },
-    el('div', { class: 'yuz-sol' }, el('span', { class: 'yuz-stil' }), el('span', { class: 'yuz-ps' })),
+    el('div', { class: 'yuz-sol', dataset: { eylem: 'ayrinti' } }, el('span', { class: 'yuz-stil' }), el('span', { class: 'yuz-ps' })),
     el('div', { class: 'onizleme' }),
     el('div', { class: 'yuz-sag' },
       el('span', { class: 'rozetler' }),
+      el('button', { class: 'ikon-dugme ayrinti-dugme', dataset: { eylem: 'ayrinti' } }, ikon('bilgi')),
       el('button', { class: 'ikon-dugme daha', dataset: { eylem: 'yuzMenu' } }, ikon('daha')),
       anahtar('false', '', 'yuzAnahtar')));
+}
+
+// The face a list row stands for: a face row's own, a family row's
+// preview face among those the view shows.
+function satirYuzu(i) {
+  if (S.turler[i] !== 0) return S.deger[i];
+  const s = S.sonuc[S.deger[i]];
+  const a = S.k.aileler[s.f];
+  return s.yuzler.includes(a.temsil) ? a.temsil : s.yuzler[0];
 }
 
 function satirDoldur(e, i) {
   const k = S.k;
   e.classList.toggle('imlec', i === S.imlec);
+  e.querySelector('.ayrinti-dugme').title = t('ayrintilar');
   if (S.turler[i] === 0) {
     const s = S.sonuc[S.deger[i]];
     const a = k.aileler[s.f];
@@ -363,6 +377,44 @@ const bulucu = new Bulucu({
   kitaplik: () => S.k, etkin: () => S.etkin, bekleyen: () => S.bekleyen, ac, kapat, dizinUygula,
   onizlemeSurumu: (id) => S.onizlemeSurumu.get(id) || 0,
 });
+
+// What the views of faces (details) use of the library view.
+const uyg = {
+  kitaplik: () => S.k,
+  etkin: () => S.etkin,
+  bekleyen: () => S.bekleyen,
+  ac,
+  kapat,
+  cagir,
+  kopyala,
+  onizlemeMetni,
+  onizlemeSurumu: (id) => S.onizlemeSurumu.get(id) || 0,
+  trRozet,
+  rozetler: (r) => [trRozet(r[TR], r[EKSIK])],
+  koleksiyonMenusu: (hedef, id) => menuAc(hedef, koleksiyonOgeleri(S.k.aileler[S.k.yuzAile[id]])),
+  ayrintiAc: (id, sekme) => ayrintiAc(id, sekme),
+};
+const ayrinti = new Ayrinti(uyg);
+// Views that follow the active set and the index.
+const gorunumler = [ayrinti];
+
+// Opens the details of face id; from the list (row `satir`), the list has
+// the focus back on that row once it closes, otherwise what had it before.
+function ayrintiAc(id, sekme = 'genel', satir = -1) {
+  menuKapat();
+  const onceki = document.activeElement;
+  ayrinti.ac(id, {
+    sekme,
+    donus: () => {
+      if (satir < 0 && onceki && onceki.isConnected && onceki !== document.body) {
+        onceki.focus();
+        return;
+      }
+      $('liste').focus({ preventScroll: true });
+      if (satir >= 0 && satir < S.turler.length) imlecKoy(satir);
+    },
+  });
+}
 
 // ---------------------------------------------------------------- activation
 
@@ -459,6 +511,7 @@ function sonucBildir(y) {
 function etkinDegisti() {
   if (!S.k) return;
   bulucu.etkinDegisti();
+  for (const g of gorunumler) g.etkinDegisti();
   S.sayim = sayimlar(S.k, durum());
   kenarCiz();
   ustCiz();
@@ -1089,8 +1142,16 @@ function koleksiyonOgeleri(a) {
   return ogeler;
 }
 
-function aileMenusu(hedef, a) {
-  const ogeler = koleksiyonOgeleri(a);
+// The entries for a face's details and its like.
+function yuzOgeleri(id, satir) {
+  return [
+    { text: t('ayrintilar'), eylem: () => ayrintiAc(id, 'genel', satir) },
+    { text: t('bunaBenzerler'), eylem: () => ayrintiAc(id, 'benzer', satir) },
+  ];
+}
+
+function aileMenusu(hedef, a, i) {
+  const ogeler = [...yuzOgeleri(satirYuzu(i), i), '-', ...koleksiyonOgeleri(a)];
   if (S.kapsam.tur === 'koleksiyon') {
     const c = S.ayar.koleksiyonlar.find((x) => x.ad === S.kapsam.ad);
     if (c && adlardaVar(S.k, c.aileler, S.k.aileNo.get(a.ad))) {
@@ -1101,9 +1162,13 @@ function aileMenusu(hedef, a) {
   menuAc(hedef, ogeler);
 }
 
-function yuzMenusu(hedef, id) {
+function yuzMenusu(hedef, id, i) {
   const r = S.k.satirlar[id];
   menuAc(hedef, [
+    ...yuzOgeleri(id, i),
+    '-',
+    ...koleksiyonOgeleri(S.k.aileler[S.k.yuzAile[id]]),
+    '-',
     { text: t('dosyayiGoster'), eylem: () => cagir('goster', { id }) },
     { text: t('psKopyala'), eylem: () => kopyala(r[PS]) },
     { text: t('adiKopyala'), eylem: () => kopyala(`${r[AILE]} ${r[STIL]}`) },
@@ -1127,21 +1192,23 @@ $('liste').addEventListener('click', (e) => {
   imlecKoy(i);
   const eylemEl = e.target.closest('[data-eylem]');
   const eylem = eylemEl ? eylemEl.dataset.eylem : (S.turler[i] === 0 ? 'genislet' : null);
-  if (S.turler[i] === 0) {
+  if (eylem === 'ayrinti') {
+    ayrintiAc(satirYuzu(i), 'genel', i);
+  } else if (S.turler[i] === 0) {
     const a = S.k.aileler[S.sonuc[S.deger[i]].f];
     if (eylem === 'genislet') genisletDegistir(a.ad);
     else if (eylem === 'aileAnahtar') aileAnahtari(a);
     else if (eylem === 'yildiz') yildizDegistir(a);
-    else if (eylem === 'aileMenu') aileMenusu(eylemEl, a);
+    else if (eylem === 'aileMenu') aileMenusu(eylemEl, a, i);
   } else {
     const id = S.deger[i];
     if (eylem === 'yuzAnahtar') (S.etkin.has(id) ? kapat([id]) : ac([id]));
-    else if (eylem === 'yuzMenu') yuzMenusu(eylemEl, id);
+    else if (eylem === 'yuzMenu') yuzMenusu(eylemEl, id, i);
   }
 });
 
-// Keyboard in the list: arrows move, Space switches, Enter or the side
-// arrows open and close a family.
+// Keyboard in the list: arrows move, Space switches, Enter opens the
+// details of the row's face, the side arrows open and close a family.
 function imlecKoy(i) {
   S.imlec = i;
   liste.goster(i);
@@ -1169,10 +1236,13 @@ $('liste').addEventListener('keydown', (e) => {
       else (S.etkin.has(S.deger[i]) ? kapat([S.deger[i]]) : ac([S.deger[i]]));
       break;
     case 'Enter':
+      if (i < 0) return;
+      ayrintiAc(satirYuzu(i), 'genel', i);
+      break;
     case 'ArrowRight':
     case 'ArrowLeft': {
       if (i < 0) return;
-      // On a face, the side arrows and Enter act on its family's header.
+      // On a face, the side arrows act on its family's header.
       let j = i;
       while (j > 0 && S.turler[j] !== 0) j--;
       const a = aile(j);
