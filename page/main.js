@@ -4,9 +4,9 @@
 // as a request on the "api" channel.
 
 import { istek } from './kopru.js';
-import { t, dilAyarla, dilKodu, sayi } from './metin.js';
+import { t, dilAyarla, dilKodu, sayi, yaziAdi } from './metin.js';
 import {
-  kur, suz, sayimlar, bosSuzgec, adlardaVar, TURLER,
+  kur, suz, sayimlar, bosSuzgec, adlardaVar, kendiOrnegi, TURLER,
   KOK, GRUP, AILE, STIL, PS, TR, EKSIK, BOYUT, ZAMAN,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
@@ -232,11 +232,13 @@ function onizlemeMetni() {
 
 // A preview shows the sample text in the face; until it has arrived (or
 // when the face cannot be drawn) the row shows the face's name.
+// A face that cannot draw the sample shows a sample in its own script.
 function onizlemeYaz(kap, id) {
   const r = S.k.satirlar[id];
+  const kendi = kendiOrnegi(r);
   onizlemeGoster(kap, {
     id,
-    metin: onizlemeMetni(),
+    metin: kendi ? kendi.metin : onizlemeMetni(),
     boyut: S.boyut,
     yedek: `${r[AILE]} ${r[STIL]}`,
     bozukBaslik: t('onizlemeYok'),
@@ -251,6 +253,17 @@ function trRozet(tr, eksik) {
   const e = el('span', { class: 'rozet tr tr-' + (tr === 'kısmi' ? 'kismi' : tr), text: 'TR' });
   e.title = tr === 'tam' ? t('trTamAciklama') : t('eksikHarfler', eksik || '—');
   return e;
+}
+
+// The mark of a row whose preview is a sample in the face's own script.
+function kendiYaziRozeti(r) {
+  const o = kendiOrnegi(r);
+  if (!o) return null;
+  return el('span', { class: 'rozet kendi-yazi', text: t('kendiYazi'), title: t('kendiYaziAciklama', o.yazi ? yaziAdi(o.yazi) : '—') });
+}
+
+function yuzRozetleri(r) {
+  return [trRozet(r[TR], r[EKSIK]), kendiYaziRozeti(r)].filter(Boolean);
 }
 
 function turAdi(tur) {
@@ -319,7 +332,7 @@ function satirDoldur(e, i) {
       ? t('stilSayisi', n) : `${sayi(s.yuzler.length)} / ${t('stilSayisi', n)}`;
     const rz = e.querySelector('.rozetler');
     const [tr, eksik] = aileTr(a);
-    rz.replaceChildren(el('span', { class: 'rozet tur', text: turAdi(a.tur) }), trRozet(tr, eksik));
+    rz.replaceChildren(...[el('span', { class: 'rozet tur', text: turAdi(a.tur) }), trRozet(tr, eksik), kendiYaziRozeti(k.satirlar[temsil])].filter(Boolean));
     const yildizli = adlardaVar(k, S.ayar.yildiz, s.f);
     const y = e.querySelector('.yildiz');
     y.classList.toggle('secili', yildizli);
@@ -343,7 +356,7 @@ function satirDoldur(e, i) {
     const r = k.satirlar[id];
     e.querySelector('.yuz-stil').textContent = k.stiller[id];
     e.querySelector('.yuz-ps').textContent = r[PS];
-    e.querySelector('.rozetler').replaceChildren(trRozet(r[TR], r[EKSIK]));
+    e.querySelector('.rozetler').replaceChildren(...yuzRozetleri(r));
     e.querySelector('.daha').title = t('daha');
     const acik = S.etkin.has(id);
     const sw = e.querySelector('.anahtar');
@@ -390,7 +403,7 @@ const uyg = {
   onizlemeMetni,
   onizlemeSurumu: (id) => S.onizlemeSurumu.get(id) || 0,
   trRozet,
-  rozetler: (r) => [trRozet(r[TR], r[EKSIK])],
+  rozetler: yuzRozetleri,
   koleksiyonMenusu: (hedef, id) => menuAc(hedef, koleksiyonOgeleri(S.k.aileler[S.k.yuzAile[id]])),
   ayrintiAc: (id, sekme) => ayrintiAc(id, sekme),
 };

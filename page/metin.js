@@ -236,6 +236,8 @@ const TR = {
   glifEslenmemis: 'Hiçbir karaktere bağlı değil',
   bzAraniyor: 'Benzerleri aranıyor…',
   bunaBenzerler: 'Buna benzerler',
+  kendiYazi: 'kendi yazısı',
+  kendiYaziAciklama: (y) => `Bu font örnek metnin harflerini çizmiyor; onun yerine kendi yazısından (${y}) bir örnek gösteriliyor.`,
 };
 
 const EN = {
@@ -461,6 +463,8 @@ const EN = {
   glifEslenmemis: 'Not mapped to any character',
   bzAraniyor: 'Looking for similar fonts…',
   bunaBenzerler: 'More like this',
+  kendiYazi: 'own script',
+  kendiYaziAciklama: (y) => `This font does not draw the letters of the sample text; a sample in its own script (${y}) is shown instead.`,
 };
 
 let etkin = 'tr';

@@ -1,7 +1,7 @@
 // The details of a face in headless Chromium against the stand-in of the
 // message channel: every field, the sample with features and axes, the
-// waterfall, the glyph grid of a large face, "more like this", and the
-// keyboard path from a row into the panel and back.
+// waterfall, the glyph grid of a large face, "more like this", the keyboard
+// path from a row into the panel and back, and rows in their own script.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc, sayfaAc } from './ortak.mjs';
@@ -228,3 +228,28 @@ describe('details panel', () => {
   }));
 });
 
+describe('rows as users expect them', () => {
+  test('a face with a sample of its own script shows it and says so; typographic families group their faces', () => ile(kucukKutuphane({
+    ekler: { 7: { ornek: '𐲀𐲁𐲂𐲃', yazi: 'Hung' }, 8: { tipAile: 'Glifora Tam', tipStil: 'Bold' } },
+  }), {}, async (s, sayfa) => {
+    assert.deepEqual(await sayfa.$$eval('.satir.aile .aile-ad', (e) => e.map((x) => x.textContent).sort()),
+      ['Glifora Kod', 'Glifora Serif', 'Glifora Simge', 'Glifora Tam', 'Glifora Türkçesiz', 'Glifora Yazı']);
+    assert.equal(await aileSatiri(sayfa, 'Glifora Tam').locator('.aile-meta').textContent(), '3 stil');
+    await sayfa.waitForSelector('.satir.aile .onizleme[data-id="7"] img[src]');
+    assert.equal((await adres(sayfa, '.satir.aile .onizleme[data-id="7"]')).m, '𐲀𐲁𐲂𐲃');
+    assert.equal((await adres(sayfa, '.satir.aile .onizleme[data-id="5"]')).m, 'Pijamalı hasta yağız şoföre çabucak güvendi');
+    const rozet = aileSatiri(sayfa, 'Glifora Simge').locator('.rozet.kendi-yazi');
+    assert.equal(await rozet.textContent(), 'kendi yazısı');
+    assert.match(await rozet.getAttribute('data-ipucu'), /kendi yazısından \(Eski Macar\)/);
+    assert.equal(await aileSatiri(sayfa, 'Glifora Kod').locator('.rozet.kendi-yazi').count(), 0);
+    await aileSatiri(sayfa, 'Glifora Tam').locator('.aile-ad').click();
+    assert.deepEqual(await sayfa.$$eval('.satir.yuz:not([hidden])', (e) => e.sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top)
+      .map((x) => x.querySelector('.yuz-stil').textContent)), ['Regular', 'Italic', 'Bold']);
+    // The details of the grouped face: its family's name, its place among the styles.
+    await sayfa.click('.satir.yuz:has(.yuz-ps:text-is("GliforaKesik-Bold")) .yuz-sol');
+    await sayfa.waitForSelector('#ayrinti[open]');
+    assert.equal(await sayfa.textContent('#ay-baslik'), 'Glifora Tam');
+    assert.deepEqual(await sayfa.$$eval('#ay-stil option', (e) => e.map((x) => [x.value, x.textContent, x.selected])),
+      [['0', 'Regular', false], ['1', 'Italic', false], ['8', 'Bold', true]]);
+  }));
+});
