@@ -14,6 +14,8 @@ import { onizlemeGoster, gelenOnizlemeSayisi, metinRenginiUnut } from './onizlem
 import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
 import { Ayrinti } from './ayrinti.js';
+import { Karsilastir, EN_FAZLA } from './karsilastir.js';
+import { Secim } from './secim.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
 const VARSAYILAN_RENK = '#2ec4b6';
@@ -151,6 +153,7 @@ function dizinUygula(d) {
   hepsiniYenile(false);
   ayarlarYenile();
   bulucu.dizinDegisti();
+  secim.suz((id) => S.k.yuzAile[id] >= 0);
   for (const g of gorunumler) g.dizinDegisti();
 }
 
@@ -281,9 +284,15 @@ function anahtar(durumu, baslik, eylem) {
   }, el('span', { class: 'anahtar-top' }));
 }
 
+// The box that chooses a row's face for comparing.
+function secimKutusu() {
+  return el('input', { type: 'checkbox', class: 'sec-kutu', dataset: { eylem: 'sec' }, tabindex: '-1' });
+}
+
 function satirYap(tur) {
   if (tur === 0) {
     return el('div', { class: 'satir aile' },
+      secimKutusu(),
       el('div', { class: 'aile-ust' },
         el('button', { class: 'ac-kapa', dataset: { eylem: 'genislet' } }, ikon('ok')),
         el('span', { class: 'aile-ad' }),
@@ -297,6 +306,7 @@ function satirYap(tur) {
       el('div', { class: 'onizleme' }));
   }
   return el('div', { class: 'satir yuz' },
+    secimKutusu(),
     el('div', { class: 'yuz-sol', dataset: { eylem: 'ayrinti' } }, el('span', { class: 'yuz-stil' }), el('span', { class: 'yuz-ps' })),
     el('div', { class: 'onizleme' }),
     el('div', { class: 'yuz-sag' },
@@ -318,6 +328,11 @@ function satirYuzu(i) {
 function satirDoldur(e, i) {
   const k = S.k;
   e.classList.toggle('imlec', i === S.imlec);
+  const secili = secim.var(satirYuzu(i));
+  e.classList.toggle('secili', secili);
+  const kutu = e.querySelector('.sec-kutu');
+  kutu.checked = secili;
+  kutu.setAttribute('aria-label', t('secimKutusu'));
   e.querySelector('.ayrinti-dugme').title = t('ayrintilar');
   if (S.turler[i] === 0) {
     const s = S.sonuc[S.deger[i]];
@@ -391,7 +406,7 @@ const bulucu = new Bulucu({
   onizlemeSurumu: (id) => S.onizlemeSurumu.get(id) || 0,
 });
 
-// What the views of faces (details) use of the library view.
+// What the views of faces (details, comparison) use of the library view.
 const uyg = {
   kitaplik: () => S.k,
   etkin: () => S.etkin,
@@ -408,8 +423,16 @@ const uyg = {
   ayrintiAc: (id, sekme) => ayrintiAc(id, sekme),
 };
 const ayrinti = new Ayrinti(uyg);
+const karsilastir = new Karsilastir(uyg);
 // Views that follow the active set and the index.
-const gorunumler = [ayrinti];
+const gorunumler = [ayrinti, karsilastir];
+
+const secim = new Secim({
+  degisti: () => liste.tazele(),
+  karsilastir: (idler) => karsilastir.ac(idler, () => $('liste').focus({ preventScroll: true })),
+  sinirda: () => bildir({ satirlar: [t('secimSiniri', EN_FAZLA)], tur: 'uyari', sure: 4000, grup: 'secim' }),
+});
+$('ana').append(secim.cubuk);
 
 // Opens the details of face id; from the list (row `satir`), the list has
 // the focus back on that row once it closes, otherwise what had it before.
@@ -1155,11 +1178,12 @@ function koleksiyonOgeleri(a) {
   return ogeler;
 }
 
-// The entries for a face's details and its like.
+// The entries for a face's details, its like and the comparison.
 function yuzOgeleri(id, satir) {
   return [
     { text: t('ayrintilar'), eylem: () => ayrintiAc(id, 'genel', satir) },
     { text: t('bunaBenzerler'), eylem: () => ayrintiAc(id, 'benzer', satir) },
+    { text: t('karsilastirmayaEkle'), isaret: secim.var(id), eylem: () => secim.degistir(id, satir) },
   ];
 }
 
@@ -1204,6 +1228,13 @@ $('liste').addEventListener('click', (e) => {
   const i = Number(satir.dataset.i);
   imlecKoy(i);
   const eylemEl = e.target.closest('[data-eylem]');
+  // Ctrl-click and Shift-click (on the row or its box) choose faces to compare.
+  const secer = e.ctrlKey || e.metaKey || e.shiftKey;
+  if ((secer && (!eylemEl || eylemEl.tagName !== 'BUTTON')) || (eylemEl && eylemEl.dataset.eylem === 'sec')) {
+    if (e.shiftKey) secim.aralik(i, (j) => [satirYuzu(j)]);
+    else secim.degistir(satirYuzu(i), i);
+    return;
+  }
   const eylem = eylemEl ? eylemEl.dataset.eylem : (S.turler[i] === 0 ? 'genislet' : null);
   if (eylem === 'ayrinti') {
     ayrintiAc(satirYuzu(i), 'genel', i);

@@ -238,6 +238,16 @@ const TR = {
   bunaBenzerler: 'Buna benzerler',
   kendiYazi: 'kendi yazısı',
   kendiYaziAciklama: (y) => `Bu font örnek metnin harflerini çizmiyor; onun yerine kendi yazısından (${y}) bir örnek gösteriliyor.`,
+  // comparing
+  karsilastir: 'Karşılaştır',
+  karsilastirBaslik: (n) => `${n} fontu karşılaştır`,
+  karsilastirmayaEkle: 'Karşılaştırmaya ekle',
+  karsilastirmadanCikar: 'Karşılaştırmadan çıkar',
+  karsilastirEnAz: 'Karşılaştırmak için en az iki font seç',
+  seciliSayisi: (n) => `${n} font seçili`,
+  secimiTemizle: 'Seçimi temizle',
+  secimSiniri: (n) => `En çok ${n} font karşılaştırılabilir.`,
+  secimKutusu: 'Karşılaştırmak için seç',
 };
 
 const EN = {
@@ -465,6 +475,15 @@ const EN = {
   bunaBenzerler: 'More like this',
   kendiYazi: 'own script',
   kendiYaziAciklama: (y) => `This font does not draw the letters of the sample text; a sample in its own script (${y}) is shown instead.`,
+  karsilastir: 'Compare',
+  karsilastirBaslik: (n) => `Compare ${n} fonts`,
+  karsilastirmayaEkle: 'Add to comparison',
+  karsilastirmadanCikar: 'Remove from comparison',
+  karsilastirEnAz: 'Choose at least two fonts to compare',
+  seciliSayisi: (n) => `${n} ${n === '1' ? 'font' : 'fonts'} chosen`,
+  secimiTemizle: 'Clear choice',
+  secimSiniri: (n) => `At most ${n} fonts can be compared.`,
+  secimKutusu: 'Choose to compare',
 };
 
 let etkin = 'tr';

@@ -1,4 +1,4 @@
-// Rows of library faces outside the list (similar faces):
+// Rows of library faces outside the list (similar faces, the comparison):
 // the face's name, its preview and its activation switch. The views that
 // show them hand in the page's shared services (`uyg`, see main.js) and
 // handle clicks on [data-eylem] themselves; anahtarlariYaz brings the
@@ -7,7 +7,7 @@
 import { t } from './metin.js';
 import { AILE, STIL, kendiOrnegi } from './dizin.js';
 import { onizlemeGoster } from './onizleme.js';
-import { el } from './ui.js';
+import { el, ikon } from './ui.js';
 
 export function anahtarYap(dataset) {
   return el('button', { class: 'anahtar', role: 'switch', 'aria-checked': 'false', dataset: { eylem: 'anahtar', ...dataset } },
@@ -21,8 +21,9 @@ export function yuzAdi(k, id) {
 }
 
 // li: one face. `ek` are elements placed after the name (a score); `odak`
-// keys the switch, so that a redrawn list gives the focus back.
-export function yuzSatiri(uyg, id, { ek = [], odak = '' } = {}) {
+// keys the switch, so that a redrawn list gives the focus back; `cikar`
+// adds a button that takes the row out of its view.
+export function yuzSatiri(uyg, id, { ek = [], odak = '', cikar = false } = {}) {
   const k = uyg.kitaplik();
   return el('li', { class: 'yz-satir', dataset: { id } },
     el('div', { class: 'yz-ad' },
@@ -30,6 +31,7 @@ export function yuzSatiri(uyg, id, { ek = [], odak = '' } = {}) {
       ...ek),
     el('div', { class: 'onizleme bekliyor', dataset: { id } }),
     el('div', { class: 'yz-sag' },
+      cikar ? el('button', { class: 'ikon-dugme', dataset: { eylem: 'cikar', id }, title: t('karsilastirmadanCikar'), 'aria-label': `${yuzAdi(k, id)}: ${t('karsilastirmadanCikar')}` }, ikon('kapat')) : null,
       anahtarYap({ id, odak })));
 }
 
