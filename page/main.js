@@ -16,6 +16,8 @@ import { Bulucu } from './bulucu.js';
 import { Ayrinti } from './ayrinti.js';
 import { Karsilastir, EN_FAZLA } from './karsilastir.js';
 import { Secim } from './secim.js';
+import { surukleKur } from './surukle.js';
+import { koleksiyonYuzleri, koleksiyonAnahtari, ailelerEklenmis } from './koleksiyon.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
 const VARSAYILAN_RENK = '#2ec4b6';
@@ -452,6 +454,21 @@ function ayrintiAc(id, sekme = 'genel', satir = -1) {
   });
 }
 
+// Families dragged from the list: those of the chosen faces when the row
+// is one of them, else the row's own.
+surukleKur({
+  liste: $('liste'),
+  tasinan: (satirEl) => {
+    if (!S.k) return null;
+    const i = Number(satirEl.dataset.i);
+    const id = satirYuzu(i);
+    const idler = secim.var(id) ? secim.idler : [id];
+    const adlar = [...new Set(idler.map((x) => S.k.aileler[S.k.yuzAile[x]].ad))];
+    return { adlar, etiket: adlar.length === 1 ? adlar[0] : t('aileAdetiSurukle', adlar.length) };
+  },
+  birak: (hedef, adlar) => koleksiyonaEkle(hedef.dataset.koleksiyon, adlar),
+});
+
 // ---------------------------------------------------------------- activation
 
 async function ac(idler) {
@@ -505,6 +522,25 @@ async function geriAlinirKapat(argumanlar) {
   if (y && diziMi(y.etkin)) S.etkin = new Set(y.etkin.filter(Number.isInteger));
   etkinDegisti();
   kapananiBildir([...once].filter((id) => !S.etkin.has(id)));
+}
+
+// Activates, then says how many styles went on and offers to turn exactly
+// those off again.
+async function geriAlinirAc(idler) {
+  const once = new Set(S.etkin);
+  await ac(idler);
+  const acilan = idler.filter((id) => S.etkin.has(id) && !once.has(id));
+  if (acilan.length) {
+    geriAlinacak = bildir({ satirlar: [t('acildi', acilan.length)], sure: 8000, eylem: { text: t('geriAl'), fn: () => kapat(acilan) } });
+  }
+}
+
+// A collection's switch: every face of it on, or, when all are on, off.
+async function koleksiyonAnahtariTiklandi(c) {
+  const idler = koleksiyonYuzleri(S.k, c);
+  const kapali = idler.filter((id) => !S.etkin.has(id));
+  if (kapali.length) await geriAlinirAc(kapali);
+  else if (idler.length) await geriAlinirKapat({ idler });
 }
 
 // Says how many styles went and offers to bring exactly those back.
@@ -672,6 +708,16 @@ async function koleksiyonaAileEkleCikar(c, a) {
     if (x.ad === c.ad) y.aileler = var_ ? y.aileler.filter((ad) => S.k.aileNo.get(ad) !== f) : [...y.aileler, a.ad];
     return y;
   }));
+}
+
+// Families dropped on a collection in the sidebar.
+async function koleksiyonaEkle(ad, adlar) {
+  const { yeni, eklenen } = ailelerEklenmis(S.k, S.ayar.koleksiyonlar, ad, adlar);
+  if (!eklenen) {
+    bildir({ satirlar: [t('koleksiyondaVardi', ad)], sure: 3000 });
+    return;
+  }
+  if (await koleksiyonlarYaz(yeni)) bildir({ satirlar: [t('koleksiyonaEklendi', eklenen, ad)], sure: 3000 });
 }
 
 function arayuzKaydetZamanla() {
@@ -962,7 +1008,7 @@ function kenarCiz() {
       el('button', { class: 'ikon-dugme kucuk', id: 'koleksiyon-ekle', title: t('yeniKoleksiyon'), 'aria-label': t('yeniKoleksiyon'), onclick: () => koleksiyonOlustur(null) }, ikon('arti'))));
   if (!S.ayar.koleksiyonlar.length) kol.append(el('div', { class: 'gez-bos', text: t('koleksiyonYok') }));
   S.ayar.koleksiyonlar.forEach((c, i) => {
-    kol.append(gezintiOgesi({
+    const oge = gezintiOgesi({
       kapsam: { tur: 'koleksiyon', ad: c.ad },
       renk: c.renk,
       metin: c.ad,
@@ -975,7 +1021,15 @@ function kenarCiz() {
         '-',
         { text: t('sil'), tehlike: true, eylem: () => koleksiyonSil(c) },
       ],
-    }));
+    });
+    // A drop target for rows, with a switch for all its faces.
+    oge.dataset.koleksiyon = c.ad;
+    if (S.k) {
+      const sw = koleksiyonAnahtari(S.k, c, S.etkin, S.bekleyen);
+      sw.addEventListener('click', () => koleksiyonAnahtariTiklandi(c));
+      oge.append(sw);
+    }
+    kol.append(oge);
   });
   parcalar.push(kol);
 

@@ -248,6 +248,12 @@ const TR = {
   secimiTemizle: 'Seçimi temizle',
   secimSiniri: (n) => `En çok ${n} font karşılaştırılabilir.`,
   secimKutusu: 'Karşılaştırmak için seç',
+  // collections
+  koleksiyonuAc: 'Koleksiyonun tüm fontlarını aç',
+  koleksiyonuKapat: 'Koleksiyonun tüm fontlarını kapat',
+  koleksiyonaEklendi: (n, ad) => `${n} aile “${ad}” koleksiyonuna eklendi`,
+  koleksiyondaVardi: (ad) => `Hepsi zaten “${ad}” koleksiyonunda`,
+  aileAdetiSurukle: (n) => `${n} aile`,
 };
 
 const EN = {
@@ -484,6 +490,11 @@ const EN = {
   secimiTemizle: 'Clear choice',
   secimSiniri: (n) => `At most ${n} fonts can be compared.`,
   secimKutusu: 'Choose to compare',
+  koleksiyonuAc: 'Activate every font of the collection',
+  koleksiyonuKapat: 'Deactivate every font of the collection',
+  koleksiyonaEklendi: (n, ad) => `${n} ${n === '1' ? 'family' : 'families'} added to “${ad}”`,
+  koleksiyondaVardi: (ad) => `All of them are in “${ad}” already`,
+  aileAdetiSurukle: (n) => `${n} ${n === '1' ? 'family' : 'families'}`,
 };
 
 let etkin = 'tr';
