@@ -19,6 +19,7 @@ const SUTUN = 16;
 const BLOK = 256;
 const EN_KUCUK = 28, EN_BUYUK = 64; // CSS pixels of a cell
 const BILGI_ONBELLEK = 64; // blocks of glyph names kept
+const EN_COK_GLIF = 1 << 20; // more than any font can hold
 
 function kodYaz(k) {
   return 'U+' + k.toString(16).toUpperCase().padStart(4, '0');
@@ -73,7 +74,7 @@ export class GlifIzgarasi {
   goster(id, toplam) {
     for (const b of [...this.bloklar.keys()]) this.birak(b);
     this.id = id;
-    this.toplam = Math.max(0, toplam | 0);
+    this.toplam = Math.max(0, Math.min(EN_COK_GLIF, toplam | 0));
     this.bilgi.clear();
     this.secili = -1;
     this.uzerinde = -1;
