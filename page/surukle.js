@@ -80,6 +80,10 @@ export function surukleKur({ liste, tasinan, birak }) {
     if (hedef) birak(hedef, adlar);
   });
 
+  // A press on a row that may become a drag selects no text on the way.
+  document.addEventListener('selectstart', (e) => {
+    if (bas) e.preventDefault();
+  });
   document.addEventListener('pointercancel', bitir);
   document.addEventListener('keydown', (e) => {
     if (e.key === 'Escape' && suruklenen) {
