@@ -12,7 +12,7 @@ import { istek } from './kopru.js';
 import { t, dilKodu } from './metin.js';
 import { TURLER, AILE, STIL, SILINDI } from './dizin.js';
 import { onizlemeGoster } from './onizleme.js';
-import { el, ikon } from './ui.js';
+import { el, ikon, bildirimleriAl, bildirimleriBirak } from './ui.js';
 
 const PNG_ONEKI = 'data:image/png;base64,';
 const METIN_SINIRI = 60;
@@ -30,30 +30,30 @@ function gorselIkonu() {
   return s;
 }
 
-function resimVar(adres) {
+export function resimVar(adres) {
   return typeof adres === 'string' && adres.startsWith('data:image/') && adres.length > PNG_ONEKI.length;
 }
 
-function yuzde(puan) {
+export function yuzde(puan) {
   const p = Number.isFinite(puan) ? Math.min(1, Math.max(0, puan)) : 0;
   return new Intl.NumberFormat(dilKodu() === 'en' ? 'en-US' : 'tr-TR', { style: 'percent', maximumFractionDigits: 0 }).format(p);
 }
 
 // A web family's page: the catalogs name theirs (plain http too: the browser
 // warns about it itself); a Google Fonts family's is its specimen page.
-function webSayfasi(w) {
+export function webSayfasi(w) {
   if (w.katalog) return typeof w.link === 'string' && /^https?:\/\/./.test(w.link) ? w.link : '';
   return 'https://fonts.google.com/specimen/' + encodeURIComponent(w.aile).replace(/%20/g, '+');
 }
 
-function webKaynagi(w) {
+export function webKaynagi(w) {
   if (w.dafont) return w.kategori ? `DaFont · ${w.kategori}` : 'DaFont';
   if (w.katalog) return typeof w.kaynak === 'string' && w.kaynak ? w.kaynak : t('bfKatalog');
   return 'Google Fonts';
 }
 
 // The "web" objects of a reply, with the fields the view relies on checked.
-function webOku(liste) {
+export function webOku(liste) {
   if (!Array.isArray(liste)) return [];
   return liste.filter((w) => w && typeof w === 'object' && typeof w.aile === 'string' && w.aile).map((w) => ({
     aile: w.aile,
@@ -159,8 +159,7 @@ export class Bulucu {
     // Closed, the dialog leaves the document (keeping its state), so the
     // page's other dialogs are the only ones there.
     d.addEventListener('close', () => {
-      const bildirimler = document.getElementById('bildirimler');
-      if (bildirimler && bildirimler.parentElement === d) document.body.append(bildirimler);
+      bildirimleriBirak(d);
       d.remove();
     });
     this.pencere = d;
@@ -190,10 +189,7 @@ export class Bulucu {
     this.metinleriYaz();
     document.body.append(this.pencere);
     this.pencere.showModal();
-    // A modal dialog covers the rest of the page: the notices (activation
-    // clashes, for one) move into it while it is open.
-    const bildirimler = document.getElementById('bildirimler');
-    if (bildirimler) this.pencere.append(bildirimler);
+    bildirimleriAl(this.pencere);
   }
 
   kapat() {

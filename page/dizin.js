@@ -3,8 +3,27 @@
 // Everything here is linear in the number of faces (apart from one sort of
 // the family names), so a 100,000-face index stays quick to rebuild.
 
+import { ailelereAyir } from './aileler.js';
+
 export const ID = 0, KOK = 1, GRUP = 2, AILE = 3, STIL = 4, PS = 5, TR = 6,
-  EKSIK = 7, TUR = 8, SILINDI = 9, BOYUT = 10, ZAMAN = 11;
+  EKSIK = 7, TUR = 8, SILINDI = 9, BOYUT = 10, ZAMAN = 11, EK = 12;
+
+const BOS_EK = Object.freeze({});
+
+// The optional keys of a row ("tipAile", "tipStil", "ornek", "yazi"): an
+// object after the row's fixed fields, absent in older indexes.
+export function ekler(r) {
+  const e = r[EK];
+  return e && typeof e === 'object' && !Array.isArray(e) ? e : BOS_EK;
+}
+
+// The sample in the face's own script, when it cannot draw the page's
+// sample: {metin, yazi} or null.
+export function kendiOrnegi(r) {
+  const e = ekler(r);
+  if (typeof e.ornek !== 'string' || !e.ornek.trim()) return null;
+  return { metin: e.ornek, yazi: typeof e.yazi === 'string' ? e.yazi : '' };
+}
 
 export const TURLER = ['sans', 'serif', 'mono', 'yazi', 'simge'];
 export const TR_DEGERLERI = ['tam', 'kısmi', 'yok'];
@@ -50,13 +69,13 @@ function stilSirasiHesapla(stil) {
   return (dar + 2) * 10000 + agirlik * 10 + egik;
 }
 
-function temsilci(yuzler, satirlar) {
+function temsilci(yuzler, stiller) {
   let en = yuzler[0], enIyi = Infinity;
   for (const id of yuzler) {
-    const s = satirlar[id][STIL].toLowerCase();
+    const s = stiller[id].toLowerCase();
     const p = s === 'regular' || s === 'normal' || s === 'book' || s === 'roman' ? 0
       : /italic|oblique/.test(s) ? 2 : 1;
-    const d = p * 100000 + Math.abs(stilSirasi(satirlar[id][STIL]) - 20000 - 4000);
+    const d = p * 100000 + Math.abs(stilSirasi(stiller[id]) - 20000 - 4000);
     if (d < enIyi) { enIyi = d; en = id; }
   }
   return en;
@@ -81,18 +100,29 @@ function aileTuru(a, satirlar) {
   return temsil;
 }
 
-// kur(dizin, dil) → Kitaplik: families of the live faces, sorted by name.
+// kur(dizin, dil) → Kitaplik: families of the live faces, sorted by name,
+// grouped as aileler.js decides. `stiller[id]` is the style a face is listed
+// as; `aileNo` finds a family by its name and by the legacy names of the
+// faces it took in, so stars, collections and the recent list that name a
+// legacy family still find it.
 export function kur(dizin, dil) {
   const satirlar = Array.isArray(dizin.fontlar) ? dizin.fontlar : [];
   const n = satirlar.length;
+  const girdi = new Array(n).fill(null);
+  for (let i = 0; i < n; i++) {
+    const r = satirlar[i];
+    if (!Array.isArray(r) || r.length < 10 || r[SILINDI] === 1) continue;
+    const e = ekler(r);
+    girdi[i] = { aile: String(r[AILE]), stil: String(r[STIL]), tipAile: e.tipAile, tipStil: e.tipStil };
+  }
+  const { aile: yuzAileAdi, stil: stiller, birlesen } = ailelereAyir(girdi);
   const aileNo = new Map();
   const aileler = [];
   const yuzAile = new Int32Array(n).fill(-1);
   const yuzAnahtar = new Array(n);
   for (let i = 0; i < n; i++) {
-    const r = satirlar[i];
-    if (!Array.isArray(r) || r.length < 10 || r[SILINDI] === 1) continue;
-    const ad = String(r[AILE]);
+    if (!girdi[i]) continue;
+    const ad = yuzAileAdi[i];
     let no = aileNo.get(ad);
     if (no === undefined) {
       no = aileler.length;
@@ -114,16 +144,27 @@ export function kur(dizin, dil) {
     aileNo.set(a.ad, f);
     for (const id of a.yuzler) yuzAile[id] = f;
     if (a.yuzler.length > 1) {
-      a.yuzler.sort((x, y) => stilSirasi(satirlar[x][STIL]) - stilSirasi(satirlar[y][STIL])
-        || sirala.compare(satirlar[x][STIL], satirlar[y][STIL]) || x - y);
+      a.yuzler.sort((x, y) => stilSirasi(stiller[x]) - stilSirasi(stiller[y])
+        || sirala.compare(stiller[x], stiller[y]) || x - y);
     }
-    a.temsil = temsilci(a.yuzler, satirlar);
+    a.temsil = temsilci(a.yuzler, stiller);
     a.tur = aileTuru(a, satirlar);
   }
+  // The other names of each family: the legacy names of its faces.
+  for (let i = 0; i < n; i++) {
+    if (girdi[i] && !aileNo.has(girdi[i].aile)) aileNo.set(girdi[i].aile, yuzAile[i]);
+  }
   return {
-    satirlar, aileler, aileNo, yuzAile, yuzAnahtar, canli: yuzSayisi(aileler),
+    satirlar, aileler, aileNo, yuzAile, yuzAnahtar, stiller, birlesen, canli: yuzSayisi(aileler),
     ...yerSayimlari(aileler, satirlar),
   };
+}
+
+// Whether a list of family names (a collection, the stars) holds family f
+// under any of its names.
+export function adlardaVar(k, adlar, f) {
+  for (const ad of adlar) if (k.aileNo.get(ad) === f) return true;
+  return false;
 }
 
 function yuzSayisi(aileler) {
@@ -180,7 +221,7 @@ export function suz(k, kapsam, suzgec, durum) {
       if (!aileEslesir) {
         // Face keys are made on the first search that needs them.
         let y = k.yuzAnahtar[id];
-        if (y === undefined) y = k.yuzAnahtar[id] = katla(r[STIL] + ' ' + r[PS]);
+        if (y === undefined) y = k.yuzAnahtar[id] = katla(`${k.stiller[id]} ${r[AILE]} ${r[PS]}`);
         if (!terimler.every((t) => a.anahtar.includes(t) || y.includes(t))) continue;
       }
       (secilen || (secilen = [])).push(id);
@@ -224,11 +265,14 @@ function yerSayimlari(aileler, satirlar) {
 
 // Counts for the sidebar that change with the active set and the settings.
 export function sayimlar(k, durum) {
+  // A family counts once whichever of its names the list holds.
   const var_ = (adlar) => {
-    let n = 0;
     const gorulen = new Set();
-    for (const ad of adlar) if (k.aileNo.has(ad) && !gorulen.has(ad)) { gorulen.add(ad); n++; }
-    return n;
+    for (const ad of adlar) {
+      const f = k.aileNo.get(ad);
+      if (f !== undefined) gorulen.add(f);
+    }
+    return gorulen.size;
   };
   let acik = 0;
   for (const id of durum.etkin) {

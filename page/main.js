@@ -4,15 +4,20 @@
 // as a request on the "api" channel.
 
 import { istek } from './kopru.js';
-import { t, dilAyarla, dilKodu, sayi } from './metin.js';
+import { t, dilAyarla, dilKodu, sayi, yaziAdi } from './metin.js';
 import {
-  kur, suz, sayimlar, bosSuzgec, TURLER,
+  kur, suz, sayimlar, bosSuzgec, adlardaVar, kendiOrnegi, TURLER,
   KOK, GRUP, AILE, STIL, PS, TR, EKSIK, BOYUT, ZAMAN,
 } from './dizin.js';
 import { SanalListe } from './liste.js';
 import { onizlemeGoster, gelenOnizlemeSayisi, metinRenginiUnut, SATIR, TASMA } from './onizleme.js';
 import { el, ikon, menuAc, menuKapat, pencere, bildir, grubuKapat } from './ui.js';
 import { Bulucu } from './bulucu.js';
+import { Ayrinti } from './ayrinti.js';
+import { Karsilastir, EN_FAZLA } from './karsilastir.js';
+import { Secim } from './secim.js';
+import { surukleKur } from './surukle.js';
+import { koleksiyonYuzleri, koleksiyonAnahtari, ailelerEklenmis } from './koleksiyon.js';
 
 const RENKLER = ['#2ec4b6', '#4c8bf5', '#9b5de5', '#f15bb5', '#e76f51', '#f4a261', '#e9c46a', '#8ab17d', '#6c757d'];
 const VARSAYILAN_RENK = '#2ec4b6';
@@ -154,6 +159,8 @@ function dizinUygula(d) {
   hepsiniYenile(false);
   ayarlarYenile();
   bulucu.dizinDegisti();
+  secim.suz((id) => S.k.yuzAile[id] >= 0);
+  for (const g of gorunumler) g.dizinDegisti();
 }
 
 // ---------------------------------------------------------------- style
@@ -239,11 +246,13 @@ function onizlemeMetni() {
 
 // A preview shows the sample text in the face; until it has arrived (or
 // when the face cannot be drawn) the row shows the face's name.
+// A face that cannot draw the sample shows a sample in its own script.
 function onizlemeYaz(kap, id) {
   const r = S.k.satirlar[id];
+  const kendi = kendiOrnegi(r);
   onizlemeGoster(kap, {
     id,
-    metin: onizlemeMetni(),
+    metin: kendi ? kendi.metin : onizlemeMetni(),
     boyut: S.boyut,
     yedek: `${r[AILE]} ${r[STIL]}`,
     bozukBaslik: t('onizlemeYok'),
@@ -258,6 +267,17 @@ function trRozet(tr, eksik) {
   const e = el('span', { class: 'rozet tr tr-' + (tr === 'kısmi' ? 'kismi' : tr), text: 'TR' });
   e.title = tr === 'tam' ? t('trTamAciklama') : t('eksikHarfler', eksik || '—');
   return e;
+}
+
+// The mark of a row whose preview is a sample in the face's own script.
+function kendiYaziRozeti(r) {
+  const o = kendiOrnegi(r);
+  if (!o) return null;
+  return el('span', { class: 'rozet kendi-yazi', text: t('kendiYazi'), title: t('kendiYaziAciklama', o.yazi ? yaziAdi(o.yazi) : '—') });
+}
+
+function yuzRozetleri(r) {
+  return [trRozet(r[TR], r[EKSIK]), kendiYaziRozeti(r)].filter(Boolean);
 }
 
 function turAdi(tur) {
@@ -275,32 +295,56 @@ function anahtar(durumu, baslik, eylem) {
   }, el('span', { class: 'anahtar-top' }));
 }
 
+// The box that chooses a row's face for comparing.
+function secimKutusu() {
+  return el('input', { type: 'checkbox', class: 'sec-kutu', dataset: { eylem: 'sec' }, tabindex: '-1' });
+}
+
 function satirYap(tur) {
   if (tur === 0) {
     return el('div', { class: 'satir aile' },
+      secimKutusu(),
       el('div', { class: 'aile-ust' },
         el('button', { class: 'ac-kapa', dataset: { eylem: 'genislet' } }, ikon('ok')),
         el('span', { class: 'aile-ad' }),
         el('span', { class: 'aile-meta' }),
         el('span', { class: 'rozetler' }),
         el('span', { class: 'bosluk' }),
+        el('button', { class: 'ikon-dugme ayrinti-dugme', dataset: { eylem: 'ayrinti' } }, ikon('bilgi')),
         el('button', { class: 'ikon-dugme yildiz', dataset: { eylem: 'yildiz' } }, ikon('yildiz')),
         el('button', { class: 'ikon-dugme daha', dataset: { eylem: 'aileMenu' } }, ikon('daha')),
         anahtar('false', '', 'aileAnahtar')),
       el('div', { class: 'onizleme' }));
   }
   return el('div', { class: 'satir yuz' },
-    el('div', { class: 'yuz-sol' }, el('span', { class: 'yuz-stil' }), el('span', { class: 'yuz-ps' })),
+    secimKutusu(),
+    el('div', { class: 'yuz-sol', dataset: { eylem: 'ayrinti' } }, el('span', { class: 'yuz-stil' }), el('span', { class: 'yuz-ps' })),
     el('div', { class: 'onizleme' }),
     el('div', { class: 'yuz-sag' },
       el('span', { class: 'rozetler' }),
+      el('button', { class: 'ikon-dugme ayrinti-dugme', dataset: { eylem: 'ayrinti' } }, ikon('bilgi')),
       el('button', { class: 'ikon-dugme daha', dataset: { eylem: 'yuzMenu' } }, ikon('daha')),
       anahtar('false', '', 'yuzAnahtar')));
+}
+
+// The face a list row stands for: a face row's own, a family row's
+// preview face among those the view shows.
+function satirYuzu(i) {
+  if (S.turler[i] !== 0) return S.deger[i];
+  const s = S.sonuc[S.deger[i]];
+  const a = S.k.aileler[s.f];
+  return s.yuzler.includes(a.temsil) ? a.temsil : s.yuzler[0];
 }
 
 function satirDoldur(e, i) {
   const k = S.k;
   e.classList.toggle('imlec', i === S.imlec);
+  const secili = secim.var(satirYuzu(i));
+  e.classList.toggle('secili', secili);
+  const kutu = e.querySelector('.sec-kutu');
+  kutu.checked = secili;
+  kutu.setAttribute('aria-label', t('secimKutusu'));
+  e.querySelector('.ayrinti-dugme').title = t('ayrintilar');
   if (S.turler[i] === 0) {
     const s = S.sonuc[S.deger[i]];
     const a = k.aileler[s.f];
@@ -314,8 +358,8 @@ function satirDoldur(e, i) {
       ? t('stilSayisi', n) : `${sayi(s.yuzler.length)} / ${t('stilSayisi', n)}`;
     const rz = e.querySelector('.rozetler');
     const [tr, eksik] = aileTr(a);
-    rz.replaceChildren(el('span', { class: 'rozet tur', text: turAdi(a.tur) }), trRozet(tr, eksik));
-    const yildizli = S.ayar.yildiz.includes(a.ad);
+    rz.replaceChildren(...[el('span', { class: 'rozet tur', text: turAdi(a.tur) }), trRozet(tr, eksik), kendiYaziRozeti(k.satirlar[temsil])].filter(Boolean));
+    const yildizli = adlardaVar(k, S.ayar.yildiz, s.f);
     const y = e.querySelector('.yildiz');
     y.classList.toggle('secili', yildizli);
     y.title = yildizli ? t('yildiziKaldir') : t('yildizla');
@@ -336,15 +380,15 @@ function satirDoldur(e, i) {
   } else {
     const id = S.deger[i];
     const r = k.satirlar[id];
-    e.querySelector('.yuz-stil').textContent = r[STIL];
+    e.querySelector('.yuz-stil').textContent = k.stiller[id];
     e.querySelector('.yuz-ps').textContent = r[PS];
-    e.querySelector('.rozetler').replaceChildren(trRozet(r[TR], r[EKSIK]));
+    e.querySelector('.rozetler').replaceChildren(...yuzRozetleri(r));
     e.querySelector('.daha').title = t('daha');
     const acik = S.etkin.has(id);
     const sw = e.querySelector('.anahtar');
     sw.setAttribute('aria-checked', String(acik));
     sw.title = acik ? t('kapat') : t('ac');
-    sw.setAttribute('aria-label', `${r[STIL]}: ${sw.title}`);
+    sw.setAttribute('aria-label', `${k.stiller[id]}: ${sw.title}`);
     sw.disabled = S.bekleyen.has(id);
     e.classList.toggle('etkin', acik);
     e.dataset.id = id;
@@ -371,6 +415,67 @@ const liste = new SanalListe($('liste'), { yap: satirYap, doldur: satirDoldur })
 const bulucu = new Bulucu({
   kitaplik: () => S.k, etkin: () => S.etkin, bekleyen: () => S.bekleyen, ac, kapat, dizinUygula,
   onizlemeSurumu: (id) => S.onizlemeSurumu.get(id) || 0,
+});
+
+// What the views of faces (details, comparison) use of the library view.
+const uyg = {
+  kitaplik: () => S.k,
+  etkin: () => S.etkin,
+  bekleyen: () => S.bekleyen,
+  ac,
+  kapat,
+  cagir,
+  kopyala,
+  onizlemeMetni,
+  onizlemeSurumu: (id) => S.onizlemeSurumu.get(id) || 0,
+  trRozet,
+  rozetler: yuzRozetleri,
+  koleksiyonMenusu: (hedef, id) => menuAc(hedef, koleksiyonOgeleri(S.k.aileler[S.k.yuzAile[id]])),
+  ayrintiAc: (id, sekme) => ayrintiAc(id, sekme),
+};
+const ayrinti = new Ayrinti(uyg);
+const karsilastir = new Karsilastir(uyg);
+// Views that follow the active set and the index.
+const gorunumler = [ayrinti, karsilastir];
+
+const secim = new Secim({
+  degisti: () => liste.tazele(),
+  karsilastir: (idler) => karsilastir.ac(idler, () => $('liste').focus({ preventScroll: true })),
+  sinirda: () => bildir({ satirlar: [t('secimSiniri', EN_FAZLA)], tur: 'uyari', sure: 4000, grup: 'secim' }),
+});
+$('ana').append(secim.cubuk);
+
+// Opens the details of face id; from the list (row `satir`), the list has
+// the focus back on that row once it closes, otherwise what had it before.
+function ayrintiAc(id, sekme = 'genel', satir = -1) {
+  menuKapat();
+  const onceki = document.activeElement;
+  ayrinti.ac(id, {
+    sekme,
+    donus: () => {
+      if (satir < 0 && onceki && onceki.isConnected && onceki !== document.body) {
+        onceki.focus();
+        return;
+      }
+      $('liste').focus({ preventScroll: true });
+      if (satir >= 0 && satir < S.turler.length) imlecKoy(satir);
+    },
+  });
+}
+
+// Families dragged from the list: those of the chosen faces when the row
+// is one of them, else the row's own.
+surukleKur({
+  liste: $('liste'),
+  tasinan: (satirEl) => {
+    if (!S.k) return null;
+    const i = Number(satirEl.dataset.i);
+    const id = satirYuzu(i);
+    const idler = secim.var(id) ? secim.idler : [id];
+    const adlar = [...new Set(idler.map((x) => S.k.aileler[S.k.yuzAile[x]].ad))];
+    return { adlar, etiket: adlar.length === 1 ? adlar[0] : t('aileAdetiSurukle', adlar.length) };
+  },
+  birak: (hedef, adlar) => koleksiyonaEkle(hedef.dataset.koleksiyon, adlar),
 });
 
 // ---------------------------------------------------------------- activation
@@ -428,6 +533,25 @@ async function geriAlinirKapat(argumanlar) {
   kapananiBildir([...once].filter((id) => !S.etkin.has(id)));
 }
 
+// Activates, then says how many styles went on and offers to turn exactly
+// those off again.
+async function geriAlinirAc(idler) {
+  const once = new Set(S.etkin);
+  await ac(idler);
+  const acilan = idler.filter((id) => S.etkin.has(id) && !once.has(id));
+  if (acilan.length) {
+    geriAlinacak = bildir({ satirlar: [t('acildi', acilan.length)], sure: 8000, eylem: { text: t('geriAl'), fn: () => kapat(acilan) } });
+  }
+}
+
+// A collection's switch: every face of it on, or, when all are on, off.
+async function koleksiyonAnahtariTiklandi(c) {
+  const idler = koleksiyonYuzleri(S.k, c);
+  const kapali = idler.filter((id) => !S.etkin.has(id));
+  if (kapali.length) await geriAlinirAc(kapali);
+  else if (idler.length) await geriAlinirKapat({ idler });
+}
+
 // Says how many styles went and offers to bring exactly those back.
 function kapananiBildir(kapanan) {
   if (!kapanan.length) return;
@@ -468,6 +592,7 @@ function sonucBildir(y) {
 function etkinDegisti() {
   if (!S.k) return;
   bulucu.etkinDegisti();
+  for (const g of gorunumler) g.etkinDegisti();
   S.sayim = sayimlar(S.k, durum());
   kenarCiz();
   ustCiz();
@@ -494,9 +619,11 @@ async function ayarYaz(ayar, onceki) {
   return true;
 }
 
-async function yildizDegistir(ad) {
+// A family's star, whichever of its names the stars hold.
+async function yildizDegistir(a) {
+  const f = S.k.aileNo.get(a.ad);
   const eski = S.ayar.yildiz;
-  const yeni = eski.includes(ad) ? eski.filter((x) => x !== ad) : [...eski, ad];
+  const yeni = adlardaVar(S.k, eski, f) ? eski.filter((x) => S.k.aileNo.get(x) !== f) : [...eski, a.ad];
   if (await ayarYaz({ yildiz: yeni }, { yildiz: eski })) {
     etkinDegisti();
     if (S.kapsam.tur === 'yildiz') suzVeCiz(false);
@@ -586,13 +713,24 @@ async function koleksiyonSil(c) {
   if (ok) await koleksiyonlarYaz(S.ayar.koleksiyonlar.filter((x) => x.ad !== c.ad).map(kopyaKoleksiyon));
 }
 
-async function koleksiyonaAileEkleCikar(c, aile) {
-  const var_ = c.aileler.includes(aile);
+async function koleksiyonaAileEkleCikar(c, a) {
+  const f = S.k.aileNo.get(a.ad);
+  const var_ = adlardaVar(S.k, c.aileler, f);
   await koleksiyonlarYaz(S.ayar.koleksiyonlar.map((x) => {
     const y = kopyaKoleksiyon(x);
-    if (x.ad === c.ad) y.aileler = var_ ? y.aileler.filter((a) => a !== aile) : [...y.aileler, aile];
+    if (x.ad === c.ad) y.aileler = var_ ? y.aileler.filter((ad) => S.k.aileNo.get(ad) !== f) : [...y.aileler, a.ad];
     return y;
   }));
+}
+
+// Families dropped on a collection in the sidebar.
+async function koleksiyonaEkle(ad, adlar) {
+  const { yeni, eklenen } = ailelerEklenmis(S.k, S.ayar.koleksiyonlar, ad, adlar);
+  if (!eklenen) {
+    bildir({ satirlar: [t('koleksiyondaVardi', ad)], sure: 3000 });
+    return;
+  }
+  if (await koleksiyonlarYaz(yeni)) bildir({ satirlar: [t('koleksiyonaEklendi', eklenen, ad)], sure: 3000 });
 }
 
 function arayuzKaydetZamanla() {
@@ -883,7 +1021,7 @@ function kenarCiz() {
       el('button', { class: 'ikon-dugme kucuk', id: 'koleksiyon-ekle', title: t('yeniKoleksiyon'), 'aria-label': t('yeniKoleksiyon'), onclick: () => koleksiyonOlustur(null) }, ikon('arti'))));
   if (!S.ayar.koleksiyonlar.length) kol.append(el('div', { class: 'gez-bos', text: t('koleksiyonYok') }));
   S.ayar.koleksiyonlar.forEach((c, i) => {
-    kol.append(gezintiOgesi({
+    const oge = gezintiOgesi({
       kapsam: { tur: 'koleksiyon', ad: c.ad },
       renk: c.renk,
       metin: c.ad,
@@ -896,7 +1034,15 @@ function kenarCiz() {
         '-',
         { text: t('sil'), tehlike: true, eylem: () => koleksiyonSil(c) },
       ],
-    }));
+    });
+    // A drop target for rows, with a switch for all its faces.
+    oge.dataset.koleksiyon = c.ad;
+    if (S.k) {
+      const sw = koleksiyonAnahtari(S.k, c, S.etkin, S.bekleyen);
+      sw.addEventListener('click', () => koleksiyonAnahtariTiklandi(c));
+      oge.append(sw);
+    }
+    kol.append(oge);
   });
   parcalar.push(kol);
 
@@ -1088,25 +1234,45 @@ function metinleriYaz() {
 
 // ---------------------------------------------------------------- menus on rows
 
-function aileMenusu(hedef, a) {
+// "Add to collection": each collection, ticked where it holds the family.
+function koleksiyonOgeleri(a) {
+  const f = S.k.aileNo.get(a.ad);
   const ogeler = [{ baslik: t('koleksiyonaEkle') }];
   for (const c of S.ayar.koleksiyonlar) {
-    ogeler.push({ text: c.ad, renk: c.renk, isaret: c.aileler.includes(a.ad), eylem: () => koleksiyonaAileEkleCikar(c, a.ad) });
+    ogeler.push({ text: c.ad, renk: c.renk, isaret: adlardaVar(S.k, c.aileler, f), eylem: () => koleksiyonaAileEkleCikar(c, a) });
   }
   ogeler.push({ text: t('yeniKoleksiyon') + '…', eylem: () => koleksiyonOlustur(a.ad) });
+  return ogeler;
+}
+
+// The entries for a face's details, its like and the comparison.
+function yuzOgeleri(id, satir) {
+  return [
+    { text: t('ayrintilar'), eylem: () => ayrintiAc(id, 'genel', satir) },
+    { text: t('bunaBenzerler'), eylem: () => ayrintiAc(id, 'benzer', satir) },
+    { text: t('karsilastirmayaEkle'), isaret: secim.var(id), eylem: () => secim.degistir(id, satir) },
+  ];
+}
+
+function aileMenusu(hedef, a, i) {
+  const ogeler = [...yuzOgeleri(satirYuzu(i), i), '-', ...koleksiyonOgeleri(a)];
   if (S.kapsam.tur === 'koleksiyon') {
     const c = S.ayar.koleksiyonlar.find((x) => x.ad === S.kapsam.ad);
-    if (c && c.aileler.includes(a.ad)) {
-      ogeler.push('-', { text: t('koleksiyondanCikar'), eylem: () => koleksiyonaAileEkleCikar(c, a.ad) });
+    if (c && adlardaVar(S.k, c.aileler, S.k.aileNo.get(a.ad))) {
+      ogeler.push('-', { text: t('koleksiyondanCikar'), eylem: () => koleksiyonaAileEkleCikar(c, a) });
     }
   }
   ogeler.push('-', { text: t('adiKopyala'), eylem: () => kopyala(a.ad) });
   menuAc(hedef, ogeler);
 }
 
-function yuzMenusu(hedef, id) {
+function yuzMenusu(hedef, id, i) {
   const r = S.k.satirlar[id];
   menuAc(hedef, [
+    ...yuzOgeleri(id, i),
+    '-',
+    ...koleksiyonOgeleri(S.k.aileler[S.k.yuzAile[id]]),
+    '-',
     { text: t('dosyayiGoster'), eylem: () => cagir('goster', { id }) },
     { text: t('psKopyala'), eylem: () => kopyala(r[PS]) },
     { text: t('adiKopyala'), eylem: () => kopyala(`${r[AILE]} ${r[STIL]}`) },
@@ -1129,22 +1295,31 @@ $('liste').addEventListener('click', (e) => {
   const i = Number(satir.dataset.i);
   imlecKoy(i);
   const eylemEl = e.target.closest('[data-eylem]');
+  // Ctrl-click and Shift-click (on the row or its box) choose faces to compare.
+  const secer = e.ctrlKey || e.metaKey || e.shiftKey;
+  if ((secer && (!eylemEl || eylemEl.tagName !== 'BUTTON')) || (eylemEl && eylemEl.dataset.eylem === 'sec')) {
+    if (e.shiftKey) secim.aralik(i, (j) => [satirYuzu(j)]);
+    else secim.degistir(satirYuzu(i), i);
+    return;
+  }
   const eylem = eylemEl ? eylemEl.dataset.eylem : (S.turler[i] === 0 ? 'genislet' : null);
-  if (S.turler[i] === 0) {
+  if (eylem === 'ayrinti') {
+    ayrintiAc(satirYuzu(i), 'genel', i);
+  } else if (S.turler[i] === 0) {
     const a = S.k.aileler[S.sonuc[S.deger[i]].f];
     if (eylem === 'genislet') genisletDegistir(a.ad);
     else if (eylem === 'aileAnahtar') aileAnahtari(a);
-    else if (eylem === 'yildiz') yildizDegistir(a.ad);
-    else if (eylem === 'aileMenu') aileMenusu(eylemEl, a);
+    else if (eylem === 'yildiz') yildizDegistir(a);
+    else if (eylem === 'aileMenu') aileMenusu(eylemEl, a, i);
   } else {
     const id = S.deger[i];
     if (eylem === 'yuzAnahtar') (S.etkin.has(id) ? kapat([id]) : ac([id]));
-    else if (eylem === 'yuzMenu') yuzMenusu(eylemEl, id);
+    else if (eylem === 'yuzMenu') yuzMenusu(eylemEl, id, i);
   }
 });
 
-// Keyboard in the list: arrows move, Space switches, Enter or the side
-// arrows open and close a family.
+// Keyboard in the list: arrows move, Space switches, Enter opens the
+// details of the row's face, the side arrows open and close a family.
 function imlecKoy(i) {
   S.imlec = i;
   liste.goster(i);
@@ -1172,10 +1347,13 @@ $('liste').addEventListener('keydown', (e) => {
       else (S.etkin.has(S.deger[i]) ? kapat([S.deger[i]]) : ac([S.deger[i]]));
       break;
     case 'Enter':
+      if (i < 0) return;
+      ayrintiAc(satirYuzu(i), 'genel', i);
+      break;
     case 'ArrowRight':
     case 'ArrowLeft': {
       if (i < 0) return;
-      // On a face, the side arrows and Enter act on its family's header.
+      // On a face, the side arrows act on its family's header.
       let j = i;
       while (j > 0 && S.turler[j] !== 0) j--;
       const a = aile(j);

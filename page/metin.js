@@ -185,6 +185,75 @@ const TR = {
   silinmis: 'dosya yok',
   onizlemeYok: 'önizleme yok',
   kok: 'Klasör',
+  // details of a face
+  ayrintilar: 'Ayrıntılar',
+  ayrintiAc: 'Ayrıntıları aç',
+  ayYukleniyor: 'Yükleniyor…',
+  stil: 'Stil',
+  sekme_genel: 'Genel',
+  sekme_ornek: 'Örnek',
+  sekme_glifler: 'Glifler',
+  sekme_benzer: 'Buna benzerler',
+  bolumAdlar: 'Adlar',
+  bolumYapan: 'Yapan',
+  bolumDosya: 'Dosya',
+  bolumKapsam: 'Kapsam',
+  bolumLisans: 'Telif ve lisans',
+  alanAile: 'Aile',
+  alanStil: 'Stil',
+  alanTamAd: 'Tam ad',
+  alanPs: 'PostScript adı',
+  alanTipAile: 'Tipografik aile',
+  alanTipStil: 'Tipografik stil',
+  alanSurum: 'Sürüm',
+  alanTasarimci: 'Tasarımcı',
+  alanUretici: 'Üretici',
+  alanSatici: 'Satıcı kimliği',
+  alanYol: 'Yer',
+  alanBicim: 'Biçim',
+  alanBoyut: 'Boyut',
+  alanGlifSayisi: 'Glif sayısı',
+  alanBirimEm: 'Em başına birim',
+  alanTurkce: 'Türkçe',
+  alanYazilar: 'Yazı sistemleri',
+  alanBloklar: 'Unicode blokları',
+  alanDiller: 'Diller',
+  alanTelif: 'Telif',
+  alanLisans: 'Lisans',
+  alanAciklama: 'Açıklama',
+  degisken: 'değişken',
+  koleksiyonSirasi: (n) => `koleksiyonun ${n}. yüzü`,
+  bolumOzellikler: 'OpenType özellikleri',
+  bolumEksenler: 'Değişken eksenler',
+  adliOrnekler: 'Adlı örnekler',
+  sifirla: 'Sıfırla',
+  bolumSelale: 'Boyutlar',
+  glifler: 'Glifler',
+  glifNo: (n) => `Glif ${n}`,
+  glifIpucu: 'Bir glifin üzerine gel ya da ok tuşlarıyla seç; tıklayınca karakteri kopyalanır.',
+  glifYok: 'Bu fontun glifi yok.',
+  glifKopyalaIpucu: 'Tıkla ya da Enter: kopyala',
+  glifEslenmemis: 'Hiçbir karaktere bağlı değil',
+  bzAraniyor: 'Benzerleri aranıyor…',
+  bunaBenzerler: 'Buna benzerler',
+  kendiYazi: 'kendi yazısı',
+  kendiYaziAciklama: (y) => `Bu font örnek metnin harflerini çizmiyor; onun yerine kendi yazısından (${y}) bir örnek gösteriliyor.`,
+  // comparing
+  karsilastir: 'Karşılaştır',
+  karsilastirBaslik: (n) => `${n} fontu karşılaştır`,
+  karsilastirmayaEkle: 'Karşılaştırmaya ekle',
+  karsilastirmadanCikar: 'Karşılaştırmadan çıkar',
+  karsilastirEnAz: 'Karşılaştırmak için en az iki font seç',
+  seciliSayisi: (n) => `${n} font seçili`,
+  secimiTemizle: 'Seçimi temizle',
+  secimSiniri: (n) => `En çok ${n} font karşılaştırılabilir.`,
+  secimKutusu: 'Karşılaştırmak için seç',
+  // collections
+  koleksiyonuAc: 'Koleksiyonun tüm fontlarını aç',
+  koleksiyonuKapat: 'Koleksiyonun tüm fontlarını kapat',
+  koleksiyonaEklendi: (n, ad) => `${n} aile “${ad}” koleksiyonuna eklendi`,
+  koleksiyondaVardi: (ad) => `Hepsi zaten “${ad}” koleksiyonunda`,
+  aileAdetiSurukle: (n) => `${n} aile`,
 };
 
 const EN = {
@@ -360,6 +429,72 @@ const EN = {
   silinmis: 'file gone',
   onizlemeYok: 'no preview',
   kok: 'Folder',
+  ayrintilar: 'Details',
+  ayrintiAc: 'Open details',
+  ayYukleniyor: 'Loading…',
+  stil: 'Style',
+  sekme_genel: 'Overview',
+  sekme_ornek: 'Sample',
+  sekme_glifler: 'Glyphs',
+  sekme_benzer: 'More like this',
+  bolumAdlar: 'Names',
+  bolumYapan: 'Made by',
+  bolumDosya: 'File',
+  bolumKapsam: 'Coverage',
+  bolumLisans: 'Copyright and licence',
+  alanAile: 'Family',
+  alanStil: 'Style',
+  alanTamAd: 'Full name',
+  alanPs: 'PostScript name',
+  alanTipAile: 'Typographic family',
+  alanTipStil: 'Typographic style',
+  alanSurum: 'Version',
+  alanTasarimci: 'Designer',
+  alanUretici: 'Manufacturer',
+  alanSatici: 'Vendor ID',
+  alanYol: 'Location',
+  alanBicim: 'Format',
+  alanBoyut: 'Size',
+  alanGlifSayisi: 'Glyphs',
+  alanBirimEm: 'Units per em',
+  alanTurkce: 'Turkish',
+  alanYazilar: 'Scripts',
+  alanBloklar: 'Unicode blocks',
+  alanDiller: 'Languages',
+  alanTelif: 'Copyright',
+  alanLisans: 'Licence',
+  alanAciklama: 'Description',
+  degisken: 'variable',
+  koleksiyonSirasi: (n) => `face ${n} of the collection`,
+  bolumOzellikler: 'OpenType features',
+  bolumEksenler: 'Variable axes',
+  adliOrnekler: 'Named instances',
+  sifirla: 'Reset',
+  bolumSelale: 'Sizes',
+  glifler: 'Glyphs',
+  glifNo: (n) => `Glyph ${n}`,
+  glifIpucu: 'Point at a glyph or choose one with the arrow keys; a click copies its character.',
+  glifYok: 'This font has no glyphs.',
+  glifKopyalaIpucu: 'Click or Enter: copy',
+  glifEslenmemis: 'Not mapped to any character',
+  bzAraniyor: 'Looking for similar fonts…',
+  bunaBenzerler: 'More like this',
+  kendiYazi: 'own script',
+  kendiYaziAciklama: (y) => `This font does not draw the letters of the sample text; a sample in its own script (${y}) is shown instead.`,
+  karsilastir: 'Compare',
+  karsilastirBaslik: (n) => `Compare ${n} fonts`,
+  karsilastirmayaEkle: 'Add to comparison',
+  karsilastirmadanCikar: 'Remove from comparison',
+  karsilastirEnAz: 'Choose at least two fonts to compare',
+  seciliSayisi: (n) => `${n} ${n === '1' ? 'font' : 'fonts'} chosen`,
+  secimiTemizle: 'Clear choice',
+  secimSiniri: (n) => `At most ${n} fonts can be compared.`,
+  secimKutusu: 'Choose to compare',
+  koleksiyonuAc: 'Activate every font of the collection',
+  koleksiyonuKapat: 'Deactivate every font of the collection',
+  koleksiyonaEklendi: (n, ad) => `${n} ${n === '1' ? 'family' : 'families'} added to “${ad}”`,
+  koleksiyondaVardi: (ad) => `All of them are in “${ad}” already`,
+  aileAdetiSurukle: (n) => `${n} ${n === '1' ? 'family' : 'families'}`,
 };
 
 let etkin = 'tr';
@@ -390,6 +525,32 @@ export function t(anahtar, ...degerler) {
     return v(...degerler.map((d) => (typeof d === 'number' ? sayi(d) : d)));
   }
   return v ?? anahtar;
+}
+
+// Names of scripts (ISO 15924) and languages in the interface's language,
+// from the web view's own data; a code it does not know stays as it is.
+function adlandirici(tur) {
+  let d = null;
+  try {
+    d = new Intl.DisplayNames([etkin], { type: tur, fallback: 'code' });
+  } catch {
+    d = null;
+  }
+  return (kod) => {
+    try {
+      return (d && d.of(kod)) || kod;
+    } catch {
+      return kod;
+    }
+  };
+}
+
+export function yaziAdi(kod) {
+  return adlandirici('script')(kod);
+}
+
+export function dilAdlari() {
+  return adlandirici('language');
 }
 
 export function sayi(n) {

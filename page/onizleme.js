@@ -26,7 +26,7 @@ export function gelenOnizlemeSayisi() {
 }
 
 // The text colour of the stylesheet as RRGGBB.
-function metinRengi() {
+export function metinRengi() {
   if (!renk) {
     const deger = getComputedStyle(document.documentElement).getPropertyValue('--metin').trim();
     renk = /^#[0-9a-f]{6}$/i.test(deger) ? deger.slice(1).toLowerCase() : '1d2330';
@@ -40,7 +40,7 @@ export function metinRenginiUnut() {
   renk = '';
 }
 
-function olcek() {
+export function olcek() {
   return Math.min(4, Math.max(0.5, window.devicePixelRatio || 1));
 }
 
@@ -60,10 +60,14 @@ const YERLESME_MS = 120;
 // behind the id, `dosya` (size and modification time) when the file was
 // changed in place, so that no earlier picture of it is reused.
 // `yer` names the view asking (the list, the finder): a newer picture of a
-// face for the same view supersedes one still waiting to be drawn.
-function onizlemeAdresi(id, metin, boyut, surum = 0, dosya = '', yer = '') {
+// face for the same view supersedes one still waiting to be drawn. `oz`
+// (OpenType features, "liga,-kern") and `ek` (axis coordinates,
+// "wght:700") come from the details panel, already in the address's form.
+function onizlemeAdresi(id, metin, boyut, surum = 0, dosya = '', yer = '', oz = '', ek = '') {
   let a = `${KOK}${id}?m=${encodeURIComponent(metin)}&b=${boyut}&o=${olcek()}&g=${enGenis()}&r=${metinRengi()}`;
   if (yer) a += `&y=${yer}`;
+  if (oz) a += `&oz=${oz}`;
+  if (ek) a += `&ek=${ek}`;
   if (surum) a += `&v=${surum}`;
   if (dosya) a += `&d=${encodeURIComponent(dosya)}`;
   return a;
@@ -108,7 +112,7 @@ function yerlestir(resim, kutu) {
 // size) replaces the old one only once it has arrived, so typing or moving
 // the size slider never blanks a row; it is asked for once the input has
 // settled, while the old picture follows the size at once.
-export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, surum = 0, dosya = '', yer = '' }) {
+export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, surum = 0, dosya = '', yer = '', oz = '', ek = '' }) {
   if (!kap._ad) {
     kap._ad = document.createElement('span');
     kap._ad.className = 'onizleme-ad';
@@ -116,7 +120,7 @@ export function onizlemeGoster(kap, { id, metin, boyut, yedek, bozukBaslik, suru
   }
   if (kap._ad.textContent !== yedek) kap._ad.textContent = yedek;
   kap.style.fontSize = boyut + 'px';
-  const adres = onizlemeAdresi(id, metin, boyut, surum, dosya, yer);
+  const adres = onizlemeAdresi(id, metin, boyut, surum, dosya, yer, oz, ek);
   if (kap._adres === adres) return; // shown, or on its way
   const ayniYuz = kap.dataset.id === String(id);
   kap._adres = adres;

@@ -36,6 +36,7 @@ const YOL = {
   kapat: '<path d="M6 6l12 12M18 6 6 18"/>',
   belge: '<path d="M7 3.5h7l4.5 4.5v12.5H7z"/><path d="M14 3.5V8h4.5"/><path d="M12 11v6M9.5 14.5 12 17l2.5-2.5"/>',
   dosyaYok: '<path d="M7 3.5h7l4.5 4.5v12.5H7z"/><path d="M10 12.5l4 4M14 12.5l-4 4"/>',
+  bilgi: '<circle cx="12" cy="12" r="8.5"/><path d="M12 11v5.5M12 7.8v.1"/>',
 };
 
 export function ikon(ad, sinif = '') {
@@ -90,7 +91,10 @@ export function menuAc(hedef, ogeler) {
     }
   };
   doldur(m, ogeler);
-  document.body.append(m);
+  // Over a modal dialog the rest of the page takes no input: a menu opened
+  // from inside one goes into it.
+  const kap = hedef instanceof Element ? hedef.closest('dialog[open]') : null;
+  (kap || document.body).append(m);
   acikMenu = m;
   const r = hedef.getBoundingClientRect ? hedef.getBoundingClientRect() : { left: hedef.x, right: hedef.x, top: hedef.y, bottom: hedef.y };
   const mr = m.getBoundingClientRect();
@@ -174,6 +178,22 @@ export function bildir({ baslik, satirlar = [], tur = 'bilgi', sure = 4000, eyle
   while (kap.children.length > 5) kap.firstChild.remove();
   if (sure) setTimeout(() => b.remove(), sure);
   return b;
+}
+
+// A modal dialog covers the rest of the page: the notices (activation
+// clashes, a copied text) move into it while it is open, and back once it
+// closes.
+export function bildirimleriAl(pencere) {
+  const b = document.getElementById('bildirimler');
+  if (b) pencere.append(b);
+}
+
+export function bildirimleriBirak(pencere) {
+  const b = document.getElementById('bildirimler');
+  if (!b || b.parentElement !== pencere) return;
+  // Into the view's panel under it (the details over the comparison), if any.
+  const alttaki = [...document.querySelectorAll('dialog[open]')].filter((d) => d !== pencere && d.id).at(-1);
+  (alttaki || document.body).append(b);
 }
 
 // Closes the notices of a group (an older report that a newer replaces).

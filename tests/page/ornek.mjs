@@ -33,8 +33,9 @@ const KUCUK = [
   ['tam.ttf', '/yazi/Eski', '', 'Glifora Gitmiş', 'Regular', 'GliforaGitmis-Regular', 'tam', '', 'sans', 1],
 ];
 
+// ek.ekler[id]: the optional keys of face id's row ("tipAile", "ornek", …).
 export function kucukKutuphane(ek = {}) {
-  const fontlar = KUCUK.map((r, i) => [i, ...r.slice(1)]);
+  const fontlar = KUCUK.map((r, i) => [i, ...r.slice(1), ...(ek.ekler && ek.ekler[i] ? [0, 0, ek.ekler[i]] : [])]);
   const dosyalar = KUCUK.map((r) => path.join(YAZILAR, r[0]));
   const ayar = bosAyar({ klasorler: ['/yazi/Ana', '/yazi/Kod'], ...(ek.ayar || {}) });
   return { dizin: dizinYap(fontlar, ayar, ek.dizin || {}), dosya: (id) => dosyalar[id] || null };

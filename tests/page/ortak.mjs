@@ -31,7 +31,8 @@ export async function tarayiciAc() {
 // Opens the page on a library ({dizin, dosya}) with the stand-in's options.
 export async function sayfaAc(baglam, kutuphane, secenek = {}) {
   const psler = new Map(kutuphane.dizin.fontlar.map((r) => [r[0], r[5]]));
-  const sunucu = await sunucuAc(kutuphane.dosya, (id) => psler.get(id) || '');
+  const bilgi = (secenek.taklit && secenek.taklit.bilgi) || {};
+  const sunucu = await sunucuAc(kutuphane.dosya, (id) => psler.get(id) || '', (id) => (bilgi[id] && bilgi[id].glifSayisi) || 300);
   const sayfa = await baglam.newPage();
   const hatalar = [];
   sayfa.on('pageerror', (e) => hatalar.push(String(e)));

@@ -14,7 +14,11 @@
 // the clipboard, adaylar: [[id, score]], web: the "web" list, indirilecek:
 // family → rows of the faces its download adds}. A download waits until the
 // test calls window.taklit.kapilar.indir(); with `dizinBekler` the first
-// index waits for window.taklit.kapilar.dizin().
+// index waits for window.taklit.kapilar.dizin(). The details of a face
+// ("yuzBilgi") are made up from its row, with `bilgi[id]` laid over them;
+// its glyphs ("glifler") are numbered ones, code points from U+0020 up for
+// the first 95, then one in five unmapped; "benzer" answers `benzer[id]`,
+// else the other live faces in id order.
 export function taklitKur(ayar) {
   const d = JSON.parse(JSON.stringify(ayar.dizin));
   const sistemDili = ayar.sistemDili || ayar.dizin.dil || 'tr';
@@ -25,6 +29,7 @@ export function taklitKur(ayar) {
   let etkin = new Set(d.etkin);
 
   window.gliforaOnizlemeKoku = '/p/';
+  window.gliforaGlifKoku = '/g/';
 
   const olay = (ad, veri) => { if (window.olay) window.olay(ad, veri); };
   const dizin = () => ({ ...d, etkin: [...etkin], dil: d.ayar.dil || sistemDili });
@@ -87,7 +92,48 @@ export function taklitKur(ayar) {
     return { ...dizin(), indirilen: satirlar.length, aile: m.aile, idler };
   }
 
+  const canli = (id) => Number.isInteger(id) && d.fontlar[id] && d.fontlar[id][9] === 0;
+  function bilgi(id) {
+    const r = d.fontlar[id];
+    return {
+      id, aile: r[3], stil: r[4], tamAd: `${r[3]} ${r[4]}`, ps: r[5], surum: 'Version 1.000',
+      yol: `${r[1]}/${r[5]}.ttf`, bicim: 'TrueType', degisken: false, boyut: 48213, glifSayisi: 300, birimEm: 1000,
+      yazilar: [{ kod: 'Latn', ad: 'Latin', sayi: 190 }, { kod: 'Zyyy', ad: 'Common', sayi: 60 }],
+      bloklar: [{ ad: 'Basic Latin', sayi: 95 }, { ad: 'Latin Extended-A', sayi: 60 }],
+      tr: r[6], eksik: r[7], diller: ['az', 'en', 'tr'], ozellikler: ['kern', 'liga', 'smcp'], eksenler: [], ornekler: [],
+      ...((ayar.bilgi || {})[id] || {}),
+    };
+  }
+  const HARF = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+  function glif(g) {
+    const kod = g < 95 ? 0x20 + g : g % 5 === 0 ? null : 0x4e00 + g;
+    if (kod === null) return { gid: g, ad: `g${g}`, kodlar: [], adlar: [] };
+    const c = String.fromCodePoint(kod);
+    const ad = HARF.includes(c) ? `LATIN CAPITAL LETTER ${c}` : `CHARACTER ${kod.toString(16).toUpperCase()}`;
+    return { gid: g, ad: kod < 0x80 ? `uni${kod.toString(16).toUpperCase().padStart(4, '0')}` : `cjk${g}`, kodlar: [kod], adlar: [ad] };
+  }
+
   const istekler_ = {
+    yuzBilgi(m) {
+      if (!canli(m.id)) return { hata: 'Font bulunamadı.' };
+      return { bilgi: bilgi(m.id) };
+    },
+    glifler(m) {
+      if (!canli(m.id) || !Number.isInteger(m.bas) || !Number.isInteger(m.adet) || m.bas < 0 || m.adet < 1 || m.adet > 1024) {
+        return { hata: 'Geçersiz istek.' };
+      }
+      const toplam = bilgi(m.id).glifSayisi;
+      const glifler = [];
+      for (let g = m.bas; g < Math.min(toplam, m.bas + m.adet); g++) glifler.push(glif(g));
+      return { toplam, glifler };
+    },
+    benzer(m) {
+      if (!canli(m.id)) return { hata: 'Font bulunamadı.' };
+      const hazir = (ayar.benzer || {})[m.id];
+      if (hazir) return hazir;
+      const yuzler = d.fontlar.filter((r) => r[9] === 0 && r[0] !== m.id).slice(0, 30).map((r, i) => [r[0], 0.9 - i * 0.05]);
+      return { yuzler, web: [] };
+    },
     // With `dizinBekler`, the first index waits until the test opens
     // kapilar.dizin (a program still busy starting).
     async dizin() {
