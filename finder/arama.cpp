@@ -79,17 +79,23 @@ std::vector<BuFont::Font> BuFont::fontlariYukle(const std::vector<Yuz>& yuzler) 
 std::optional<BuFont::Sonuc> BuFont::ara(const Gorsel& gorsel,
                                          const std::optional<std::string>& metin,
                                          const std::vector<Yuz>& yuzler, std::int64_t ilk,
-                                         std::int64_t webIlk, Sureler* sureler) {
+                                         std::int64_t webIlk, Iz* iz) {
   const auto bas = std::chrono::steady_clock::now();
   std::optional<Sorgu> s = sorgu(gorsel);
-  if (sureler) *sureler = Sureler{saniye(bas), 0, 0};
+  const double okuma = saniye(bas);
+  if (iz) *iz = Iz{.okuma = okuma};
   if (!s) return std::nullopt;
-  return ara(std::move(*s), metin, yuzler, ilk, webIlk, sureler);
+  std::optional<Sonuc> sonuc = ara(std::move(*s), metin, yuzler, ilk, webIlk, iz);
+  if (iz) iz->okuma = okuma;
+  return sonuc;
 }
 
 std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::string>& metin,
                                          const std::vector<Yuz>& yuzler, std::int64_t ilk,
-                                         std::int64_t webIlk, Sureler* sureler) {
+                                         std::int64_t webIlk, Iz* iz) {
+  Iz yerelIz;
+  Iz& olcu = iz ? *iz : yerelIz;
+  olcu = Iz{};
   if (s.k.w <= 0 || s.k.h <= 0) return std::nullopt;
   if (metin) {
     std::string kullanici = yazi::kirp(*metin);
@@ -116,6 +122,8 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   });
   std::vector<std::size_t> adaylar = sirala(kaba);
   adaylar.resize(std::min(adaylar.size(), kInceAday));
+  olcu.kaba = saniye(bas);
+  bas = std::chrono::steady_clock::now();
 
   // Embedding pre-selection: the faces the network likes best join the
   // candidates. Without a network every embedding score stays YOK.
@@ -138,7 +146,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
       if (agPuan[sira[j]] > YOK && !aday.contains(sira[j])) adaylar.push_back(sira[j]);
     }
   }
-  if (sureler) sureler->kaba = saniye(bas);
+  olcu.ag = saniye(bas);
   bas = std::chrono::steady_clock::now();
 
   // Fine query.
@@ -192,7 +200,8 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   for (std::size_t j = 0; j < adaylar.size(); ++j) {
     ince[j] = birlestir(ince[j], agPuan[adaylar[j]], FontAg::agPay());
   }
-  if (sureler) sureler->ince = saniye(bas);
+  olcu.ince = saniye(bas);
+  for (std::size_t i : adaylar) olcu.inceAdaylar.push_back(yuzlerTek[i].id);
 
   Sonuc sonuc;
   sonuc.metin = s.metin;
@@ -202,9 +211,13 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   for (std::size_t j = 0; j < kac; ++j) {
     sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
   }
+  bas = std::chrono::steady_clock::now();
   if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, yazimlar, harf, H, webIlk);
+  olcu.web = saniye(bas);
+  bas = std::chrono::steady_clock::now();
   sonuc.kirpik = png(s.g);
   sonuc.siki = sikiPng(s);
+  olcu.png = saniye(bas);
   return sonuc;
 }
 

@@ -243,9 +243,16 @@ class BuFont {
     };
     std::vector<Web> web;
   };
-  // Time spent in the parts of the last search on this thread, in seconds.
-  struct Sureler {
-    double okuma = 0, kaba = 0, ince = 0;
+  // What one search did, for measuring it: seconds spent in each part, and
+  // the faces that reached the fine pass.
+  struct Iz {
+    double okuma = 0;  // reading the text
+    double kaba = 0;   // coarse pass
+    double ag = 0;     // embedding: query vector, prototypes, pre-selection
+    double ince = 0;   // fine pass
+    double web = 0;    // web catalogs and the DaFont index
+    double png = 0;    // the crops' PNG encoding
+    std::vector<std::int64_t> inceAdaylar;  // face ids
   };
 
   static BuFont& shared();
@@ -253,11 +260,11 @@ class BuFont {
   // Nothing when the picture holds no usable line of text.
   std::optional<Sonuc> ara(const Gorsel& gorsel, const std::optional<std::string>& metin,
                            const std::vector<Yuz>& yuzler, std::int64_t ilk = 30,
-                           std::int64_t webIlk = 8, Sureler* sureler = nullptr);
+                           std::int64_t webIlk = 8, Iz* iz = nullptr);
   // The same from an already read query (the text recognition skipped).
   std::optional<Sonuc> ara(Sorgu s, const std::optional<std::string>& metin,
                            const std::vector<Yuz>& yuzler, std::int64_t ilk = 30,
-                           std::int64_t webIlk = 8, Sureler* sureler = nullptr);
+                           std::int64_t webIlk = 8, Iz* iz = nullptr);
 
   // Live faces, the first of each PostScript name, in list order.
   static std::vector<Yuz> tekler(const std::vector<Yuz>& yuzler);
