@@ -305,6 +305,20 @@ class BuFont {
                      const std::optional<Vektor>& e, double oran,
                      const std::vector<std::string>& yazimlar, std::int64_t harfSayisi,
                      const std::optional<HarfSorgu>& H, bool imzaOlur, std::int64_t kac);
+  // A family's key in the embedding cache: prefix|index|name|weight.
+  static std::string dizinAnahtari(const WebDizin& dizin, const std::string& onek, std::size_t i);
+  // The network's prototypes of the given families, computed.
+  static std::vector<std::optional<Vektor>> dizinPrototipHesapla(
+      const WebDizin& dizin, const std::vector<std::size_t>& aileler);
+  // The prototypes that ship beside a catalog (dizin_prototipleri.cpp), for
+  // the families of these cache keys; nothing when the file is missing,
+  // damaged, made for other families, or another network is in use.
+  static std::optional<std::vector<std::optional<Vektor>>> hazirPrototipOku(
+      const std::string& yol, const std::vector<std::string>& anahtarlar);
+  // The resource that holds them: "webdizin_ag.bin" for "gf", "katalog_ag.bin" for "kt".
+  static std::string hazirPrototipDosyasi(const std::string& onek);
+  static bool hazirPrototipYaz(const std::string& yol, const std::vector<std::string>& anahtarlar,
+                               const std::vector<std::optional<Vektor>>& liste);
   // A catalog score: shape score f blended with similarity s, "kt" a little lower.
   static float webPuani(float f, float s, const std::string& onek);
   // A PNG preview of the family drawing the text, transparent around it;

@@ -68,6 +68,14 @@ constexpr double ONIZLEME_PAYI = 4;
 constexpr double ONIZLEME_EN_BUYUK = 8000;
 constexpr double ONIZLEME_RENGI[3] = {0.114, 0.122, 0.137};
 
+}  // namespace
+
+std::string BuFont::hazirPrototipDosyasi(const std::string& onek) {
+  return onek == "kt" ? "katalog_ag.bin" : "webdizin_ag.bin";
+}
+
+namespace {
+
 std::map<std::string, std::vector<std::string>> katalogBilgisiOku(
     const std::filesystem::path& yol) {
   std::map<std::string, std::vector<std::string>> bilgi;
@@ -171,9 +179,13 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
         bulunan != dizinProto.end() && bulunan->second.size() == n) {
       return bulunan->second;
     }
+    for (std::size_t i = 0; i < n; ++i) anahtarlar[i] = dizinAnahtari(dizin, onek, i);
+    // The prototypes shipped beside the catalog, when they are this catalog's.
+    if (auto hazir = hazirPrototipOku((platform::resourceDir() / hazirPrototipDosyasi(onek)).string(),
+                                      anahtarlar)) {
+      return dizinProto[onek] = std::move(*hazir);
+    }
     for (std::size_t i = 0; i < n; ++i) {
-      const WebDizin::Font& f = dizin.fontlar()[i];
-      anahtarlar[i] = onek + "|" + std::to_string(i) + "|" + f.aile + "|" + std::to_string(f.agirlik);
       if (const Vektor* v = agOnb().bul(anahtarlar[i])) {
         liste[i] = *v;
       } else {
@@ -186,10 +198,7 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
     const std::vector<std::size_t> parca(
         eksik.begin() + std::ptrdiff_t(bas),
         eksik.begin() + std::ptrdiff_t(std::min(eksik.size(), bas + PROTOTIP_PARCASI)));
-    const std::vector<std::optional<Vektor>> yeni = FontAg::shared().prototipler(
-        parca.size(), [&](std::size_t j, const std::string& metin) {
-          return agCizimi(atlasCiz(dizin, parca[j], metin));
-        });
+    const std::vector<std::optional<Vektor>> yeni = dizinPrototipHesapla(dizin, parca);
     std::lock_guard<std::mutex> kilitli(kilit);
     for (std::size_t j = 0; j < parca.size(); ++j) {
       if (!yeni[j]) continue;
