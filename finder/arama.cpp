@@ -25,8 +25,6 @@ namespace {
 
 constexpr std::size_t kInceAday = 300;  // faces that reach the fine pass
 constexpr std::size_t kAgAday = 150;    // faces the embedding may add to them
-constexpr std::int64_t kKabaSatir = 32;
-constexpr std::int64_t kInceSatir = 48;
 constexpr double kFontBoyu = 64;
 constexpr std::int64_t kEnAzHarf = 2;
 constexpr std::int64_t kEnCokHarf = 24;
@@ -111,12 +109,12 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   const std::size_t n = yuzlerTek.size();
 
   // Coarse pass: every face once, 32 grid rows.
-  const std::int64_t gw = izgaraSutunlari(oran, kKabaSatir);
-  const std::vector<float> q = ozellik(s.g, s.k, gw, kKabaSatir, true);
+  const std::int64_t gw = izgaraSutunlari(oran, KABA_SATIR);
+  const std::vector<float> q = ozellik(s.g, s.k, gw, KABA_SATIR, true);
   std::vector<float> kaba(n, YOK);
   platform::parallelFor(n, [&](std::size_t i) {
     if (!fontlar_[i]) return;
-    if (const auto p = puanla(adayCiz(*fontlar_[i], s.metin), q, gw, kKabaSatir, oran)) {
+    if (const auto p = puanla(adayCiz(*fontlar_[i], s.metin), q, gw, KABA_SATIR, oran)) {
       kaba[i] = *p;
     }
   });
@@ -150,21 +148,17 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   bas = std::chrono::steady_clock::now();
 
   // Fine query.
-  const std::int64_t gw2 = izgaraSutunlari(oran, kInceSatir);
-  const std::vector<float> q2 = ozellik(s.g, s.k, gw2, kInceSatir, true);
   const std::vector<std::string> yazimlar = varyantlar(s);
   const std::int64_t c = std::int64_t(yazi::harfler(s.metin).size());
   const std::int64_t harf = std::max<std::int64_t>(c, 1);
-  std::optional<Imza> S = imza(s.g, s.k, harf, gw2, kInceSatir);
   std::optional<HarfSorgu> H;
-  if (s.k.h < G) {
-    S.reset();
-  } else {
+  if (s.k.h >= G) {
     const std::vector<Kutu> kutular = harfKutulari(s.g, s.k);
     if (std::int64_t(kutular.size()) == harf && c >= kEnAzHarf && c <= kEnCokHarf) {
       H = harfBilgi(s.g, kutular, s.k.y, s.k.h);
     }
   }
+  const InceSorgu Q = inceSorgu(s, oran, yazimlar, harf, H, s.k.h >= G);
   std::u16string tumBirimler;
   for (const std::string& yazim : yazimlar) tumBirimler += yazi::utf16(yazim);
 
@@ -174,28 +168,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     const Font& font = fontlar_[adaylar[j]];
     if (!font) return;
     font->glyphs(tumBirimler);  // every glyph of every spelling in one visit to the file
-    // Letters recur across spellings: each is drawn and measured once per candidate.
-    HarfOnbellegi harfler;
-    const Cizici harfCiz = [&](const std::string& h) { return adayCiz(*font, h); };
-    float enIyi = YOK;
-    bool var = false;
-    for (const std::string& yazim : yazimlar) {
-      std::optional<float> deger;
-      std::optional<float> h;
-      if (H) h = harfPuanla(*H, yazim, harfCiz, &harfler);
-      if (h) {
-        const std::optional<float> w =
-            puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, nullptr, 1);
-        deger = K * *h + KELIME_PAYI * w.value_or(*h);
-      } else {
-        deger = puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, S ? &*S : nullptr, harf);
-      }
-      if (deger && (!var || *deger > enIyi)) {
-        enIyi = *deger;
-        var = true;
-      }
-    }
-    ince[j] = var ? enIyi : YOK;
+    ince[j] = incePuanla(Q, [&](const std::string& yazim) { return adayCiz(*font, yazim); });
   });
   for (std::size_t j = 0; j < adaylar.size(); ++j) {
     ince[j] = birlestir(ince[j], agPuan[adaylar[j]], FontAg::agPay());

@@ -172,6 +172,40 @@ class BuFont {
   static std::optional<float> harfPuanla(const HarfSorgu& H, std::string_view metin,
                                          const Cizici& ciz, HarfOnbellegi* onbellek = nullptr);
   static float kosinus(const std::vector<float>& a, const std::vector<float>& b);
+  // The query as the aligned comparison takes it (hizali.cpp), made once per
+  // search: its ink box's grid, its letter boxes and its stroke width.
+  struct HizaliSorgu {
+    Kutu k;
+    std::int64_t sutun = 0;
+    std::vector<float> izgara;
+    std::vector<Kutu> harfler;
+    float kalin = 0;
+  };
+  static HizaliSorgu hizaliSorgu(const Gri& g, Kutu k);
+  // The candidate's drawing against the query, its letters aligned on the
+  // query's; nothing when the drawing has no ink.
+  static std::optional<float> hizaliPuanla(const HizaliSorgu& Q, const std::optional<Cizim>& aday);
+  // Grid rows of the coarse pass and of the fine pass.
+  static constexpr std::int64_t KABA_SATIR = 32;
+  static constexpr std::int64_t INCE_SATIR = 48;
+  // What the fine pass compares every candidate with, made once per search
+  // (ince.cpp): the spellings, the large grid, the word and letter
+  // signatures where the query allows them, and the aligned comparison's query.
+  struct InceSorgu {
+    std::vector<std::string> yazimlar;
+    std::vector<float> q;
+    std::int64_t gw = 0;
+    double oran = 1;
+    std::optional<Imza> S;
+    std::int64_t harfSayisi = 1;
+    std::optional<HarfSorgu> H;
+    HizaliSorgu hizali;
+  };
+  static InceSorgu inceSorgu(const Sorgu& s, double oran, std::vector<std::string> yazimlar,
+                             std::int64_t harfSayisi, std::optional<HarfSorgu> H, bool imzaOlur);
+  // A candidate's fine score, drawing with `ciz`: the best over the
+  // spellings; YOK when no spelling can be drawn and scored.
+  static float incePuanla(const InceSorgu& Q, const Cizici& ciz);
   // Shape score a blended with embedding score b under the embedding weight.
   static float birlestir(float a, float b, float agPay = 1.0f);
 

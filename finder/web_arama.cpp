@@ -55,8 +55,6 @@ constexpr double ATLAS_EN_YUKSEK = 999;
 constexpr const char* YAVAS_ORNEGI = "Hamburgefonstiv";
 constexpr double YAVAS_SURESI = 0.1;  // seconds
 // The search.
-constexpr std::int64_t KABA_SATIR = 32;
-constexpr std::int64_t INCE_SATIR = 48;
 constexpr std::size_t KABA_ADAY = 120;
 constexpr std::size_t AG_ADAY = 80;
 constexpr float KATALOG_PAYI = 0.003f;  // "kt" families rank just below equal "gf" ones
@@ -254,34 +252,13 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     }
   }
 
-  // Fine pass: the candidates on the large grid with the word signature,
-  // letters and every spelling.
-  const std::int64_t gw2 = izgaraSutunlari(oran, INCE_SATIR);
-  const std::vector<float> q48 = ozellik(s.g, s.k, gw2, INCE_SATIR, true);
-  std::optional<Imza> S;
-  if (imzaOlur) S = imza(s.g, s.k, harfSayisi, gw2, INCE_SATIR);
+  // Fine pass, as for library faces.
+  const InceSorgu Q = inceSorgu(s, oran, yazimlar, harfSayisi, H, imzaOlur);
   std::vector<float> ince(adaylar.size(), YOK);
   platform::parallelFor(adaylar.size(), [&](std::size_t j) {
     const std::size_t aile = adaylar[j];
     if (yavas.contains(std::int64_t(aile))) return;
-    // Letters recur across spellings: each is drawn and measured once.
-    HarfOnbellegi harfler;
-    const Cizici harfCiz = [&](const std::string& h) { return atlasCiz(dizin, aile, h); };
-    std::optional<float> enIyi;
-    for (const std::string& yazim : yazimlar) {
-      const std::optional<Cizim> cizim = atlasCiz(dizin, aile, yazim);
-      std::optional<float> deger;
-      std::optional<float> h;
-      if (H) h = harfPuanla(*H, yazim, harfCiz, &harfler);
-      if (h) {
-        const std::optional<float> g = puanla(cizim, q48, gw2, INCE_SATIR, oran, nullptr, 1);
-        deger = KELIME_PAYI * g.value_or(*h) + K * *h;
-      } else {
-        deger = puanla(cizim, q48, gw2, INCE_SATIR, oran, S ? &*S : nullptr, harfSayisi);
-      }
-      if (deger && (!enIyi || *deger > *enIyi)) enIyi = deger;
-    }
-    if (enIyi) ince[j] = *enIyi;
+    ince[j] = incePuanla(Q, [&](const std::string& metin) { return atlasCiz(dizin, aile, metin); });
   });
 
   std::vector<float> puan(adaylar.size());
