@@ -695,6 +695,26 @@ int main(int argc, char** argv) {
                   percentile(times, 0.5));
     }
   }
+  // The network's share against the shape comparison's confidence: top-1
+  // with the network's share and by shape alone, by the best shape score.
+  if (libraryQueries > 0) {
+    std::printf("\nbest shape score   n  top1 blended  top1 shape alone\n");
+    const double edges[] = {-9, 0.4, 0.5, 0.6, 0.7, 0.75, 0.8, 0.83, 0.86, 0.9, 2};
+    for (std::size_t b = 0; b + 1 < std::size(edges); ++b) {
+      int n = 0, blended = 0, shape = 0;
+      for (std::size_t qi = 0; qi < libraryQueries; ++qi) {
+        const Outcome& o = outcomes[qi];
+        if (!o.found || o.iz.sekilPuani < edges[b] || o.iz.sekilPuani >= edges[b + 1]) continue;
+        ++n;
+        blended += o.top1;
+        shape += o.iz.sekilIlk >= 0 && familyOf[o.iz.sekilIlk] == queries[qi].family;
+      }
+      if (n > 0) {
+        std::printf("  %5.2f .. %5.2f %4d  %10.1f%%  %15.1f%%\n", edges[b], edges[b + 1], n,
+                    100.0 * blended / n, 100.0 * shape / n);
+      }
+    }
+  }
   std::vector<double> seconds;
   for (std::size_t qi = 0; qi < libraryQueries; ++qi) seconds.push_back(outcomes[qi].seconds);
   if (!seconds.empty()) {

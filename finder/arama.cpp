@@ -25,6 +25,8 @@ namespace {
 
 constexpr std::size_t kInceAday = 300;  // faces that reach the fine pass
 constexpr std::size_t kAgAday = 150;    // faces the embedding may add to them
+// Finalists, best by shape first, whose missing prototypes a search makes.
+constexpr std::size_t kAgHesap = 24;
 constexpr double kFontBoyu = 64;
 constexpr std::int64_t kEnAzHarf = 2;
 constexpr std::int64_t kEnCokHarf = 24;
@@ -34,6 +36,45 @@ double saniye(std::chrono::steady_clock::time_point bas) {
 }
 
 }  // namespace
+
+void BuFont::agBirlestir(const Vektor& e, const std::vector<Yuz>& yuzler,
+                         const std::vector<Font>& fontlar_, const std::vector<std::size_t>& adaylar,
+                         bool hesapla, std::vector<float>& agPuan, std::vector<float>& ince) {
+  // The best finalists by shape that have no prototype yet get one now.
+  if (hesapla) {
+    std::vector<Yuz> eksikYuz;
+    std::vector<Font> eksikFont;
+    std::vector<std::size_t> eksik;
+    const std::vector<std::size_t> sira = sirala(ince);
+    for (std::size_t r = 0; r < std::min(sira.size(), kAgHesap); ++r) {
+      const std::size_t j = sira[r];
+      if (ince[j] > YOK && agPuan[adaylar[j]] <= YOK && fontlar_[adaylar[j]]) {
+        eksik.push_back(adaylar[j]);
+        eksikYuz.push_back(yuzler[adaylar[j]]);
+        eksikFont.push_back(fontlar_[adaylar[j]]);
+      }
+    }
+    const auto yeni = agPrototipler(eksikYuz, eksikFont, true);
+    for (std::size_t k = 0; k < eksik.size(); ++k) {
+      if (yeni[k]) agPuan[eksik[k]] = FontAg::kos(e, *yeni[k]);
+    }
+  }
+  // A finalist still without a prototype is blended with the finalists'
+  // median similarity, so that it ranks among the others by its shape.
+  std::vector<float> bilinen;
+  for (std::size_t i : adaylar) {
+    if (agPuan[i] > YOK) bilinen.push_back(agPuan[i]);
+  }
+  if (bilinen.empty()) return;
+  std::nth_element(bilinen.begin(), bilinen.begin() + std::ptrdiff_t(bilinen.size() / 2),
+                   bilinen.end());
+  const float orta = bilinen[bilinen.size() / 2];
+  const float pay = agPayi(*std::max_element(ince.begin(), ince.end()));
+  for (std::size_t j = 0; j < adaylar.size(); ++j) {
+    const float s = agPuan[adaylar[j]] > YOK ? agPuan[adaylar[j]] : ince[j] > YOK ? orta : YOK;
+    ince[j] = birlestir(ince[j], s, pay);
+  }
+}
 
 BuFont& BuFont::shared() {
   static BuFont bufont;
@@ -128,13 +169,15 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   const std::optional<Vektor> e = FontAg::shared().sorguGom(
       {s.g.w, s.g.h, s.g.p.data()}, {s.k.x, s.k.y, s.k.w, s.k.h});
   std::vector<float> agPuan(n, YOK);
+  bool hazirlik = false;
   if (e) {
-    bool hazirlik;
     {
       std::lock_guard<std::mutex> kilitli(kilit);
       hazirlik = hazirlaniyor;
     }
-    const auto prototipler = agPrototipler(yuzlerTek, fontlar_, !hazirlik);
+    // Only the prototypes already made take part here; the finalists' are
+    // made after the fine pass, and the background preparation makes the rest.
+    const auto prototipler = agPrototipler(yuzlerTek, fontlar_, false);
     for (std::size_t i = 0; i < n; ++i) {
       if (prototipler[i]) agPuan[i] = FontAg::kos(*e, *prototipler[i]);
     }
@@ -170,10 +213,14 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     font->glyphs(tumBirimler);  // every glyph of every spelling in one visit to the file
     ince[j] = incePuanla(Q, [&](const std::string& yazim) { return adayCiz(*font, yazim); });
   });
-  for (std::size_t j = 0; j < adaylar.size(); ++j) {
-    ince[j] = birlestir(ince[j], agPuan[adaylar[j]], FontAg::agPay());
-  }
   olcu.ince = saniye(bas);
+  if (const std::vector<std::size_t> sekil = sirala(ince); !sekil.empty()) {
+    olcu.sekilIlk = yuzlerTek[adaylar[sekil.front()]].id;
+    olcu.sekilPuani = ince[sekil.front()];
+  }
+  bas = std::chrono::steady_clock::now();
+  if (e) agBirlestir(*e, yuzlerTek, fontlar_, adaylar, !hazirlik, agPuan, ince);
+  olcu.ag += saniye(bas);
   for (std::size_t i : adaylar) olcu.inceAdaylar.push_back(yuzlerTek[i].id);
 
   Sonuc sonuc;

@@ -206,6 +206,11 @@ class BuFont {
   // A candidate's fine score, drawing with `ciz`: the best over the
   // spellings; YOK when no spelling can be drawn and scored.
   static float incePuanla(const InceSorgu& Q, const Cizici& ciz);
+  // The network's weight in a search whose best shape score is `enIyi`
+  // (guven.cpp): the full weight (FONTAG_PAY) while no candidate matches the
+  // picture closely, which is how degraded pictures and unknown faces look,
+  // falling to none where one matches it as only the face that drew it does.
+  static float agPayi(float enIyi);
   // Shape score a blended with embedding score b under the embedding weight.
   static float birlestir(float a, float b, float agPay = 1.0f);
 
@@ -287,6 +292,9 @@ class BuFont {
     double web = 0;    // web catalogs and the DaFont index
     double png = 0;    // the crops' PNG encoding
     std::vector<std::int64_t> inceAdaylar;  // face ids
+    // The first face by shape alone, before the network's share, and its score.
+    std::int64_t sekilIlk = -1;
+    float sekilPuani = YOK;
   };
 
   static BuFont& shared();
@@ -354,7 +362,7 @@ class BuFont {
   static bool hazirPrototipYaz(const std::string& yol, const std::vector<std::string>& anahtarlar,
                                const std::vector<std::optional<Vektor>>& liste);
   // A catalog score: shape score f blended with similarity s, "kt" a little lower.
-  static float webPuani(float f, float s, const std::string& onek);
+  static float webPuani(float f, float s, const std::string& onek, float agPay = FontAg::agPay());
   // A PNG preview of the family drawing the text, transparent around it;
   // nothing when it cannot be made.
   static constexpr double ONIZLEME_BOYU = 150;
@@ -370,6 +378,13 @@ class BuFont {
   FontOnbellegi<Font> fontlar;
   bool hazirlaniyor = false;
 
+  // Blends the finalists' fine scores `ince` (one per entry of `adaylar`,
+  // indices into `yuzler`) with their similarity to the query vector e in
+  // `agPuan` (one per face, YOK where unknown), first making the missing
+  // prototypes of the best finalists when `hesapla`.
+  void agBirlestir(const Vektor& e, const std::vector<Yuz>& yuzler, const std::vector<Font>& fontlar,
+                   const std::vector<std::size_t>& adaylar, bool hesapla,
+                   std::vector<float>& agPuan, std::vector<float>& ince);
   // The web step of a search: both catalogs, merged by family name.
   std::vector<Sonuc::Web> webAdimi(const Sorgu& s, const std::optional<Vektor>& e, double oran,
                                    const std::vector<std::string>& yazimlar,

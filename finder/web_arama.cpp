@@ -210,8 +210,8 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
   return liste;
 }
 
-float BuFont::webPuani(float f, float s, const std::string& onek) {
-  return birlestir(f, s, FontAg::agPay()) - (onek == "kt" ? KATALOG_PAYI : 0.0f);
+float BuFont::webPuani(float f, float s, const std::string& onek, float agPay) {
+  return birlestir(f, s, agPay) - (onek == "kt" ? KATALOG_PAYI : 0.0f);
 }
 
 BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& onek, const Sorgu& s,
@@ -261,9 +261,10 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     ince[j] = incePuanla(Q, [&](const std::string& metin) { return atlasCiz(dizin, aile, metin); });
   });
 
+  const float pay = agPayi(ince.empty() ? YOK : *std::max_element(ince.begin(), ince.end()));
   std::vector<float> puan(adaylar.size());
   for (std::size_t j = 0; j < adaylar.size(); ++j) {
-    puan[j] = webPuani(ince[j], benzerlik[adaylar[j]], onek);
+    puan[j] = webPuani(ince[j], benzerlik[adaylar[j]], onek, pay);
   }
   Bulunan sonuc;
   std::set<std::string> alinan;
