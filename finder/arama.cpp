@@ -39,7 +39,8 @@ double saniye(std::chrono::steady_clock::time_point bas) {
 
 void BuFont::agBirlestir(const Vektor& e, const std::vector<Yuz>& yuzler,
                          const std::vector<Font>& fontlar_, const std::vector<std::size_t>& adaylar,
-                         bool hesapla, std::vector<float>& agPuan, std::vector<float>& ince) {
+                         bool hesapla, bool yalnizAg, std::vector<float>& agPuan,
+                         std::vector<float>& ince) {
   // The best finalists by shape that have no prototype yet get one now.
   if (hesapla) {
     std::vector<Yuz> eksikYuz;
@@ -72,7 +73,7 @@ void BuFont::agBirlestir(const Vektor& e, const std::vector<Yuz>& yuzler,
   const float pay = agPayi(*std::max_element(ince.begin(), ince.end()));
   for (std::size_t j = 0; j < adaylar.size(); ++j) {
     const float s = agPuan[adaylar[j]] > YOK ? agPuan[adaylar[j]] : ince[j] > YOK ? orta : YOK;
-    ince[j] = birlestir(ince[j], s, pay);
+    ince[j] = birlestir(yalnizAg ? YOK : ince[j], s, pay);
   }
 }
 
@@ -218,13 +219,21 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     olcu.sekilIlk = yuzlerTek[adaylar[sekil.front()]].id;
     olcu.sekilPuani = ince[sekil.front()];
   }
+  const bool kullanicinin = metin && !yazi::kirp(*metin).empty();
+  const float guven =
+      kullanicinin ? 1.0f : metinGuveni(olcu.sekilPuani, Q.hizali.harfler.size(), std::size_t(c));
+  // No face drawing the text matches the picture at all: the reading is
+  // junk, and the picture alone ranks the faces. (Fewer letter boxes than
+  // letters alone is no sign of junk: connected script shows so too.)
+  const bool yalnizAg = !kullanicinin && metinGuveni(olcu.sekilPuani, 1, 1) <= 0;
   bas = std::chrono::steady_clock::now();
-  if (e) agBirlestir(*e, yuzlerTek, fontlar_, adaylar, !hazirlik, agPuan, ince);
+  if (e) agBirlestir(*e, yuzlerTek, fontlar_, adaylar, !hazirlik, yalnizAg, agPuan, ince);
   olcu.ag += saniye(bas);
   for (std::size_t i : adaylar) olcu.inceAdaylar.push_back(yuzlerTek[i].id);
 
   Sonuc sonuc;
   sonuc.metin = s.metin;
+  sonuc.metinGuveni = guven;
   const std::vector<std::size_t> sira = sirala(ince);
   const std::size_t kac = std::min<std::size_t>(std::size_t(std::max<std::int64_t>(ilk, 0)),
                                                 sira.size());

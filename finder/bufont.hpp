@@ -211,6 +211,9 @@ class BuFont {
   // picture closely, which is how degraded pictures and unknown faces look,
   // falling to none where one matches it as only the face that drew it does.
   static float agPayi(float enIyi);
+  // The trust in a recognised text whose best shape score is `enIyi`, the
+  // picture showing `kutular` letter boxes for `harfler` letters.
+  static float metinGuveni(float enIyi, std::size_t kutular, std::size_t harfler);
   // Shape score a blended with embedding score b under the embedding weight.
   static float birlestir(float a, float b, float agPay = 1.0f);
 
@@ -272,6 +275,11 @@ class BuFont {
 
   struct Sonuc {
     std::string metin;
+    // How far the text can be trusted, 0 to 1: 1 for the user's own text;
+    // for a recognised one, how well the best faces drawing it match the
+    // picture and its letters. At 0 the reading is likely junk, and the
+    // faces are ranked by the picture alone.
+    float metinGuveni = 1;
     std::optional<Png> kirpik;
     std::optional<Png> siki;
     std::vector<std::pair<std::int64_t, float>> adaylar;  // face id, score
@@ -381,9 +389,10 @@ class BuFont {
   // Blends the finalists' fine scores `ince` (one per entry of `adaylar`,
   // indices into `yuzler`) with their similarity to the query vector e in
   // `agPuan` (one per face, YOK where unknown), first making the missing
-  // prototypes of the best finalists when `hesapla`.
+  // prototypes of the best finalists when `hesapla`; with `yalnizAg` the
+  // similarity alone decides (the text that drew them is not to be trusted).
   void agBirlestir(const Vektor& e, const std::vector<Yuz>& yuzler, const std::vector<Font>& fontlar,
-                   const std::vector<std::size_t>& adaylar, bool hesapla,
+                   const std::vector<std::size_t>& adaylar, bool hesapla, bool yalnizAg,
                    std::vector<float>& agPuan, std::vector<float>& ince);
   // The web step of a search: both catalogs, merged by family name.
   std::vector<Sonuc::Web> webAdimi(const Sorgu& s, const std::optional<Vektor>& e, double oran,
