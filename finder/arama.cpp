@@ -182,11 +182,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     for (std::size_t i = 0; i < n; ++i) {
       if (prototipler[i]) agPuan[i] = FontAg::kos(*e, *prototipler[i]);
     }
-    const std::set<std::size_t> aday(adaylar.begin(), adaylar.end());
-    const std::vector<std::size_t> sira = sirala(agPuan);
-    for (std::size_t j = 0; j < std::min(sira.size(), kAgAday); ++j) {
-      if (agPuan[sira[j]] > YOK && !aday.contains(sira[j])) adaylar.push_back(sira[j]);
-    }
+    benzerleriEkle(adaylar, agPuan, kAgAday, YOK);
   }
   olcu.ag = saniye(bas);
   bas = std::chrono::steady_clock::now();

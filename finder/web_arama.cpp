@@ -245,11 +245,7 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     for (std::size_t i = 0; i < n && i < proto.size(); ++i) {
       if (proto[i]) benzerlik[i] = FontAg::kos(*e, *proto[i]);
     }
-    const std::set<std::size_t> aday(adaylar.begin(), adaylar.end());
-    const std::vector<std::size_t> sira = sirala(benzerlik);
-    for (std::size_t j = 0; j < std::min(sira.size(), AG_ADAY); ++j) {
-      if (benzerlik[sira[j]] > YOK && !aday.contains(sira[j])) adaylar.push_back(sira[j]);
-    }
+    benzerleriEkle(adaylar, benzerlik, AG_ADAY, YOK);
   }
 
   // Fine pass, as for library faces.
