@@ -3,6 +3,8 @@
 // its libraries missing) pictures read as nothing and hold no text.
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 
 #include "platform/embedding_network.hpp"
@@ -11,6 +13,15 @@
 
 namespace glifora::platform {
 namespace {
+
+// Tesseract runs its network's gates, and OpenCV some of its loops, in
+// OpenMP teams whose threads spin while they wait for work: beside the
+// finder's own parallel loops, on two cores or a busy machine, the spinning
+// cost far more than the teams save (a reading of one line took seconds in
+// place of a few tenths). Waiting threads sleep instead. Set before main,
+// while the program has one thread, so that libgomp reads it when it loads
+// with the vision module; a setting of the user's own stays.
+[[maybe_unused]] const bool openMpWaitsAsleep = ::setenv("OMP_WAIT_POLICY", "PASSIVE", 0) == 0;
 
 const VisionFunctions* vision() {
   static const VisionFunctions* const functions = []() -> const VisionFunctions* {
