@@ -18,7 +18,7 @@
 // Each picture shows one face drawn at random from every weight and italic
 // of its family (Thin Italic as often as Regular), with a text drawn in
 // turn from specimen lines, short words and all-caps signs. It is searched
-// in a library of 1000 faces of the corpus: whole families in a fixed
+// in a library of 1000 faces (LIBRARY) of the corpus: whole families in a fixed
 // shuffled order after the look-alike families (Inter beside Inter Tight,
 // Roboto beside Roboto Flex and Condensed, ...), every query family in it.
 // A search is right at top-k when a face of the query's family is among its
@@ -46,8 +46,8 @@
 // whole `glifora-cli find` processes over the same library stored as an
 // index: the first in a fresh home (nothing cached), then later ones there.
 //
-// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS] [WEB_FAMILIES]
-// (defaults 60, 8 and 24; the pictures are copied into the folder KEEP when
+// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS] [WEB_FAMILIES] [LIBRARY]
+// (defaults 60, 8, -, all, 24 and 1000 library faces; the pictures are copied into the folder KEEP when
 // it is not "-"; KINDS, a comma-separated list of kind names and "web", keeps
 // only those kinds). The catalogs are read from the program's resource
 // folder (build the glifora_catalog_files target, or set GLIFORA_RESOURCES).
@@ -80,7 +80,7 @@ using namespace glifora;
 using namespace glifora::bench;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kLibrary = 1000;
+constexpr std::size_t kDefaultLibrary = 1000;
 constexpr int kDefaultFamilies = 60;
 constexpr int kDefaultCliRuns = 8;
 constexpr int kDefaultWebFamilies = 24;
@@ -340,6 +340,7 @@ struct Outcome {
   bool inFine = false;     // a face of the query's family reached the fine pass
   BuFont::Iz iz;
   double cer = 1, seconds = 0;
+  double cpuSeconds = 0;  // processor time of the search, all threads
   double webSeconds = -1;  // the web step's share of `seconds`; -1 without one
 };
 
@@ -371,13 +372,15 @@ int main(int argc, char** argv) {
   const int familyCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultFamilies;
   const int cliRuns = argc > 2 ? std::max(0, std::atoi(argv[2])) : kDefaultCliRuns;
   const int webFamilyCount = argc > 5 ? std::max(0, std::atoi(argv[5])) : kDefaultWebFamilies;
+  const std::size_t libraryFaces =
+      argc > 6 ? std::size_t(std::max(1, std::atoi(argv[6]))) : kDefaultLibrary;
 
   std::vector<Family> families = googleFamilies(*corpus);
   std::shuffle(families.begin(), families.end(), std::mt19937(7));
   const auto pairs = superfamilies(families);
 
   // The library: the superfamilies' members and the look-alike families
-  // first, then whole families in the shuffled order up to 1000 faces.
+  // first, then whole families in the shuffled order up to LIBRARY faces.
   std::vector<std::size_t> order, lookAlikes;
   for (const auto& [r, n] : pairs) order.insert(order.end(), {r, n});
   for (const std::string& name : kLookAlikes) {
@@ -396,11 +399,11 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> nameOfFile;  // face file → family name it gives
   std::vector<std::size_t> inLibrary;
   for (std::size_t fi : order) {
-    if (faces.size() >= kLibrary) break;
+    if (faces.size() >= libraryFaces) break;
     inLibrary.push_back(fi);
     for (const fs::path& file : families[fi].files) {
       for (Yuz y : Kutuphane::oku(file.string(), corpus->string(), std::nullopt, 0, 0)) {
-        if (faces.size() == kLibrary) break;
+        if (faces.size() == libraryFaces) break;
         y.id = std::int64_t(faces.size());
         familyOf[y.id] = fi;
         fileOf[y.id] = file.string();
@@ -595,9 +598,11 @@ int main(int argc, char** argv) {
       continue;
     }
     Stopwatch searching;
+    const double cpu = processCpuSeconds();
     std::optional<BuFont::Sonuc> result =
         bufont.ara(*picture, std::nullopt, faces, kTop, q.web ? kWebTop : 0, &o.iz);
     o.seconds = searching.seconds();
+    o.cpuSeconds = processCpuSeconds() - cpu;
     if (q.web) o.webSeconds = o.iz.web;
     if (!result) continue;
     o.found = true;
@@ -698,29 +703,34 @@ int main(int argc, char** argv) {
   // The network's share against the shape comparison's confidence: top-1
   // with the network's share and by shape alone, by the best shape score.
   if (libraryQueries > 0) {
-    std::printf("\nbest shape score   n  top1 blended  top1 shape alone\n");
+    std::printf("\nbest shape score   n  top1 blended  top1 shape alone  net alone\n");
     const double edges[] = {-9, 0.4, 0.5, 0.6, 0.7, 0.75, 0.8, 0.83, 0.86, 0.9, 2};
     for (std::size_t b = 0; b + 1 < std::size(edges); ++b) {
-      int n = 0, blended = 0, shape = 0;
+      int n = 0, blended = 0, shape = 0, net = 0;
       for (std::size_t qi = 0; qi < libraryQueries; ++qi) {
         const Outcome& o = outcomes[qi];
         if (!o.found || o.iz.sekilPuani < edges[b] || o.iz.sekilPuani >= edges[b + 1]) continue;
         ++n;
         blended += o.top1;
         shape += o.iz.sekilIlk >= 0 && familyOf[o.iz.sekilIlk] == queries[qi].family;
+        net += o.iz.agIlk >= 0 && familyOf[o.iz.agIlk] == queries[qi].family;
       }
       if (n > 0) {
-        std::printf("  %5.2f .. %5.2f %4d  %10.1f%%  %15.1f%%\n", edges[b], edges[b + 1], n,
-                    100.0 * blended / n, 100.0 * shape / n);
+        std::printf("  %5.2f .. %5.2f %4d  %10.1f%%  %15.1f%%  %8.1f%%\n", edges[b], edges[b + 1], n,
+                    100.0 * blended / n, 100.0 * shape / n, 100.0 * net / n);
       }
     }
   }
   std::vector<double> seconds;
   for (std::size_t qi = 0; qi < libraryQueries; ++qi) seconds.push_back(outcomes[qi].seconds);
   if (!seconds.empty()) {
+    std::vector<double> cpu;
+    for (std::size_t qi = 0; qi < libraryQueries; ++qi) cpu.push_back(outcomes[qi].cpuSeconds);
     std::printf("\nsearch in this process (recognition and both passes), %zu searches:\n"
-                "  median %.3f s, p95 %.3f s\n",
-                seconds.size(), percentile(seconds, 0.5), percentile(seconds, 0.95));
+                "  median %.3f s, p95 %.3f s; processor time median %.3f s, p95 %.3f s\n"
+                "  (on 2 cores a search takes at least half its processor time)\n",
+                seconds.size(), percentile(seconds, 0.5), percentile(seconds, 0.95),
+                percentile(cpu, 0.5), percentile(cpu, 0.95));
     // Where the time goes, over the searches that found a text.
     const std::pair<const char*, double BuFont::Iz::*> parts[] = {
         {"reading", &BuFont::Iz::okuma}, {"coarse", &BuFont::Iz::kaba},

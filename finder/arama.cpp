@@ -23,8 +23,11 @@ namespace glifora {
 
 namespace {
 
-constexpr std::size_t kInceAday = 300;  // faces that reach the fine pass
-constexpr std::size_t kAgAday = 150;    // faces the embedding may add to them
+// Faces that reach the fine pass, and faces the embedding may add to them:
+// on bench_finder, twice as many found no more faces first (the face that
+// drew the picture was missed by the pre-selection in 1 search of 430).
+constexpr std::size_t kInceAday = 150;
+constexpr std::size_t kAgAday = 75;
 // Finalists, best by shape first, whose missing prototypes a search makes.
 constexpr std::size_t kAgHesap = 24;
 constexpr double kFontBoyu = 64;
@@ -224,6 +227,13 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   const bool yalnizAg = !kullanicinin && metinGuveni(olcu.sekilPuani, 1, 1) <= 0;
   bas = std::chrono::steady_clock::now();
   if (e) agBirlestir(*e, yuzlerTek, fontlar_, adaylar, !hazirlik, yalnizAg, agPuan, ince);
+  float enBenzer = YOK;
+  for (std::size_t i : adaylar) {
+    if (agPuan[i] > enBenzer) {
+      enBenzer = agPuan[i];
+      olcu.agIlk = yuzlerTek[i].id;
+    }
+  }
   olcu.ag += saniye(bas);
   for (std::size_t i : adaylar) olcu.inceAdaylar.push_back(yuzlerTek[i].id);
 

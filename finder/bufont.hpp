@@ -207,9 +207,10 @@ class BuFont {
   // spellings; YOK when no spelling can be drawn and scored.
   static float incePuanla(const InceSorgu& Q, const Cizici& ciz);
   // The network's weight in a search whose best shape score is `enIyi`
-  // (guven.cpp): the full weight (FONTAG_PAY) while no candidate matches the
-  // picture closely, which is how degraded pictures and unknown faces look,
-  // falling to none where one matches it as only the face that drew it does.
+  // (guven.cpp): FONTAG_PAY while no candidate matches the picture closely,
+  // which is how degraded pictures and unknown faces look, up to three times
+  // that where none matches it at all, falling to none where one matches it
+  // as only the face that drew it does.
   static float agPayi(float enIyi);
   // The trust in a recognised text whose best shape score is `enIyi`, the
   // picture showing `kutular` letter boxes for `harfler` letters.
@@ -303,6 +304,7 @@ class BuFont {
     // The first face by shape alone, before the network's share, and its score.
     std::int64_t sekilIlk = -1;
     float sekilPuani = YOK;
+    std::int64_t agIlk = -1;  // the finalist most like the picture to the network
   };
 
   static BuFont& shared();

@@ -13,7 +13,10 @@ float BuFont::agPayi(float enIyi) {
   // share lifts top-1 from a third to a half or more.
   constexpr float kTam = 0.78f, kSifir = 0.88f;
   const float pay = FontAg::agPay();
-  if (!(enIyi > kTam)) return pay;
+  // Further down the network alone does better than the shapes (at a best
+  // shape score of 0.4–0.6, 20–60 % top-1 against 0–27 %): up to three
+  // times the weight.
+  if (!(enIyi > kTam)) return pay * (1 + 2 * std::clamp((0.7f - enIyi) / 0.3f, 0.0f, 1.0f));
   return pay * std::max(0.0f, (kSifir - enIyi) / (kSifir - kTam));
 }
 

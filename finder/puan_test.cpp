@@ -134,7 +134,8 @@ TEST(Birlestir, TheNetworksWeightFallsAsTheBestShapeMatchesCloser) {
   // FONTAG_PAY is unset in the tests: the full weight is 1.
   const struct {
     float enIyi, pay;
-  } durumlar[] = {{BuFont::YOK, 1}, {0.4f, 1}, {0.78f, 1}, {0.83f, 0.5f}, {0.88f, 0}, {1.0f, 0}};
+  } durumlar[] = {{BuFont::YOK, 3}, {0.4f, 3},   {0.55f, 2}, {0.7f, 1},
+                  {0.78f, 1},       {0.83f, 0.5f}, {0.88f, 0}, {1.0f, 0}};
   for (const auto& d : durumlar) EXPECT_NEAR(BuFont::agPayi(d.enIyi), d.pay, 1e-5) << d.enIyi;
 }
 
