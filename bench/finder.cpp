@@ -789,6 +789,17 @@ int main(int argc, char** argv) {
       std::printf("web step (both catalogs), first search %.2f s (catalogs loaded, slow "
                   "families measured); then %zu searches: median %.3f s, p95 %.3f s\n",
                   firstWeb, web.size(), percentile(web, 0.5), percentile(web, 0.95));
+      // Whole searches with the web step on, as the page makes them.
+      std::vector<double> whole, cpu;
+      for (std::size_t qi = libraryQueries + 1; qi < queries.size(); ++qi) {
+        whole.push_back(outcomes[qi].seconds);
+        cpu.push_back(outcomes[qi].cpuSeconds);
+      }
+      std::printf("whole searches with the web step (library of %zu faces and both catalogs), "
+                  "%zu searches: median %.3f s, p95 %.3f s; processor time median %.3f s, "
+                  "p95 %.3f s\n",
+                  faces.size(), whole.size(), percentile(whole, 0.5), percentile(whole, 0.95),
+                  percentile(cpu, 0.5), percentile(cpu, 0.95));
     }
   }
 
