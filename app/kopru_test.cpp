@@ -537,7 +537,8 @@ TEST_F(KopruTest, ImageSearchGivesTheTextAndLibraryFaces) {
   Json j = bekle(Json{{"yol", "bufont"}, {"gorsel", resim("satir.png")}}).j();
   std::set<std::string> anahtarlar;
   for (const auto& [a, v] : j.items()) anahtarlar.insert(a);
-  EXPECT_EQ(anahtarlar, (std::set<std::string>{"metin", "kirpik", "kirpikSiki", "adaylar", "web"}));
+  EXPECT_EQ(anahtarlar, (std::set<std::string>{"metin", "metinGuveni", "kirpik", "kirpikSiki",
+                                              "adaylar", "web"}));
   EXPECT_EQ(j["metin"], "Hamburgefonts");
   EXPECT_TRUE(j["kirpik"].get<std::string>().starts_with(PNG_ADRESI));
   EXPECT_TRUE(j["kirpikSiki"].get<std::string>().starts_with(PNG_ADRESI));

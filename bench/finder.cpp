@@ -15,26 +15,39 @@
 //   superfamily clean Regular pictures of families that have a Condensed
 //               or Narrow sibling in the library, and of those siblings
 //
-// Each picture is searched in a library of 1000 faces of the corpus (whole
-// families in a fixed shuffled order, every query family and sibling in it).
+// Each picture shows one face drawn at random from every weight and italic
+// of its family (Thin Italic as often as Regular), with a text drawn in
+// turn from specimen lines, short words and all-caps signs. It is searched
+// in a library of 1000 faces (LIBRARY) of the corpus: whole families in a fixed
+// shuffled order after the look-alike families (Inter beside Inter Tight,
+// Roboto beside Roboto Flex and Condensed, ...), every query family in it.
 // A search is right at top-k when a face of the query's family is among its
-// first k results.
+// first k results; "face" counts the searches whose first result is the
+// very face that drew the picture.
+//
+// Beside all queries, the figures are given for the queries whose text was
+// read right (character error rate ≤ 0.05), and every figure separately for
+// the families the embedding network was never trained on (the SHA-1 rule
+// of its training: the first hex digit of the SHA-1 of the lower-cased
+// family name is 0–3) and for the others. A search that misses at top-1 is
+// put down to the coarse pre-selection when no face of the query's family
+// reached the fine pass, else to the fine pass's scores.
 //
 // Web queries: clean and moderate pictures of corpus families that the
 // shipped Google Fonts catalog ("webdizin") lists and the library does not
 // hold, searched with the web step on (as many web families as the page
 // shows). Such a search is right at top-k when a web family of the query's
-// name (letter case aside) is among its first k web families. The web step's
-// time is the search's time less its library passes. The character error rate is the edit distance between the
-// recognised and the drawn text over the drawn text's length, 1 for a
-// picture in which no text was found.
+// name (letter case aside) is among its first k web families. The character
+// error rate is the edit distance between the recognised and the drawn text
+// over the drawn text's length, 1 for a picture in which no text was found.
 //
 // The search times are those of BuFont::ara from the decoded picture
-// (recognition included) in this process, and of whole `glifora-cli find`
-// processes over the same library stored as an index.
+// (recognition included) in this process, split into its parts, and of
+// whole `glifora-cli find` processes over the same library stored as an
+// index: the first in a fresh home (nothing cached), then later ones there.
 //
-// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS] [WEB_FAMILIES]
-// (defaults 14, 8 and 24; the pictures are copied into the folder KEEP when
+// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS] [WEB_FAMILIES] [LIBRARY]
+// (defaults 60, 8, -, all, 24 and 1000 library faces; the pictures are copied into the folder KEEP when
 // it is not "-"; KINDS, a comma-separated list of kind names and "web", keeps
 // only those kinds). The catalogs are read from the program's resource
 // folder (build the glifora_catalog_files target, or set GLIFORA_RESOURCES).
@@ -46,6 +59,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <openssl/sha.h>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -66,8 +80,8 @@ using namespace glifora;
 using namespace glifora::bench;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kLibrary = 1000;
-constexpr int kDefaultFamilies = 14;
+constexpr std::size_t kDefaultLibrary = 1000;
+constexpr int kDefaultFamilies = 60;
 constexpr int kDefaultCliRuns = 8;
 constexpr int kDefaultWebFamilies = 24;
 constexpr std::int64_t kTop = 5;
@@ -76,9 +90,19 @@ constexpr int kPointSize = 56;
 // The corpus's fonts put an x-height of about half the size.
 constexpr double kXHeightShare = 0.5;
 
-const std::vector<std::string> kTexts = {"Hamburgefonts", "Quick Brown Fox", "Sphinx of Quartz",
-                                         "Jumpy Wizards", "Kalem ve Defter", "Typeface 2024",
-                                         "Glyph Mixer",    "Harbour Lights"};
+// Specimen lines, short words and all-caps signs, by turns.
+const std::vector<std::string> kTexts = {
+    "Sphinx of black quartz, judge my vow", "Hamburgefonts", "SALE",
+    "The quick brown fox jumps over",       "Happy birthday", "EXIT ONLY",
+    "Pack my box with five dozen jugs",     "Book fair",      "OPEN 24 HOURS",
+    "Kalem ve defter masada",               "Glyph",          "GRAND OPENING"};
+
+// Families that users' pictures are easily taken for one another; the
+// library holds them all where the corpus has them.
+const std::vector<std::string> kLookAlikes = {
+    "Inter",     "Inter Tight",        "Plus Jakarta Sans", "Roboto",         "Roboto Flex",
+    "Roboto Condensed", "Open Sans",   "Noto Sans",         "Cormorant",      "Cormorant Garamond",
+    "Source Serif 4",   "Source Serif Pro", "Montserrat",   "Montserrat Alternates"};
 
 enum class Kind { clean, mild, moderate, severe, tight, screenshot, stretched, superfamily };
 const char* const kKindNames[] = {"clean", "mild",       "moderate",  "severe",
@@ -167,6 +191,8 @@ std::string number(double v) {
 
 struct Query {
   std::size_t family = 0;
+  fs::path file;           // the face that draws the picture
+  std::string familyName;  // the name its file gives, which Pango finds it by
   Kind kind = Kind::clean;
   bool pango = false;
   bool web = false;  // a family outside the library, looked for in the catalogs
@@ -262,8 +288,9 @@ void plan(Query& q, std::mt19937& random) {
   }
 }
 
-std::vector<std::string> renderCommand(const Query& q, const fs::path& fontFile,
-                                       const std::string& familyName, const fs::path& fontsConf) {
+std::vector<std::string> renderCommand(const Query& q, const fs::path& fontsConf) {
+  const fs::path& fontFile = q.file;
+  const std::string& familyName = q.familyName;
   const std::string border = std::to_string(q.pointSize / 2);
   if (q.pango) {
     return {"env",          "FONTCONFIG_FILE=" + fontsConf.string(),
@@ -292,15 +319,13 @@ std::vector<std::string> degradeCommand(const Query& q, std::mt19937& random) {
   return c;
 }
 
-// A fontconfig setup that knows only the family's own files, so Pango can
-// draw nothing but that family.
-fs::path fontsConfFor(const Family& f, const fs::path& folder) {
-  const fs::path dir = folder / "fc" / f.slug;
+// A fontconfig setup that knows only the one face file, so Pango can draw
+// nothing but that face, whatever style it asks for.
+fs::path fontsConfFor(const fs::path& file, const fs::path& folder) {
+  const fs::path dir = folder / "fc" / file.stem();
   fs::create_directories(dir);
-  for (const fs::path& file : f.files) {
-    std::error_code ec;
-    fs::create_symlink(file, dir / file.filename(), ec);
-  }
+  std::error_code ec;
+  fs::create_symlink(file, dir / file.filename(), ec);
   const fs::path conf = dir / "fonts.conf";
   std::ofstream(conf) << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
                          "<fontconfig><dir>"
@@ -311,7 +336,11 @@ fs::path fontsConfFor(const Family& f, const fs::path& folder) {
 
 struct Outcome {
   bool found = false, top1 = false, top5 = false, siblingFirst = false;
+  bool faceFirst = false;  // the very face that drew the picture came first
+  bool inFine = false;     // a face of the query's family reached the fine pass
+  BuFont::Iz iz;
   double cer = 1, seconds = 0;
+  double cpuSeconds = 0;  // processor time of the search, all threads
   double webSeconds = -1;  // the web step's share of `seconds`; -1 without one
 };
 
@@ -319,6 +348,15 @@ std::string lowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
+}
+
+// The embedding training's hold-out: the first hex digit of the SHA-1 of
+// the lower-cased family name is 0, 1, 2 or 3.
+bool heldOut(const std::string& family) {
+  const std::string name = lowered(family);
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(name.data()), name.size(), digest);
+  return (digest[0] >> 4) <= 3;
 }
 
 }  // namespace
@@ -334,49 +372,70 @@ int main(int argc, char** argv) {
   const int familyCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultFamilies;
   const int cliRuns = argc > 2 ? std::max(0, std::atoi(argv[2])) : kDefaultCliRuns;
   const int webFamilyCount = argc > 5 ? std::max(0, std::atoi(argv[5])) : kDefaultWebFamilies;
+  const std::size_t libraryFaces =
+      argc > 6 ? std::size_t(std::max(1, std::atoi(argv[6]))) : kDefaultLibrary;
 
   std::vector<Family> families = googleFamilies(*corpus);
   std::shuffle(families.begin(), families.end(), std::mt19937(7));
   const auto pairs = superfamilies(families);
 
-  // The library: the superfamilies' members first, then whole families in
-  // the shuffled order up to 1000 faces.
-  std::vector<std::size_t> order;
+  // The library: the superfamilies' members and the look-alike families
+  // first, then whole families in the shuffled order up to LIBRARY faces.
+  std::vector<std::size_t> order, lookAlikes;
   for (const auto& [r, n] : pairs) order.insert(order.end(), {r, n});
+  for (const std::string& name : kLookAlikes) {
+    for (std::size_t fi = 0; fi < families.size(); ++fi) {
+      if (families[fi].name != name) continue;
+      lookAlikes.push_back(fi);
+      if (std::find(order.begin(), order.end(), fi) == order.end()) order.push_back(fi);
+    }
+  }
   for (std::size_t fi = 0; fi < families.size(); ++fi) {
     if (std::find(order.begin(), order.end(), fi) == order.end()) order.push_back(fi);
   }
   std::vector<Yuz> faces;
   std::map<std::int64_t, std::size_t> familyOf;  // face id → family index
-  std::map<std::size_t, std::string> familyName;  // family index → name the files give
+  std::map<std::int64_t, std::string> fileOf;     // face id → its file
+  std::map<std::string, std::string> nameOfFile;  // face file → family name it gives
   std::vector<std::size_t> inLibrary;
   for (std::size_t fi : order) {
-    if (faces.size() >= kLibrary) break;
+    if (faces.size() >= libraryFaces) break;
     inLibrary.push_back(fi);
     for (const fs::path& file : families[fi].files) {
       for (Yuz y : Kutuphane::oku(file.string(), corpus->string(), std::nullopt, 0, 0)) {
-        if (faces.size() == kLibrary) break;
+        if (faces.size() == libraryFaces) break;
         y.id = std::int64_t(faces.size());
         familyOf[y.id] = fi;
-        if (file == regularFile(families[fi])) familyName.emplace(fi, y.aile);
+        fileOf[y.id] = file.string();
+        nameOfFile.emplace(file.string(), y.aile);
         faces.push_back(std::move(y));
       }
     }
   }
-  std::printf("library: %zu faces of %zu families; %zu superfamily pairs\n", faces.size(),
-              inLibrary.size(), pairs.size());
+  std::printf("library: %zu faces of %zu families; %zu superfamily pairs, %zu look-alike "
+              "families\n",
+              faces.size(), inLibrary.size(), pairs.size(), lookAlikes.size());
 
-  // Query families spread over the library's families (siblings excluded:
-  // they have their own kind).
+  // Query families: the look-alikes, then others spread over the library's
+  // families (superfamily siblings excluded: they have their own kind).
   std::vector<std::size_t> plain;
   for (std::size_t fi : inLibrary) {
     bool sibling = false;
     for (const auto& [r, n] : pairs) sibling = sibling || fi == r || fi == n;
-    if (!sibling) plain.push_back(fi);
+    const bool lookAlike = std::find(lookAlikes.begin(), lookAlikes.end(), fi) != lookAlikes.end();
+    if (!sibling && !lookAlike) plain.push_back(fi);
   }
   std::vector<std::size_t> queryFamilies;
-  const std::size_t want = std::min<std::size_t>(std::size_t(familyCount), plain.size());
+  for (std::size_t fi : lookAlikes) {
+    if (int(queryFamilies.size()) < familyCount) queryFamilies.push_back(fi);
+  }
+  const std::size_t want =
+      std::min<std::size_t>(std::size_t(familyCount) - queryFamilies.size(), plain.size());
   for (std::size_t i = 0; i < want; ++i) queryFamilies.push_back(plain[i * plain.size() / want]);
+  int heldOutFamilies = 0;
+  for (std::size_t fi : queryFamilies) heldOutFamilies += heldOut(families[fi].name);
+  std::printf("query families: %zu (%d held out from the network's training)\n",
+              queryFamilies.size(), heldOutFamilies);
 
   // Web query families: spread over the corpus families that the Google
   // Fonts catalog lists and whose name no library family has.
@@ -401,12 +460,13 @@ int main(int argc, char** argv) {
       const std::size_t webWant = std::min<std::size_t>(std::size_t(webFamilyCount), outside.size());
       for (std::size_t i = 0; i < webWant; ++i) {
         const std::size_t fi = outside[i * outside.size() / webWant];
-        // Pango finds the family by the name its files give.
-        for (const Yuz& y : Kutuphane::oku(regularFile(families[fi]).string(), corpus->string(),
-                                           std::nullopt, 0, 0)) {
-          familyName.emplace(fi, y.aile);
+        for (const fs::path& file : families[fi].files) {
+          for (const Yuz& y :
+               Kutuphane::oku(file.string(), corpus->string(), std::nullopt, 0, 0)) {
+            nameOfFile.emplace(file.string(), y.aile);
+          }
         }
-        if (familyName.contains(fi)) webFamilies.push_back(fi);
+        webFamilies.push_back(fi);
       }
       std::printf("web queries: %zu of %zu corpus families in the catalog and not in the "
                   "library\n",
@@ -417,19 +477,24 @@ int main(int argc, char** argv) {
   TempFolder folder("glifora-bench-finder");
   std::mt19937 random(11);
   std::vector<Query> queries;
-  auto add = [&](std::size_t fi, Kind kind, const std::string& text, bool web = false) {
+  // `regular`: the family's regular face rather than one drawn at random.
+  auto add = [&](std::size_t fi, Kind kind, const std::string& text, bool web, bool regular) {
     if (!web && !only.empty() &&
         only.find("," + std::string(kKindNames[int(kind)]) + ",") == std::string::npos) {
       return;
     }
     Query q;
     q.family = fi;
+    const Family& f = families[fi];
+    q.file = regular ? regularFile(f) : f.files[random() % f.files.size()];
+    if (!nameOfFile.contains(q.file.string())) return;
+    q.familyName = nameOfFile[q.file.string()];
     q.kind = kind;
     q.web = web;
     q.pango = queries.size() % 2 == 1;
     q.text = text;
     plan(q, random);
-    const std::string stem = std::to_string(queries.size()) + "-" + families[fi].slug + "-" +
+    const std::string stem = std::to_string(queries.size()) + "-" + q.file.stem().string() + "-" +
                              (web ? "web-" : "") + kKindNames[int(kind)];
     q.clean = folder.path() / (stem + "-drawn.png");
     const bool jpeg = std::find(q.degrade.begin(), q.degrade.end(), "-quality") != q.degrade.end();
@@ -439,20 +504,22 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < queryFamilies.size(); ++i) {
     for (int k = 0; k < kKinds; ++k) {
       if (Kind(k) == Kind::superfamily) continue;
-      add(queryFamilies[i], Kind(k), kTexts[(i + std::size_t(k)) % kTexts.size()]);
+      add(queryFamilies[i], Kind(k), kTexts[(i * 7 + std::size_t(k)) % kTexts.size()], false,
+          false);
     }
   }
   for (std::size_t p = 0; p < pairs.size(); ++p) {
     for (std::size_t fi : {pairs[p].first, pairs[p].second}) {
-      if (familyName.contains(fi)) add(fi, Kind::superfamily, kTexts[p % kTexts.size()]);
+      add(fi, Kind::superfamily, kTexts[p % kTexts.size()], false, true);
     }
   }
   const std::size_t libraryQueries = queries.size();
-  // Clean and moderate pictures of each web family, by turns from either renderer.
+  // Clean and moderate pictures of each web family, by turns from either
+  // renderer, in the family's regular face: the catalogs hold that one.
   for (std::size_t i = 0; i < webFamilies.size(); ++i) {
-    add(webFamilies[i], Kind::clean, kTexts[i % kTexts.size()], true);
+    add(webFamilies[i], Kind::clean, kTexts[i % kTexts.size()], true, true);
     queries.back().pango = i % 2 == 1;
-    add(webFamilies[i], Kind::moderate, kTexts[(i + 3) % kTexts.size()], true);
+    add(webFamilies[i], Kind::moderate, kTexts[(i + 3) % kTexts.size()], true, true);
     queries.back().pango = i % 2 == 0;
   }
 
@@ -463,9 +530,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> outputs;
     for (std::size_t i = start; i < end; ++i) {
       const Query& q = queries[i];
-      const Family& f = families[q.family];
-      commands.push_back(renderCommand(q, regularFile(f), familyName[q.family],
-                                       q.pango ? fontsConfFor(f, folder.path()) : fs::path()));
+      commands.push_back(
+          renderCommand(q, q.pango ? fontsConfFor(q.file, folder.path()) : fs::path()));
       outputs.push_back(q.clean.string() + ".out");
     }
     runAll(commands, outputs);
@@ -483,6 +549,28 @@ int main(int argc, char** argv) {
                     fs::copy_options::overwrite_existing, ec);
     }
   }
+
+  // Whole glifora-cli find processes over the same library as a stored
+  // index, first in a fresh home with nothing cached (run before this
+  // process prepares anything, so that no cache of it is shared).
+  const fs::path cli = platform::executablePath().parent_path() / "glifora-cli";
+  TempFolder home("glifora-bench-finder-home");
+  const fs::path data = home.path() / "data";
+  const fs::path support = data / "com.ardenmoor.glifora";
+  fs::create_directories(support);
+  std::ofstream(support / "dizin.json", std::ios::binary) << dizinMetni(faces);
+  std::ofstream(support / "dizin.surum") << Kutuphane::DIZIN_SURUM;
+  auto cliFind = [&](const Query& q) {
+    int status = 0;
+    Stopwatch run;
+    runCapture({"env", "-u", "FONTAG_ONBELLEK", "HOME=" + home.path().string(),
+                "XDG_DATA_HOME=" + data.string(), "XDG_CACHE_HOME=" + (home.path() / "cache").string(),
+                cli.string(), "find", "--top", "5", q.picture.string()},
+               status);
+    return run.seconds();
+  };
+  double firstCli = -1;
+  if (cliRuns > 0 && libraryQueries > 0) firstCli = cliFind(queries.front());
 
   {
     Stopwatch cold;
@@ -510,18 +598,17 @@ int main(int argc, char** argv) {
       continue;
     }
     Stopwatch searching;
-    const std::optional<BuFont::Sorgu> s = BuFont::sorgu(*picture);
-    std::optional<BuFont::Sonuc> result;
-    BuFont::Sureler parts;
-    if (s) result = bufont.ara(*s, std::nullopt, faces, kTop, q.web ? kWebTop : 0, &parts);
+    const double cpu = processCpuSeconds();
+    std::optional<BuFont::Sonuc> result =
+        bufont.ara(*picture, std::nullopt, faces, kTop, q.web ? kWebTop : 0, &o.iz);
     o.seconds = searching.seconds();
-    if (s && q.web) o.webSeconds = std::max(0.0, o.seconds - parts.okuma - parts.kaba - parts.ince);
-    if (!s) continue;
+    o.cpuSeconds = processCpuSeconds() - cpu;
+    if (q.web) o.webSeconds = o.iz.web;
+    if (!result) continue;
     o.found = true;
     const std::u32string drawn = codePoints(q.text);
-    o.cer = std::min(1.0, double(editDistance(codePoints(s->metin), drawn)) /
+    o.cer = std::min(1.0, double(editDistance(codePoints(result->metin), drawn)) /
                               double(std::max<std::size_t>(drawn.size(), 1)));
-    if (!result) continue;
     if (q.web) {
       const std::string wanted = lowered(families[q.family].name);
       std::string first;
@@ -535,61 +622,134 @@ int main(int argc, char** argv) {
       if (!o.top1) {
         std::fprintf(stderr, "\nmissed web %s %s (%s, \"%s\" read as \"%s\"): first %s%s\n",
                      kKindNames[int(q.kind)], families[q.family].name.c_str(),
-                     q.pango ? "Pango" : "ImageMagick", q.text.c_str(), s->metin.c_str(),
+                     q.pango ? "Pango" : "ImageMagick", q.text.c_str(), result->metin.c_str(),
                      first.c_str(), o.top5 ? " (in the first five)" : "");
       }
       std::fprintf(stderr, "\r%zu/%zu", qi + 1, queries.size());
       continue;
     }
+    for (const std::int64_t id : o.iz.inceAdaylar) o.inFine = o.inFine || familyOf[id] == q.family;
     for (std::size_t r = 0; r < result->adaylar.size(); ++r) {
-      const std::size_t fi = familyOf[result->adaylar[r].first];
+      const std::int64_t id = result->adaylar[r].first;
+      const std::size_t fi = familyOf[id];
       if (r == 0 && fi != q.family) {
         for (const auto& [a, b] : pairs) {
           o.siblingFirst = o.siblingFirst || (q.family == a && fi == b) || (q.family == b && fi == a);
         }
       }
+      if (r == 0) o.faceFirst = fileOf[id] == q.file.string();
       if (fi != q.family) continue;
       o.top5 = true;
       o.top1 = o.top1 || r == 0;
     }
     if (!o.top1 && !result->adaylar.empty()) {
-      std::fprintf(stderr, "\nmissed %s %s (%s, \"%s\" read as \"%s\"): first %s\n",
+      std::fprintf(stderr, "\nmissed %s %s (%s, %s, \"%s\" read as \"%s\"): first %s%s\n",
                    kKindNames[int(q.kind)], families[q.family].name.c_str(),
-                   q.pango ? "Pango" : "ImageMagick", q.text.c_str(), s->metin.c_str(),
-                   families[familyOf[result->adaylar.front().first]].name.c_str());
+                   q.file.filename().c_str(), q.pango ? "Pango" : "ImageMagick", q.text.c_str(),
+                   result->metin.c_str(), families[familyOf[result->adaylar.front().first]].name.c_str(),
+                   o.inFine ? "" : " (not in the fine pass)");
     }
     std::fprintf(stderr, "\r%zu/%zu", qi + 1, queries.size());
   }
   std::fprintf(stderr, "\n");
 
-  if (libraryQueries > 0) {
-    std::printf("\nlibrary of %zu faces\n", faces.size());
-    std::printf("%-12s %4s %6s %6s %6s %8s %8s\n", "kind", "n", "top1", "top5", "CER", "no text",
-                "sibling");
-  }
-  for (int k = 0; k < kKinds; ++k) {
-    int n = 0, t1 = 0, t5 = 0, none = 0, sibling = 0;
-    double cer = 0;
-    for (std::size_t qi = 0; qi < libraryQueries; ++qi) {
-      if (int(queries[qi].kind) != k) continue;
-      const Outcome& o = outcomes[qi];
-      ++n;
-      t1 += o.top1;
-      t5 += o.top5;
-      none += !o.found;
-      sibling += o.siblingFirst;
-      cer += o.cer;
+  // One table per group of query families: all, held out, trained on.
+  struct Group {
+    const char* title;
+    int which;  // 0 all, 1 held out, 2 trained on
+  };
+  for (const Group group : {Group{"all query families", 0}, Group{"held-out families", 1},
+                            Group{"trained families", 2}}) {
+    if (libraryQueries == 0) break;
+    std::printf("\nlibrary of %zu faces, %s\n", faces.size(), group.title);
+    std::printf("%-12s %4s %6s %6s %6s %6s %7s %4s | %4s %6s %6s | %6s %6s | %7s\n", "kind", "n",
+                "top1", "top5", "face1", "CER", "no text", "sib", "read", "top1", "top5",
+                "coarse", "fine", "median");
+    for (int k = 0; k < kKinds; ++k) {
+      int n = 0, t1 = 0, t5 = 0, f1 = 0, none = 0, sibling = 0, rr = 0, rr1 = 0, rr5 = 0;
+      int coarse = 0, fine = 0;
+      double cer = 0;
+      std::vector<double> times;
+      for (std::size_t qi = 0; qi < libraryQueries; ++qi) {
+        const Query& q = queries[qi];
+        if (int(q.kind) != k) continue;
+        const bool held = heldOut(families[q.family].name);
+        if ((group.which == 1 && !held) || (group.which == 2 && held)) continue;
+        const Outcome& o = outcomes[qi];
+        ++n;
+        t1 += o.top1;
+        t5 += o.top5;
+        f1 += o.faceFirst;
+        none += !o.found;
+        sibling += o.siblingFirst;
+        cer += o.cer;
+        times.push_back(o.seconds);
+        if (o.found && o.cer <= 0.05) {
+          ++rr;
+          rr1 += o.top1;
+          rr5 += o.top5;
+        }
+        if (o.found && !o.top1) (o.inFine ? fine : coarse) += 1;
+      }
+      if (n == 0) continue;
+      auto share = [](int a, int b) { return b > 0 ? 100.0 * a / b : 0.0; };
+      std::printf("%-12s %4d %5.1f%% %5.1f%% %5.1f%% %5.1f%% %6.1f%% %4d | %4d %5.1f%% %5.1f%% | "
+                  "%6d %6d | %6.2fs\n",
+                  kKindNames[k], n, share(t1, n), share(t5, n), share(f1, n), 100.0 * cer / n,
+                  share(none, n), sibling, rr, share(rr1, rr), share(rr5, rr), coarse, fine,
+                  percentile(times, 0.5));
     }
-    if (n == 0) continue;
-    std::printf("%-12s %4d %5.1f%% %5.1f%% %5.1f%% %7.1f%% %8d\n", kKindNames[k], n,
-                100.0 * t1 / n, 100.0 * t5 / n, 100.0 * cer / n, 100.0 * none / n, sibling);
+  }
+  // The network's share against the shape comparison's confidence: top-1
+  // with the network's share and by shape alone, by the best shape score.
+  if (libraryQueries > 0) {
+    std::printf("\nbest shape score   n  top1 blended  top1 shape alone  net alone\n");
+    const double edges[] = {-9, 0.4, 0.5, 0.6, 0.7, 0.75, 0.8, 0.83, 0.86, 0.9, 2};
+    for (std::size_t b = 0; b + 1 < std::size(edges); ++b) {
+      int n = 0, blended = 0, shape = 0, net = 0;
+      for (std::size_t qi = 0; qi < libraryQueries; ++qi) {
+        const Outcome& o = outcomes[qi];
+        if (!o.found || o.iz.sekilPuani < edges[b] || o.iz.sekilPuani >= edges[b + 1]) continue;
+        ++n;
+        blended += o.top1;
+        shape += o.iz.sekilIlk >= 0 && familyOf[o.iz.sekilIlk] == queries[qi].family;
+        net += o.iz.agIlk >= 0 && familyOf[o.iz.agIlk] == queries[qi].family;
+      }
+      if (n > 0) {
+        std::printf("  %5.2f .. %5.2f %4d  %10.1f%%  %15.1f%%  %8.1f%%\n", edges[b], edges[b + 1], n,
+                    100.0 * blended / n, 100.0 * shape / n, 100.0 * net / n);
+      }
+    }
   }
   std::vector<double> seconds;
   for (std::size_t qi = 0; qi < libraryQueries; ++qi) seconds.push_back(outcomes[qi].seconds);
   if (!seconds.empty()) {
+    std::vector<double> cpu;
+    for (std::size_t qi = 0; qi < libraryQueries; ++qi) cpu.push_back(outcomes[qi].cpuSeconds);
     std::printf("\nsearch in this process (recognition and both passes), %zu searches:\n"
-                "  median %.3f s, p95 %.3f s\n",
-                seconds.size(), percentile(seconds, 0.5), percentile(seconds, 0.95));
+                "  median %.3f s, p95 %.3f s; processor time median %.3f s, p95 %.3f s\n"
+                "  (on 2 cores a search takes at least half its processor time)\n",
+                seconds.size(), percentile(seconds, 0.5), percentile(seconds, 0.95),
+                percentile(cpu, 0.5), percentile(cpu, 0.95));
+    // Where the time goes, over the searches that found a text.
+    const std::pair<const char*, double BuFont::Iz::*> parts[] = {
+        {"reading", &BuFont::Iz::okuma}, {"coarse", &BuFont::Iz::kaba},
+        {"embedding", &BuFont::Iz::ag},  {"fine", &BuFont::Iz::ince},
+        {"web", &BuFont::Iz::web},       {"PNG", &BuFont::Iz::png}};
+    std::printf("  time profile (median / p95 / mean, library searches; web: web searches):\n");
+    for (const auto& [name, member] : parts) {
+      std::vector<double> values;
+      const bool web = std::string(name) == "web";
+      for (std::size_t qi = web ? libraryQueries : 0; qi < (web ? queries.size() : libraryQueries);
+           ++qi) {
+        if (outcomes[qi].found) values.push_back(outcomes[qi].iz.*member);
+      }
+      if (values.empty()) continue;
+      double sum = 0;
+      for (double v : values) sum += v;
+      std::printf("    %-10s %.3f / %.3f / %.3f s\n", name, percentile(values, 0.5),
+                  percentile(values, 0.95), sum / double(values.size()));
+    }
   }
 
   if (queries.size() > libraryQueries) {
@@ -629,34 +789,36 @@ int main(int argc, char** argv) {
       std::printf("web step (both catalogs), first search %.2f s (catalogs loaded, slow "
                   "families measured); then %zu searches: median %.3f s, p95 %.3f s\n",
                   firstWeb, web.size(), percentile(web, 0.5), percentile(web, 0.95));
+      // Whole searches with the web step on, as the page makes them.
+      std::vector<double> whole, cpu;
+      for (std::size_t qi = libraryQueries + 1; qi < queries.size(); ++qi) {
+        whole.push_back(outcomes[qi].seconds);
+        cpu.push_back(outcomes[qi].cpuSeconds);
+      }
+      std::printf("whole searches with the web step (library of %zu faces and both catalogs), "
+                  "%zu searches: median %.3f s, p95 %.3f s; processor time median %.3f s, "
+                  "p95 %.3f s\n",
+                  faces.size(), whole.size(), percentile(whole, 0.5), percentile(whole, 0.95),
+                  percentile(cpu, 0.5), percentile(cpu, 0.95));
     }
   }
 
-  // Whole glifora-cli find processes over the same library as a stored index.
-  if (cliRuns > 0 && libraryQueries > 0) {
-    const fs::path data = folder.path() / "data";
-    const fs::path support = data / "com.ardenmoor.glifora";
-    fs::create_directories(support);
-    std::ofstream(support / "dizin.json", std::ios::binary) << dizinMetni(faces);
-    std::ofstream(support / "dizin.surum") << Kutuphane::DIZIN_SURUM;
-    const fs::path cli = platform::executablePath().parent_path() / "glifora-cli";
+  if (firstCli >= 0) {
     std::vector<double> whole;
-    for (int r = 0; r < cliRuns; ++r) {
-      const Query& q = queries[std::size_t(r) * libraryQueries / std::size_t(cliRuns)];
-      int status = 0;
-      Stopwatch run;
-      runCapture({"env", "HOME=" + folder.path().string(), "XDG_DATA_HOME=" + data.string(),
-                  cli.string(), "find", "--top", "5", q.picture.string()},
-                 status);
-      whole.push_back(run.seconds());
+    for (int r = 1; r <= cliRuns; ++r) {
+      whole.push_back(cliFind(queries[std::size_t(r) * libraryQueries / std::size_t(cliRuns + 1)]));
     }
-    std::printf("whole `glifora-cli find` process, %d runs: median %.3f s, p95 %.3f s\n", cliRuns,
-                percentile(whole, 0.5), percentile(whole, 0.95));
+    std::printf("\nwhole `glifora-cli find` process (web step on), %zu library faces:\n"
+                "  first in a fresh home %.3f s; then %d runs: median %.3f s, p95 %.3f s\n",
+                faces.size(), firstCli, cliRuns, percentile(whole, 0.5), percentile(whole, 0.95));
   }
   std::printf("\n(top1/top5: a face of the query's family first / among the first %lld, for\n"
-              "web queries a web family of its name; CER: character error rate of the\n"
-              "recognised text; no text: no line found; sibling: searches whose first face\n"
-              "is of the query's Condensed/Regular sibling)\n",
+              "web queries a web family of its name; face1: the face that drew the picture\n"
+              "first; CER: character error rate of the recognised text; no text: no line\n"
+              "found; sib: searches whose first face is of the query's Condensed/Regular\n"
+              "sibling; read: queries whose text was read right (CER <= 0.05) and their\n"
+              "top1/top5; coarse/fine: top-1 misses with no face of the family in the fine\n"
+              "pass / with one there but outranked)\n",
               static_cast<long long>(kTop));
   return 0;
 }

@@ -134,9 +134,10 @@ std::vector<Command> findCommands() {
                   "               first 60 characters)\n"
                   "  --top N      how many faces to show (default 30)\n"
                   "  --no-web     search the library only\n"
-                  "  --json       one JSON object {\"metin\", \"kirpik\", \"kirpikSiki\",\n"
-                  "               \"adaylar\": [[id, score]...], \"web\": [...]}, the page's\n"
-                  "               result, the crops as PNG data URLs\n"
+                  "  --json       one JSON object {\"metin\", \"metinGuveni\", \"kirpik\",\n"
+                  "               \"kirpikSiki\", \"adaylar\": [[id, score]...], \"web\": [...]},\n"
+                  "               the page's result, the crops as PNG data URLs; metinGuveni\n"
+                  "               (0 to 1) says how far the recognised text can be trusted\n"
                   "  --previews   with --json: each web family's preview as a PNG data URL\n"
                   "               (without it \"onizleme\" holds the bare prefix)\n"
                   "Exit status: 1 when the picture cannot be read or holds no readable text.",

@@ -23,10 +23,13 @@ namespace glifora {
 
 namespace {
 
-constexpr std::size_t kInceAday = 300;  // faces that reach the fine pass
-constexpr std::size_t kAgAday = 150;    // faces the embedding may add to them
-constexpr std::int64_t kKabaSatir = 32;
-constexpr std::int64_t kInceSatir = 48;
+// Faces that reach the fine pass, and faces the embedding may add to them:
+// on bench_finder, twice as many found no more faces first (the face that
+// drew the picture was missed by the pre-selection in 1 search of 430).
+constexpr std::size_t kInceAday = 150;
+constexpr std::size_t kAgAday = 75;
+// Finalists, best by shape first, whose missing prototypes a search makes.
+constexpr std::size_t kAgHesap = 24;
 constexpr double kFontBoyu = 64;
 constexpr std::int64_t kEnAzHarf = 2;
 constexpr std::int64_t kEnCokHarf = 24;
@@ -36,6 +39,46 @@ double saniye(std::chrono::steady_clock::time_point bas) {
 }
 
 }  // namespace
+
+void BuFont::agBirlestir(const Vektor& e, const std::vector<Yuz>& yuzler,
+                         const std::vector<Font>& fontlar_, const std::vector<std::size_t>& adaylar,
+                         bool hesapla, bool yalnizAg, std::vector<float>& agPuan,
+                         std::vector<float>& ince) {
+  // The best finalists by shape that have no prototype yet get one now.
+  if (hesapla) {
+    std::vector<Yuz> eksikYuz;
+    std::vector<Font> eksikFont;
+    std::vector<std::size_t> eksik;
+    const std::vector<std::size_t> sira = sirala(ince);
+    for (std::size_t r = 0; r < std::min(sira.size(), kAgHesap); ++r) {
+      const std::size_t j = sira[r];
+      if (ince[j] > YOK && agPuan[adaylar[j]] <= YOK && fontlar_[adaylar[j]]) {
+        eksik.push_back(adaylar[j]);
+        eksikYuz.push_back(yuzler[adaylar[j]]);
+        eksikFont.push_back(fontlar_[adaylar[j]]);
+      }
+    }
+    const auto yeni = agPrototipler(eksikYuz, eksikFont, true);
+    for (std::size_t k = 0; k < eksik.size(); ++k) {
+      if (yeni[k]) agPuan[eksik[k]] = FontAg::kos(e, *yeni[k]);
+    }
+  }
+  // A finalist still without a prototype is blended with the finalists'
+  // median similarity, so that it ranks among the others by its shape.
+  std::vector<float> bilinen;
+  for (std::size_t i : adaylar) {
+    if (agPuan[i] > YOK) bilinen.push_back(agPuan[i]);
+  }
+  if (bilinen.empty()) return;
+  std::nth_element(bilinen.begin(), bilinen.begin() + std::ptrdiff_t(bilinen.size() / 2),
+                   bilinen.end());
+  const float orta = bilinen[bilinen.size() / 2];
+  const float pay = agPayi(*std::max_element(ince.begin(), ince.end()));
+  for (std::size_t j = 0; j < adaylar.size(); ++j) {
+    const float s = agPuan[adaylar[j]] > YOK ? agPuan[adaylar[j]] : ince[j] > YOK ? orta : YOK;
+    ince[j] = birlestir(yalnizAg ? YOK : ince[j], s, pay);
+  }
+}
 
 BuFont& BuFont::shared() {
   static BuFont bufont;
@@ -79,17 +122,23 @@ std::vector<BuFont::Font> BuFont::fontlariYukle(const std::vector<Yuz>& yuzler) 
 std::optional<BuFont::Sonuc> BuFont::ara(const Gorsel& gorsel,
                                          const std::optional<std::string>& metin,
                                          const std::vector<Yuz>& yuzler, std::int64_t ilk,
-                                         std::int64_t webIlk, Sureler* sureler) {
+                                         std::int64_t webIlk, Iz* iz) {
   const auto bas = std::chrono::steady_clock::now();
   std::optional<Sorgu> s = sorgu(gorsel);
-  if (sureler) *sureler = Sureler{saniye(bas), 0, 0};
+  const double okuma = saniye(bas);
+  if (iz) *iz = Iz{.okuma = okuma};
   if (!s) return std::nullopt;
-  return ara(std::move(*s), metin, yuzler, ilk, webIlk, sureler);
+  std::optional<Sonuc> sonuc = ara(std::move(*s), metin, yuzler, ilk, webIlk, iz);
+  if (iz) iz->okuma = okuma;
+  return sonuc;
 }
 
 std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::string>& metin,
                                          const std::vector<Yuz>& yuzler, std::int64_t ilk,
-                                         std::int64_t webIlk, Sureler* sureler) {
+                                         std::int64_t webIlk, Iz* iz) {
+  Iz yerelIz;
+  Iz& olcu = iz ? *iz : yerelIz;
+  olcu = Iz{};
   if (s.k.w <= 0 || s.k.h <= 0) return std::nullopt;
   if (metin) {
     std::string kullanici = yazi::kirp(*metin);
@@ -105,58 +154,54 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   const std::size_t n = yuzlerTek.size();
 
   // Coarse pass: every face once, 32 grid rows.
-  const std::int64_t gw = izgaraSutunlari(oran, kKabaSatir);
-  const std::vector<float> q = ozellik(s.g, s.k, gw, kKabaSatir, true);
+  const std::int64_t gw = izgaraSutunlari(oran, KABA_SATIR);
+  const std::vector<float> q = ozellik(s.g, s.k, gw, KABA_SATIR, true);
   std::vector<float> kaba(n, YOK);
   platform::parallelFor(n, [&](std::size_t i) {
     if (!fontlar_[i]) return;
-    if (const auto p = puanla(adayCiz(*fontlar_[i], s.metin), q, gw, kKabaSatir, oran)) {
+    if (const auto p = puanla(adayCiz(*fontlar_[i], s.metin), q, gw, KABA_SATIR, oran)) {
       kaba[i] = *p;
     }
   });
   std::vector<std::size_t> adaylar = sirala(kaba);
   adaylar.resize(std::min(adaylar.size(), kInceAday));
+  olcu.kaba = saniye(bas);
+  bas = std::chrono::steady_clock::now();
 
   // Embedding pre-selection: the faces the network likes best join the
   // candidates. Without a network every embedding score stays YOK.
   const std::optional<Vektor> e = FontAg::shared().sorguGom(
       {s.g.w, s.g.h, s.g.p.data()}, {s.k.x, s.k.y, s.k.w, s.k.h});
   std::vector<float> agPuan(n, YOK);
+  bool hazirlik = false;
   if (e) {
-    bool hazirlik;
     {
       std::lock_guard<std::mutex> kilitli(kilit);
       hazirlik = hazirlaniyor;
     }
-    const auto prototipler = agPrototipler(yuzlerTek, fontlar_, !hazirlik);
+    // Only the prototypes already made take part here; the finalists' are
+    // made after the fine pass, and the background preparation makes the rest.
+    const auto prototipler = agPrototipler(yuzlerTek, fontlar_, false);
     for (std::size_t i = 0; i < n; ++i) {
       if (prototipler[i]) agPuan[i] = FontAg::kos(*e, *prototipler[i]);
     }
-    const std::set<std::size_t> aday(adaylar.begin(), adaylar.end());
-    const std::vector<std::size_t> sira = sirala(agPuan);
-    for (std::size_t j = 0; j < std::min(sira.size(), kAgAday); ++j) {
-      if (agPuan[sira[j]] > YOK && !aday.contains(sira[j])) adaylar.push_back(sira[j]);
-    }
+    benzerleriEkle(adaylar, agPuan, kAgAday, YOK);
   }
-  if (sureler) sureler->kaba = saniye(bas);
+  olcu.ag = saniye(bas);
   bas = std::chrono::steady_clock::now();
 
   // Fine query.
-  const std::int64_t gw2 = izgaraSutunlari(oran, kInceSatir);
-  const std::vector<float> q2 = ozellik(s.g, s.k, gw2, kInceSatir, true);
   const std::vector<std::string> yazimlar = varyantlar(s);
   const std::int64_t c = std::int64_t(yazi::harfler(s.metin).size());
   const std::int64_t harf = std::max<std::int64_t>(c, 1);
-  std::optional<Imza> S = imza(s.g, s.k, harf, gw2, kInceSatir);
   std::optional<HarfSorgu> H;
-  if (s.k.h < G) {
-    S.reset();
-  } else {
+  if (s.k.h >= G) {
     const std::vector<Kutu> kutular = harfKutulari(s.g, s.k);
     if (std::int64_t(kutular.size()) == harf && c >= kEnAzHarf && c <= kEnCokHarf) {
       H = harfBilgi(s.g, kutular, s.k.y, s.k.h);
     }
   }
+  const InceSorgu Q = inceSorgu(s, oran, yazimlar, harf, H, s.k.h >= G);
   std::u16string tumBirimler;
   for (const std::string& yazim : yazimlar) tumBirimler += yazi::utf16(yazim);
 
@@ -166,45 +211,48 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     const Font& font = fontlar_[adaylar[j]];
     if (!font) return;
     font->glyphs(tumBirimler);  // every glyph of every spelling in one visit to the file
-    // Letters recur across spellings: each is drawn and measured once per candidate.
-    HarfOnbellegi harfler;
-    const Cizici harfCiz = [&](const std::string& h) { return adayCiz(*font, h); };
-    float enIyi = YOK;
-    bool var = false;
-    for (const std::string& yazim : yazimlar) {
-      std::optional<float> deger;
-      std::optional<float> h;
-      if (H) h = harfPuanla(*H, yazim, harfCiz, &harfler);
-      if (h) {
-        const std::optional<float> w =
-            puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, nullptr, 1);
-        deger = K * *h + KELIME_PAYI * w.value_or(*h);
-      } else {
-        deger = puanla(adayCiz(*font, yazim), q2, gw2, kInceSatir, oran, S ? &*S : nullptr, harf);
-      }
-      if (deger && (!var || *deger > enIyi)) {
-        enIyi = *deger;
-        var = true;
-      }
-    }
-    ince[j] = var ? enIyi : YOK;
+    ince[j] = incePuanla(Q, [&](const std::string& yazim) { return adayCiz(*font, yazim); });
   });
-  for (std::size_t j = 0; j < adaylar.size(); ++j) {
-    ince[j] = birlestir(ince[j], agPuan[adaylar[j]], FontAg::agPay());
+  olcu.ince = saniye(bas);
+  if (const std::vector<std::size_t> sekil = sirala(ince); !sekil.empty()) {
+    olcu.sekilIlk = yuzlerTek[adaylar[sekil.front()]].id;
+    olcu.sekilPuani = ince[sekil.front()];
   }
-  if (sureler) sureler->ince = saniye(bas);
+  const bool kullanicinin = metin && !yazi::kirp(*metin).empty();
+  const float guven =
+      kullanicinin ? 1.0f : metinGuveni(olcu.sekilPuani, Q.hizali.harfler.size(), std::size_t(c));
+  // No face drawing the text matches the picture at all: the reading is
+  // junk, and the picture alone ranks the faces. (Fewer letter boxes than
+  // letters alone is no sign of junk: connected script shows so too.)
+  const bool yalnizAg = !kullanicinin && metinGuveni(olcu.sekilPuani, 1, 1) <= 0;
+  bas = std::chrono::steady_clock::now();
+  if (e) agBirlestir(*e, yuzlerTek, fontlar_, adaylar, !hazirlik, yalnizAg, agPuan, ince);
+  float enBenzer = YOK;
+  for (std::size_t i : adaylar) {
+    if (agPuan[i] > enBenzer) {
+      enBenzer = agPuan[i];
+      olcu.agIlk = yuzlerTek[i].id;
+    }
+  }
+  olcu.ag += saniye(bas);
+  for (std::size_t i : adaylar) olcu.inceAdaylar.push_back(yuzlerTek[i].id);
 
   Sonuc sonuc;
   sonuc.metin = s.metin;
+  sonuc.metinGuveni = guven;
   const std::vector<std::size_t> sira = sirala(ince);
   const std::size_t kac = std::min<std::size_t>(std::size_t(std::max<std::int64_t>(ilk, 0)),
                                                 sira.size());
   for (std::size_t j = 0; j < kac; ++j) {
     sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
   }
+  bas = std::chrono::steady_clock::now();
   if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, yazimlar, harf, H, webIlk);
+  olcu.web = saniye(bas);
+  bas = std::chrono::steady_clock::now();
   sonuc.kirpik = png(s.g);
   sonuc.siki = sikiPng(s);
+  olcu.png = saniye(bas);
   return sonuc;
 }
 

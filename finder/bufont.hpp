@@ -172,6 +172,49 @@ class BuFont {
   static std::optional<float> harfPuanla(const HarfSorgu& H, std::string_view metin,
                                          const Cizici& ciz, HarfOnbellegi* onbellek = nullptr);
   static float kosinus(const std::vector<float>& a, const std::vector<float>& b);
+  // The query as the aligned comparison takes it (hizali.cpp), made once per
+  // search: its ink box's grid, its letter boxes and its stroke width.
+  struct HizaliSorgu {
+    Kutu k;
+    std::int64_t sutun = 0;
+    std::vector<float> izgara;
+    std::vector<Kutu> harfler;
+    float kalin = 0;
+  };
+  static HizaliSorgu hizaliSorgu(const Gri& g, Kutu k);
+  // The candidate's drawing against the query, its letters aligned on the
+  // query's; nothing when the drawing has no ink.
+  static std::optional<float> hizaliPuanla(const HizaliSorgu& Q, const std::optional<Cizim>& aday);
+  // Grid rows of the coarse pass and of the fine pass.
+  static constexpr std::int64_t KABA_SATIR = 32;
+  static constexpr std::int64_t INCE_SATIR = 48;
+  // What the fine pass compares every candidate with, made once per search
+  // (ince.cpp): the spellings, the large grid, the word and letter
+  // signatures where the query allows them, and the aligned comparison's query.
+  struct InceSorgu {
+    std::vector<std::string> yazimlar;
+    std::vector<float> q;
+    std::int64_t gw = 0;
+    double oran = 1;
+    std::optional<Imza> S;
+    std::int64_t harfSayisi = 1;
+    std::optional<HarfSorgu> H;
+    HizaliSorgu hizali;
+  };
+  static InceSorgu inceSorgu(const Sorgu& s, double oran, std::vector<std::string> yazimlar,
+                             std::int64_t harfSayisi, std::optional<HarfSorgu> H, bool imzaOlur);
+  // A candidate's fine score, drawing with `ciz`: the best over the
+  // spellings; YOK when no spelling can be drawn and scored.
+  static float incePuanla(const InceSorgu& Q, const Cizici& ciz);
+  // The network's weight in a search whose best shape score is `enIyi`
+  // (guven.cpp): FONTAG_PAY while no candidate matches the picture closely,
+  // which is how degraded pictures and unknown faces look, up to three times
+  // that where none matches it at all, falling to none where one matches it
+  // as only the face that drew it does.
+  static float agPayi(float enIyi);
+  // The trust in a recognised text whose best shape score is `enIyi`, the
+  // picture showing `kutular` letter boxes for `harfler` letters.
+  static float metinGuveni(float enIyi, std::size_t kutular, std::size_t harfler);
   // Shape score a blended with embedding score b under the embedding weight.
   static float birlestir(float a, float b, float agPay = 1.0f);
 
@@ -233,6 +276,11 @@ class BuFont {
 
   struct Sonuc {
     std::string metin;
+    // How far the text can be trusted, 0 to 1: 1 for the user's own text;
+    // for a recognised one, how well the best faces drawing it match the
+    // picture and its letters. At 0 the reading is likely junk, and the
+    // faces are ranked by the picture alone.
+    float metinGuveni = 1;
     std::optional<Png> kirpik;
     std::optional<Png> siki;
     std::vector<std::pair<std::int64_t, float>> adaylar;  // face id, score
@@ -243,9 +291,20 @@ class BuFont {
     };
     std::vector<Web> web;
   };
-  // Time spent in the parts of the last search on this thread, in seconds.
-  struct Sureler {
-    double okuma = 0, kaba = 0, ince = 0;
+  // What one search did, for measuring it: seconds spent in each part, and
+  // the faces that reached the fine pass.
+  struct Iz {
+    double okuma = 0;  // reading the text
+    double kaba = 0;   // coarse pass
+    double ag = 0;     // embedding: query vector, prototypes, pre-selection
+    double ince = 0;   // fine pass
+    double web = 0;    // web catalogs and the DaFont index
+    double png = 0;    // the crops' PNG encoding
+    std::vector<std::int64_t> inceAdaylar;  // face ids
+    // The first face by shape alone, before the network's share, and its score.
+    std::int64_t sekilIlk = -1;
+    float sekilPuani = YOK;
+    std::int64_t agIlk = -1;  // the finalist most like the picture to the network
   };
 
   static BuFont& shared();
@@ -253,11 +312,11 @@ class BuFont {
   // Nothing when the picture holds no usable line of text.
   std::optional<Sonuc> ara(const Gorsel& gorsel, const std::optional<std::string>& metin,
                            const std::vector<Yuz>& yuzler, std::int64_t ilk = 30,
-                           std::int64_t webIlk = 8, Sureler* sureler = nullptr);
+                           std::int64_t webIlk = 8, Iz* iz = nullptr);
   // The same from an already read query (the text recognition skipped).
   std::optional<Sonuc> ara(Sorgu s, const std::optional<std::string>& metin,
                            const std::vector<Yuz>& yuzler, std::int64_t ilk = 30,
-                           std::int64_t webIlk = 8, Sureler* sureler = nullptr);
+                           std::int64_t webIlk = 8, Iz* iz = nullptr);
 
   // Live faces, the first of each PostScript name, in list order.
   static std::vector<Yuz> tekler(const std::vector<Yuz>& yuzler);
@@ -298,8 +357,22 @@ class BuFont {
                      const std::optional<Vektor>& e, double oran,
                      const std::vector<std::string>& yazimlar, std::int64_t harfSayisi,
                      const std::optional<HarfSorgu>& H, bool imzaOlur, std::int64_t kac);
+  // A family's key in the embedding cache: prefix|index|name|weight.
+  static std::string dizinAnahtari(const WebDizin& dizin, const std::string& onek, std::size_t i);
+  // The network's prototypes of the given families, computed.
+  static std::vector<std::optional<Vektor>> dizinPrototipHesapla(
+      const WebDizin& dizin, const std::vector<std::size_t>& aileler);
+  // The prototypes that ship beside a catalog (dizin_prototipleri.cpp), for
+  // the families of these cache keys; nothing when the file is missing,
+  // damaged, made for other families, or another network is in use.
+  static std::optional<std::vector<std::optional<Vektor>>> hazirPrototipOku(
+      const std::string& yol, const std::vector<std::string>& anahtarlar);
+  // The resource that holds them: "webdizin_ag.bin" for "gf", "katalog_ag.bin" for "kt".
+  static std::string hazirPrototipDosyasi(const std::string& onek);
+  static bool hazirPrototipYaz(const std::string& yol, const std::vector<std::string>& anahtarlar,
+                               const std::vector<std::optional<Vektor>>& liste);
   // A catalog score: shape score f blended with similarity s, "kt" a little lower.
-  static float webPuani(float f, float s, const std::string& onek);
+  static float webPuani(float f, float s, const std::string& onek, float agPay = FontAg::agPay());
   // A PNG preview of the family drawing the text, transparent around it;
   // nothing when it cannot be made.
   static constexpr double ONIZLEME_BOYU = 150;
@@ -315,6 +388,14 @@ class BuFont {
   FontOnbellegi<Font> fontlar;
   bool hazirlaniyor = false;
 
+  // Blends the finalists' fine scores `ince` (one per entry of `adaylar`,
+  // indices into `yuzler`) with their similarity to the query vector e in
+  // `agPuan` (one per face, YOK where unknown), first making the missing
+  // prototypes of the best finalists when `hesapla`; with `yalnizAg` the
+  // similarity alone decides (the text that drew them is not to be trusted).
+  void agBirlestir(const Vektor& e, const std::vector<Yuz>& yuzler, const std::vector<Font>& fontlar,
+                   const std::vector<std::size_t>& adaylar, bool hesapla, bool yalnizAg,
+                   std::vector<float>& agPuan, std::vector<float>& ince);
   // The web step of a search: both catalogs, merged by family name.
   std::vector<Sonuc::Web> webAdimi(const Sorgu& s, const std::optional<Vektor>& e, double oran,
                                    const std::vector<std::string>& yazimlar,

@@ -135,6 +135,7 @@ Json bufontYaniti(const BuFont::Sonuc& sonuc, const std::vector<Yuz>& yuzler,
     }
   }
   return Json{{"metin", sonuc.metin},
+              {"metinGuveni", sonuc.metinGuveni},
               {"kirpik", pngAdresi(sonuc.kirpik)},
               {"kirpikSiki", pngAdresi(sonuc.siki)},
               {"adaylar", std::move(adaylar)},

@@ -28,6 +28,7 @@ TEST(BufontYaniti, LibraryPartAndDataAddresses) {
   s.web = {{0, 0.5f, 0}, {1, 0.4f, 1}, {2, 0.3f, 2}};
   const Json j = bufontYaniti(s, {});
   EXPECT_EQ(j, (Json{{"metin", "Ağaç"},
+                     {"metinGuveni", 1.0f},
                      {"kirpik", "data:image/png;base64,TWFu"},
                      {"kirpikSiki", "data:image/png;base64,"},
                      {"adaylar", {{4, 0.75f}, {1, -9.0f}}},

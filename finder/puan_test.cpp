@@ -130,5 +130,30 @@ TEST(Birlestir, Cases) {
   EXPECT_FLOAT_EQ(BuFont::birlestir(-9, -9), -9.0f);
 }
 
+TEST(Birlestir, TheNetworksWeightFallsAsTheBestShapeMatchesCloser) {
+  // FONTAG_PAY is unset in the tests: the full weight is 1.
+  const struct {
+    float enIyi, pay;
+  } durumlar[] = {{BuFont::YOK, 3}, {0.4f, 3},   {0.55f, 2}, {0.7f, 1},
+                  {0.78f, 1},       {0.83f, 0.5f}, {0.88f, 0}, {1.0f, 0}};
+  for (const auto& d : durumlar) EXPECT_NEAR(BuFont::agPayi(d.enIyi), d.pay, 1e-5) << d.enIyi;
+}
+
+TEST(MetinGuveni, FromTheBestShapeAndTheLetterCount) {
+  const struct {
+    float enIyi;
+    std::size_t kutular, harfler;
+    float guven;
+  } durumlar[] = {
+      {0.9f, 5, 5, 1},     {0.6f, 5, 5, 0.5f}, {0.3f, 5, 5, 0},  {BuFont::YOK, 5, 5, 0},
+      {0.9f, 4, 5, 1},     {0.9f, 3, 5, 0.5f}, {0.9f, 9, 50, 0},  // 50 characters of noise
+      {0.9f, 0, 0, 0},
+  };
+  for (const auto& d : durumlar) {
+    EXPECT_NEAR(BuFont::metinGuveni(d.enIyi, d.kutular, d.harfler), d.guven, 1e-5)
+        << d.enIyi << " " << d.kutular << "/" << d.harfler;
+  }
+}
+
 }  // namespace
 }  // namespace glifora

@@ -75,6 +75,14 @@ TEST(Sorgu, SmallAndPoorPicturesAreRead) {
   }
 }
 
+TEST(Sorgu, HeavyLetteringIsRead) {
+  // Counters closed and letters all but touching: read only with the
+  // strokes thinned.
+  const BuFont::Sorgu s = oku("kalin.png");
+  EXPECT_EQ(s.metin, "İNDİRİM");
+  ikiDuzeyli(s);
+}
+
 TEST(Sorgu, UnevenLightLeavesOnlyTheLetters) {
   // The light falls off to half across the line: the letters' strokes stay
   // thin, the darker end's ground does not turn into ink. Drawn clean, the

@@ -55,8 +55,6 @@ constexpr double ATLAS_EN_YUKSEK = 999;
 constexpr const char* YAVAS_ORNEGI = "Hamburgefonstiv";
 constexpr double YAVAS_SURESI = 0.1;  // seconds
 // The search.
-constexpr std::int64_t KABA_SATIR = 32;
-constexpr std::int64_t INCE_SATIR = 48;
 constexpr std::size_t KABA_ADAY = 120;
 constexpr std::size_t AG_ADAY = 80;
 constexpr float KATALOG_PAYI = 0.003f;  // "kt" families rank just below equal "gf" ones
@@ -67,6 +65,14 @@ constexpr std::size_t ONIZLEME_EN_COK_HARF = 60;
 constexpr double ONIZLEME_PAYI = 4;
 constexpr double ONIZLEME_EN_BUYUK = 8000;
 constexpr double ONIZLEME_RENGI[3] = {0.114, 0.122, 0.137};
+
+}  // namespace
+
+std::string BuFont::hazirPrototipDosyasi(const std::string& onek) {
+  return onek == "kt" ? "katalog_ag.bin" : "webdizin_ag.bin";
+}
+
+namespace {
 
 std::map<std::string, std::vector<std::string>> katalogBilgisiOku(
     const std::filesystem::path& yol) {
@@ -171,9 +177,13 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
         bulunan != dizinProto.end() && bulunan->second.size() == n) {
       return bulunan->second;
     }
+    for (std::size_t i = 0; i < n; ++i) anahtarlar[i] = dizinAnahtari(dizin, onek, i);
+    // The prototypes shipped beside the catalog, when they are this catalog's.
+    if (auto hazir = hazirPrototipOku((platform::resourceDir() / hazirPrototipDosyasi(onek)).string(),
+                                      anahtarlar)) {
+      return dizinProto[onek] = std::move(*hazir);
+    }
     for (std::size_t i = 0; i < n; ++i) {
-      const WebDizin::Font& f = dizin.fontlar()[i];
-      anahtarlar[i] = onek + "|" + std::to_string(i) + "|" + f.aile + "|" + std::to_string(f.agirlik);
       if (const Vektor* v = agOnb().bul(anahtarlar[i])) {
         liste[i] = *v;
       } else {
@@ -186,10 +196,7 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
     const std::vector<std::size_t> parca(
         eksik.begin() + std::ptrdiff_t(bas),
         eksik.begin() + std::ptrdiff_t(std::min(eksik.size(), bas + PROTOTIP_PARCASI)));
-    const std::vector<std::optional<Vektor>> yeni = FontAg::shared().prototipler(
-        parca.size(), [&](std::size_t j, const std::string& metin) {
-          return agCizimi(atlasCiz(dizin, parca[j], metin));
-        });
+    const std::vector<std::optional<Vektor>> yeni = dizinPrototipHesapla(dizin, parca);
     std::lock_guard<std::mutex> kilitli(kilit);
     for (std::size_t j = 0; j < parca.size(); ++j) {
       if (!yeni[j]) continue;
@@ -203,8 +210,8 @@ std::vector<std::optional<BuFont::Vektor>> BuFont::webPrototipler(const WebDizin
   return liste;
 }
 
-float BuFont::webPuani(float f, float s, const std::string& onek) {
-  return birlestir(f, s, FontAg::agPay()) - (onek == "kt" ? KATALOG_PAYI : 0.0f);
+float BuFont::webPuani(float f, float s, const std::string& onek, float agPay) {
+  return birlestir(f, s, agPay) - (onek == "kt" ? KATALOG_PAYI : 0.0f);
 }
 
 BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& onek, const Sorgu& s,
@@ -238,46 +245,22 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     for (std::size_t i = 0; i < n && i < proto.size(); ++i) {
       if (proto[i]) benzerlik[i] = FontAg::kos(*e, *proto[i]);
     }
-    const std::set<std::size_t> aday(adaylar.begin(), adaylar.end());
-    const std::vector<std::size_t> sira = sirala(benzerlik);
-    for (std::size_t j = 0; j < std::min(sira.size(), AG_ADAY); ++j) {
-      if (benzerlik[sira[j]] > YOK && !aday.contains(sira[j])) adaylar.push_back(sira[j]);
-    }
+    benzerleriEkle(adaylar, benzerlik, AG_ADAY, YOK);
   }
 
-  // Fine pass: the candidates on the large grid with the word signature,
-  // letters and every spelling.
-  const std::int64_t gw2 = izgaraSutunlari(oran, INCE_SATIR);
-  const std::vector<float> q48 = ozellik(s.g, s.k, gw2, INCE_SATIR, true);
-  std::optional<Imza> S;
-  if (imzaOlur) S = imza(s.g, s.k, harfSayisi, gw2, INCE_SATIR);
+  // Fine pass, as for library faces.
+  const InceSorgu Q = inceSorgu(s, oran, yazimlar, harfSayisi, H, imzaOlur);
   std::vector<float> ince(adaylar.size(), YOK);
   platform::parallelFor(adaylar.size(), [&](std::size_t j) {
     const std::size_t aile = adaylar[j];
     if (yavas.contains(std::int64_t(aile))) return;
-    // Letters recur across spellings: each is drawn and measured once.
-    HarfOnbellegi harfler;
-    const Cizici harfCiz = [&](const std::string& h) { return atlasCiz(dizin, aile, h); };
-    std::optional<float> enIyi;
-    for (const std::string& yazim : yazimlar) {
-      const std::optional<Cizim> cizim = atlasCiz(dizin, aile, yazim);
-      std::optional<float> deger;
-      std::optional<float> h;
-      if (H) h = harfPuanla(*H, yazim, harfCiz, &harfler);
-      if (h) {
-        const std::optional<float> g = puanla(cizim, q48, gw2, INCE_SATIR, oran, nullptr, 1);
-        deger = KELIME_PAYI * g.value_or(*h) + K * *h;
-      } else {
-        deger = puanla(cizim, q48, gw2, INCE_SATIR, oran, S ? &*S : nullptr, harfSayisi);
-      }
-      if (deger && (!enIyi || *deger > *enIyi)) enIyi = deger;
-    }
-    if (enIyi) ince[j] = *enIyi;
+    ince[j] = incePuanla(Q, [&](const std::string& metin) { return atlasCiz(dizin, aile, metin); });
   });
 
+  const float pay = agPayi(ince.empty() ? YOK : *std::max_element(ince.begin(), ince.end()));
   std::vector<float> puan(adaylar.size());
   for (std::size_t j = 0; j < adaylar.size(); ++j) {
-    puan[j] = webPuani(ince[j], benzerlik[adaylar[j]], onek);
+    puan[j] = webPuani(ince[j], benzerlik[adaylar[j]], onek, pay);
   }
   Bulunan sonuc;
   std::set<std::string> alinan;

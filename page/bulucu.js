@@ -91,7 +91,7 @@ export class Bulucu {
     this.dizinUygula = dizinUygula;
     this.onizlemeSurumu = onizlemeSurumu;
     this.internet = true;
-    this.sonuc = null; // {metin, kirpik, kirpikSiki, adaylar, web}
+    this.sonuc = null; // {metin, metinGuveni, kirpik, kirpikSiki, adaylar, web}
     this.aramaNo = 0;
     this.kur();
     document.addEventListener('paste', (e) => this.yapistirildi(e));

@@ -53,6 +53,9 @@ constexpr int kSmallPicture = 1000;
 // its longer side stays within kMaxEnlargedSide.
 constexpr double kSmallTextEnlargement = 2.0;
 constexpr double kMaxEnlargedSide = 4096;
+// How many pixels thinner the strokes of a picture in which nothing was read
+// are made for each further reading, in turn.
+constexpr int kThinnings[] = {2, 4, 7};
 // The margin of ground colour put around the picture, as a share of its
 // shorter side and in pixels: the recogniser finds no line in a picture cut
 // so tight that the ink touches its edges.
@@ -523,11 +526,32 @@ struct Reading {
   int width = 0, height = 0, margin = 0;  // the picture as scaled, and the margin put round it
 };
 
+// The lettering's strokes made `by` pixels thinner on each side: the ground,
+// light or dark (the mean tells), spreads over the ink. Very heavy letters
+// close their counters and touch, and the recogniser makes nothing of them.
+std::vector<std::uint8_t> thinned(const std::vector<std::uint8_t>& grey, int w, int h, int by) {
+  try {
+    const cv::Mat in(h, w, CV_8UC1, const_cast<std::uint8_t*>(grey.data()));
+    const cv::Mat disc =
+        cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * by + 1, 2 * by + 1));
+    cv::Mat out;
+    if (cv::mean(in)[0] >= 128) {
+      cv::dilate(in, out, disc);
+    } else {
+      cv::erode(in, out, disc);
+    }
+    return std::vector<std::uint8_t>(out.data, out.data + out.total());
+  } catch (const cv::Exception&) {
+    return grey;
+  }
+}
+
 // The lines of the picture scaled by `scale` (thresholded against its
-// neighbourhood when `local`), read inside a margin of its ground colour and
+// neighbourhood when `local`, its strokes thinned by `thin` pixels), read inside a margin of its ground colour and
 // levelled first when it leans: the recogniser reads level lines far
 // better, and a level line's box turned back gives its corners.
-Reading readImage(tesseract::TessBaseAPI& api, const Image& image, double scale, bool local) {
+Reading readImage(tesseract::TessBaseAPI& api, const Image& image, double scale, bool local,
+                  int thin = 0) {
   Reading reading;
   const int w = reading.width = std::max(1, int(std::lround(image.width * scale)));
   const int h = reading.height = std::max(1, int(std::lround(image.height * scale)));
@@ -535,6 +559,7 @@ Reading readImage(tesseract::TessBaseAPI& api, const Image& image, double scale,
       std::clamp(int(std::lround(std::min(w, h) * kMarginShare)), kMinMargin, kMaxMargin);
   std::vector<std::uint8_t> picture = greyScaled(image, w, h);
   if (local) picture = locallyThresholded(picture, w, h);
+  if (thin > 0) picture = thinned(picture, w, h, thin);
   const int pw = w + 2 * margin;
   const int ph = h + 2 * margin;
   std::vector<std::uint8_t> grey = withMargin(picture, w, h, margin);
@@ -570,6 +595,11 @@ std::vector<RecognizedLine> recognizeText(const Image& image) {
   if (reading.drafts.empty() &&
       double(std::max(image.width, image.height)) * larger <= kMaxEnlargedSide) {
     reading = readImage(api, image, larger, false);
+  }
+  // Heavy lettering read as nothing: thinner and thinner strokes.
+  for (const int thin : kThinnings) {
+    if (!reading.drafts.empty()) break;
+    reading = readImage(api, image, enlarge, false, thin);
   }
   const Levelled& level = reading.level;
   const int w = reading.width, h = reading.height, margin = reading.margin;

@@ -3,6 +3,8 @@
 // its libraries missing) pictures read as nothing and hold no text.
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 
 #include "platform/embedding_network.hpp"
@@ -11,6 +13,16 @@
 
 namespace glifora::platform {
 namespace {
+
+// Tesseract runs its network's gates, and OpenCV some of its loops, in
+// OpenMP teams: one team per time step of a line, whose threads spin or
+// sleep between steps. Beside the finder's own parallel loops, on two cores
+// or a busy machine, that cost far more than it saved (a reading of one line
+// took seconds in place of a few hundredths; threads that sleep instead of
+// spinning still took four times as long). So OpenMP keeps to one thread.
+// Set before main, while the program has one thread, so that libgomp reads
+// it when it loads with the vision module; a setting of the user's own stays.
+[[maybe_unused]] const bool openMpAlone = ::setenv("OMP_THREAD_LIMIT", "1", 0) == 0;
 
 const VisionFunctions* vision() {
   static const VisionFunctions* const functions = []() -> const VisionFunctions* {

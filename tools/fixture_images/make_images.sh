@@ -12,6 +12,8 @@ label() { convert -background "$1" -fill "$2" -font "$font" -pointsize "$3" labe
 label white black 48 'Hamburgefonts' 30 -strip satir.png
 label '#1c2436' '#f2e6c8' 48 'Hamburgefonts' 30 -strip satir-koyu.png
 label white black 48 'Hamburgefonts' 30 -background white -rotate -8 -strip satir-egik.png
+# Lettering so heavy that its counters close (strokes grown by a disc of 7).
+label white black 64 'İNDİRİM' 40 -morphology Erode Disk:7 -strip kalin.png
 # Cut tight: the ink touches the picture's edges.
 label white black 64 'Defter' 0 -trim +repage -strip sikisik.png
 label white black 20 'Glifora' 0 -trim +repage -strip sikisik-kucuk.png

@@ -96,8 +96,12 @@ TEST_F(CliFind, JsonIsThePageObject) {
   const json object = json::parse(result.out);
   std::vector<std::string> keys;
   for (const auto& [key, value] : object.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"adaylar", "kirpik", "kirpikSiki", "metin", "web"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"adaylar", "kirpik", "kirpikSiki", "metin",
+                                            "metinGuveni", "web"}));
   EXPECT_EQ(object["metin"], "Hamburgefonts");
+  // A clean line, read right and drawn alike by the library's face.
+  EXPECT_GT(object["metinGuveni"].get<double>(), 0.5);
+  EXPECT_LE(object["metinGuveni"].get<double>(), 1.0);
   ASSERT_EQ(object["adaylar"].size(), 2u);
   EXPECT_TRUE(object["adaylar"][0][0].is_number_integer());
   EXPECT_GE(object["adaylar"][0][1].get<double>(), object["adaylar"][1][1].get<double>());

@@ -1,0 +1,51 @@
+// The fine pass of a search, the same for library faces and catalog
+// families: each candidate draws every spelling of the text, and its score
+// is the best over the spellings of the mean of the grid and signature
+// score and the aligned comparison (hizali.cpp). The mean did better on
+// bench_finder than either alone or than twice the aligned one's share.
+#include "finder/bufont.hpp"
+#include "finder/olcum.hpp"
+#include "finder/yazi.hpp"
+
+namespace glifora {
+
+BuFont::InceSorgu BuFont::inceSorgu(const Sorgu& s, double oran, std::vector<std::string> yazimlar,
+                                    std::int64_t harfSayisi, std::optional<HarfSorgu> H,
+                                    bool imzaOlur) {
+  InceSorgu Q;
+  Q.yazimlar = std::move(yazimlar);
+  Q.oran = oran;
+  Q.gw = izgaraSutunlari(oran, INCE_SATIR);
+  Q.q = ozellik(s.g, s.k, Q.gw, INCE_SATIR, true);
+  Q.harfSayisi = harfSayisi;
+  if (imzaOlur) Q.S = imza(s.g, s.k, harfSayisi, Q.gw, INCE_SATIR);
+  Q.H = std::move(H);
+  Q.hizali = hizaliSorgu(s.g, s.k);
+  return Q;
+}
+
+float BuFont::incePuanla(const InceSorgu& Q, const Cizici& ciz) {
+  // Letters recur across spellings: each is drawn and measured once.
+  HarfOnbellegi harfler;
+  std::optional<float> enIyi;
+  for (const std::string& yazim : Q.yazimlar) {
+    const std::optional<Cizim> cizim = ciz(yazim);
+    std::optional<float> deger;
+    std::optional<float> h;
+    if (Q.H) h = harfPuanla(*Q.H, yazim, ciz, &harfler);
+    if (h) {
+      const std::optional<float> w = puanla(cizim, Q.q, Q.gw, INCE_SATIR, Q.oran, nullptr, 1);
+      deger = K * *h + KELIME_PAYI * w.value_or(*h);
+    } else {
+      deger = puanla(cizim, Q.q, Q.gw, INCE_SATIR, Q.oran, Q.S ? &*Q.S : nullptr, Q.harfSayisi);
+    }
+    if (!deger) continue;
+    if (const std::optional<float> a = hizaliPuanla(Q.hizali, cizim)) {
+      deger = 0.5f * (*deger + *a);
+    }
+    if (!enIyi || *deger > *enIyi) enIyi = deger;
+  }
+  return enIyi.value_or(YOK);
+}
+
+}  // namespace glifora
