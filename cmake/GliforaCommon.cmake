@@ -58,5 +58,9 @@ function(glifora_add_tests name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ENVIRONMENT
-      "GLIFORA_TESTDATA=${PROJECT_SOURCE_DIR}/testdata;FONTAG_ONBELLEK=${CMAKE_CURRENT_BINARY_DIR}/${name}-agvektor.bin")
+      "GLIFORA_TESTDATA=${PROJECT_SOURCE_DIR}/testdata"
+    # A property of its own: gtest_discover_tests' script splits a list value
+    # of ENVIRONMENT and would drop every setting but the first.
+    ENVIRONMENT_MODIFICATION
+      "FONTAG_ONBELLEK=set:${CMAKE_CURRENT_BINARY_DIR}/${name}-agvektor.bin")
 endfunction()
