@@ -13,6 +13,7 @@
 #include "app/json_metni.hpp"
 #include "finder/yazi.hpp"
 #include "library/ayar_degisikligi.hpp"
+#include "library/yuz_bilgisi.hpp"
 #include "webcatalog/indirme_yeri.hpp"
 #include "webcatalog/web_indirici.hpp"
 
@@ -191,6 +192,7 @@ const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
       {"acicilar", &Kopru::acicilar},
       {"aciciYaz", &Kopru::aciciYaz},
       {"hazir", &Kopru::hazir},
+      {"yuzBilgi", &Kopru::yuzBilgi},
   };
   return tablo;
 }
@@ -488,6 +490,47 @@ void Kopru::aciciYaz(const Json& g, const Yanit& y) {
                     if (neden) yanit["hata"] = L(*neden);
                     y(json(yanit), std::nullopt);
                   });
+}
+
+}  // namespace glifora
+
+namespace glifora {
+
+void Kopru::arkada(const Yanit& y, std::function<std::optional<std::string>()> is, std::string hata) {
+  std::thread([this, y, is = std::move(is), hata = std::move(hata)] {
+    // A hostile font, memory running out: this request's answer, never the
+    // end of the program.
+    std::optional<std::string> deger;
+    try {
+      deger = is();
+    } catch (...) {
+      deger.reset();
+    }
+    kabuk_.anaIplikte([y, hata, deger = std::move(deger)]() mutable {
+      if (!deger) return hataYanit(y, hata);
+      y(std::move(*deger), std::nullopt);
+    });
+  }).detach();
+}
+
+std::optional<Yuz> Kopru::canliYuz(const Json& g) const {
+  auto it = g.find("id");
+  if (it == g.end()) return std::nullopt;
+  auto id = tamsayi(*it);
+  if (!id) return std::nullopt;
+  std::optional<Yuz> yuz = k_.yuz(*id);
+  if (!yuz || yuz->olu()) return std::nullopt;
+  return yuz;
+}
+
+void Kopru::yuzBilgi(const Json& g, const Yanit& y) {
+  std::optional<Yuz> yuz = canliYuz(g);
+  if (!yuz) return hataYanit(y, YUZ_BULUNAMADI);
+  arkada(y, [yuz = std::move(*yuz)]() -> std::optional<std::string> {
+    std::optional<Json> bilgi = yuzBilgisi(yuz);
+    if (!bilgi) return std::nullopt;
+    return json(Json{{"bilgi", std::move(*bilgi)}});
+  }, YUZ_OKUNAMADI);
 }
 
 }  // namespace glifora

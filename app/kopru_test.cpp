@@ -612,6 +612,7 @@ TEST_F(KopruTest, FailuresInTheInterfaceLanguage) {
       {{{"yol", "webIndir"}, {"aile", "a/b"}}, "No family name."},
       {{{"yol", "webIndir"}, {"aile", "Inter"}},
        "The library folder cannot be reached. Connect the disk and try again."},
+      {{{"yol", "yuzBilgi"}, {"id", 999999}}, "The font was not found."},
   };
   for (const auto& [istek, hata] : durumlar) {
     EXPECT_EQ(bekle(istek).j(), (Json{{"hata", hata}})) << istek;
@@ -706,6 +707,62 @@ TEST_F(KopruTest, DownloadLandsAFamilyInTheLibrary) {
 
   ::unsetenv("GLIFORA_GOOGLE_FONTS_LIST");
   ::unsetenv("GLIFORA_GOOGLE_FONTS_STATIC");
+}
+
+// The details of a face: the font's own records beside the index's, every
+// key the panel reads; a face that is not there or whose file has gone is
+// said so.
+TEST_F(KopruTest, FaceDetails) {
+  Json d = klasorEkle({"bilgi.ttf", "koleksiyon.ttc", "degisken.ttf"});
+  const std::int64_t bilgi = idOf(d, "GliforaBilgi-Orta");
+  ASSERT_GE(bilgi, 0);
+  Json j = bekle(Json{{"yol", "yuzBilgi"}, {"id", bilgi}}).j();
+  ASSERT_TRUE(j.contains("bilgi")) << j;
+  const Json& b = j["bilgi"];
+  std::set<std::string> anahtarlar;
+  for (const auto& [a, v] : b.items()) anahtarlar.insert(a);
+  EXPECT_EQ(anahtarlar,
+            (std::set<std::string>{"id", "aile", "stil", "tamAd", "ps", "tipAile", "tipStil", "surum",
+                                   "tasarimci", "tasarimciAdres", "uretici", "satici", "telif",
+                                   "lisans", "lisansAdres", "aciklama", "yol", "bicim", "degisken",
+                                   "boyut", "glifSayisi", "birimEm", "yazilar", "bloklar", "tr",
+                                   "eksik", "diller", "ozellikler", "eksenler", "ornekler"}));
+  EXPECT_EQ(b["id"], bilgi);
+  EXPECT_EQ(b["aile"], "Glifora Bilgi Orta");
+  EXPECT_EQ(b["tipAile"], "Glifora Bilgi");
+  EXPECT_EQ(b["tipStil"], "Orta");
+  EXPECT_EQ(b["tasarimci"], "Ada Tasarımcı");
+  EXPECT_EQ(b["satici"], "GLFR");
+  EXPECT_EQ(b["bicim"], "TrueType");
+  EXPECT_EQ(b["degisken"], false);
+  EXPECT_EQ(b["yol"], (oturum_.kok() / "Fontlar" / "bilgi.ttf").string());
+  EXPECT_EQ(b["tr"], "yok");
+  EXPECT_EQ(b["ozellikler"], Json::array({"kern", "liga", "ss01"}));
+  EXPECT_EQ(b["yazilar"][0], (Json{{"kod", "Latn"}, {"ad", "Latin"}, {"sayi", 8}}));
+  EXPECT_EQ(b["bloklar"], Json::array({Json{{"ad", "Basic Latin"}, {"sayi", 9}}}));
+
+  // A face of a collection says its place; a named instance its axes.
+  Json kalin = bekle(Json{{"yol", "yuzBilgi"}, {"id", idOf(d, "GliforaKoleksiyon-Bold")}}).j()["bilgi"];
+  EXPECT_EQ(kalin["koleksiyonSirasi"], 1);
+  EXPECT_EQ(kalin["stil"], "Bold");
+  Json ornek = bekle(Json{{"yol", "yuzBilgi"}, {"id", idOf(d, "GliforaDegisken-Light")}}).j()["bilgi"];
+  EXPECT_EQ(ornek["stil"], "Light");
+  EXPECT_EQ(ornek["degisken"], true);
+  EXPECT_EQ(ornek["eksenler"], Json::array({Json{{"etiket", "wght"}, {"ad", "Weight"}, {"en", 300.0},
+                                                 {"varsayilan", 400.0}, {"cok", 700.0}}}));
+  ASSERT_EQ(ornek["ornekler"].size(), 3u);
+  EXPECT_EQ(ornek["ornekler"][2], (Json{{"ad", "Bold"}, {"koordinatlar", {{"wght", 700.0}}}}));
+
+  const std::string yok = "Font bulunamadı.";
+  for (const Json& id : {Json(999999), Json(-1), Json("0"), Json(nullptr)}) {
+    EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}, {"id", id}}).j(), (Json{{"hata", yok}})) << id;
+  }
+  EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}}).j(), (Json{{"hata", yok}}));
+  fs::remove(oturum_.kok() / "Fontlar" / "bilgi.ttf");
+  EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}, {"id", bilgi}}).j(), (Json{{"hata", "Font dosyası okunamadı."}}));
+  // After a scan the face is a tombstone.
+  gonder(Json{{"yol", "tara"}});
+  EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}, {"id", bilgi}}).j(), (Json{{"hata", yok}}));
 }
 
 TEST_F(KopruTest, HugeMessagesAreAnswered) {
