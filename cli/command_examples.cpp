@@ -12,6 +12,7 @@ std::vector<Example> examplesOf(std::string_view commandName) {
       {"scan", {{"scan", "only changed files are read again"}}},
       {"unreadable", {{"unreadable", "files that could not be read as fonts"}}},
       {"list", {{"list", "the faces, as a table"}, {"list --json", "every face, as stored"}}},
+      {"info", {{"info 42", "names, file, coverage, features, axes"}, {"info 42 --json", ""}}},
       {"activate",
        {{"activate 12 13", "by the method of the settings"},
         {"activate 12 --method kopya", "as a copy in ~/.local/share/fonts"}}},

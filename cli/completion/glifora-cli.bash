@@ -6,7 +6,7 @@
 # the commands that read them.
 
 # The words that follow "glifora-cli" up to a command's operands.
-_glifora_cli_commands="folders scan unreadable list activate deactivate active restore doc
+_glifora_cli_commands="folders scan unreadable list info activate deactivate active restore doc
   find download catalog similar dafont-index preview stars star unstar collections collection help"
 
 # The subcommands of a command group.
@@ -22,6 +22,7 @@ _glifora_cli_subcommands() {
 _glifora_cli_options() {
   case $1 in
     list) echo --json --all ;;
+    info) echo --json ;;
     activate) echo --json --method ;;
     deactivate) echo --all ;;
     active) echo --json ;;
