@@ -190,6 +190,14 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
       auto renk = platform::readPreviewColour(*deger);
       if (!renk) return bulunamadi();
       satir.colour = *renk;
+    } else if (anahtar == "oz") {
+      auto ozellikler = platform::readPreviewFeatures(*deger);
+      if (!ozellikler) return bulunamadi();
+      satir.features = std::move(*ozellikler);
+    } else if (anahtar == "ek") {
+      auto eksenler = platform::readPreviewVariations(*deger);
+      if (!eksenler) return bulunamadi();
+      satir.variations = std::move(*eksenler);
     }
   }
   if (!metinVar) return bulunamadi();

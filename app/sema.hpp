@@ -1,9 +1,10 @@
 // The "glifora" URL scheme: host "app" serves the page's files by their last
 // path component from the page folder, host "f" serves a face's font file by
 // its id, host "p" a face's preview line as a PNG:
-//   glifora://p/ID?m=TEXT&b=SIZE&o=SCALE&g=WIDTH&r=RRGGBB
+//   glifora://p/ID?m=TEXT&b=SIZE&o=SCALE&g=WIDTH&r=RRGGBB&oz=FEATURES&ek=COORDINATES
 // (the sample text, percent-encoded UTF-8; the em and the widest line in CSS
-// pixels; device pixels per CSS pixel; the text's colour). Other keys are
+// pixels; device pixels per CSS pixel; the text's colour; OpenType features
+// on or off, "liga,-kern"; design coordinates, "wght:700"). Other keys are
 // ignored: the page adds some so that an address changes with the face's
 // file. A face that cannot be drawn, or leaves no ink for a text that has
 // something to show, is 404. Everything else is 404 too.

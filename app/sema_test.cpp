@@ -26,7 +26,7 @@ class SemaTest : public ::testing::Test {
     test::dosyaYaz(ev_.kok() / "resources" / "gizli.txt", "gizli");
     fs::path fontlar = ev_.klasor("Fontlar");
     for (const char* f :
-         {"tam.ttf", "BUYUK-UZANTI.TTF", "koleksiyon.ttc", "kubik.otf", "degisken.ttf"}) {
+         {"tam.ttf", "BUYUK-UZANTI.TTF", "koleksiyon.ttc", "kubik.otf", "degisken.ttf", "bilgi.ttf"}) {
       fs::copy_file(test::testVerisi(std::string("fonts/") + f), fontlar / f);
     }
     test::dosyaYaz(fontlar / "Kubik.OTF", test::dosyaOku(fontlar / "kubik.otf"));
@@ -169,6 +169,18 @@ TEST_F(SemaTest, PreviewLines) {
       {"glifora://p/" + tam + "?m=x&g=99999", 404},
       {"glifora://p/" + tam + "?m=x&r=12345", 404},
       {"glifora://p/" + tam + "?m=x&r=12345g", 404},
+      // Features and coordinates: well-formed lists, whatever the face has.
+      {"glifora://p/" + tam + "?m=x&oz=liga,-kern,ss01", 200},
+      {"glifora://p/" + tam + "?m=x&oz=%2Dkern", 200},
+      {"glifora://p/" + tam + "?m=x&oz=", 200},
+      {"glifora://p/" + tam + "?m=x&ek=wght:700,wdth:80", 200},
+      {"glifora://p/" + tam + "?m=x&ek=", 200},
+      {"glifora://p/" + tam + "?m=x&oz=lig", 404},
+      {"glifora://p/" + tam + "?m=x&oz=liga,", 404},
+      {"glifora://p/" + tam + "?m=x&oz=--kern", 404},
+      {"glifora://p/" + tam + "?m=x&ek=wght", 404},
+      {"glifora://p/" + tam + "?m=x&ek=wght:heavy", 404},
+      {"glifora://p/" + tam + "?m=x&ek=wght:nan", 404},
       {"glifora://p/100000?m=x", 404},
       {"glifora://p/../" + tam + "x?m=x", 404},
   };
@@ -200,6 +212,18 @@ TEST_F(SemaTest, PreviewLines) {
   }
   ASSERT_TRUE(ornekler.contains("GliforaDegisken-Light") && ornekler.contains("GliforaDegisken-Bold"));
   EXPECT_NE(ornekler["GliforaDegisken-Light"], ornekler["GliforaDegisken-Bold"]);
+
+  // Coordinates move a face, clamped to its axis: the Light instance at the
+  // Bold one's weight is drawn as the Bold one. A feature changes the glyphs
+  // the text gets ("ss01" draws "a" as "o").
+  std::int64_t light = -1;
+  for (const Yuz& y : *k_->anlik().yuzler) light = y.ps == "GliforaDegisken-Light" ? y.id : light;
+  const std::string isik = "glifora://p/" + std::to_string(light) + "?m=HAIO%20alox";
+  EXPECT_EQ(sema_->yanit(isik + "&ek=wght:700").govde, ornekler["GliforaDegisken-Bold"]);
+  EXPECT_EQ(sema_->yanit(isik + "&ek=wght:9000").govde, ornekler["GliforaDegisken-Bold"]);
+  const std::string bilgi = "glifora://p/" + std::to_string(id("bilgi.ttf"));
+  EXPECT_EQ(sema_->yanit(bilgi + "?m=a&oz=ss01").govde, sema_->yanit(bilgi + "?m=o").govde);
+  EXPECT_NE(sema_->yanit(bilgi + "?m=a").govde, sema_->yanit(bilgi + "?m=o").govde);
 
   fs::remove(ev_.kok() / "Fontlar" / "tam.ttf");
   EXPECT_EQ(sema_->yanit("glifora://p/" + tam + tamam).durum, 404);

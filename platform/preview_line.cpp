@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include FT_COLOR_H
+#include FT_MULTIPLE_MASTERS_H
 
 #include "platform/outline_raster.hpp"
 #include "platform/png_encoding.hpp"
@@ -192,8 +193,10 @@ std::vector<Stretch> visualStretches(const std::u32string& text) {
   return out;
 }
 
-// Shapes the run and appends its glyphs from `pen` on; returns the new pen.
-double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
+// Shapes the run with the features and appends its glyphs from `pen` on;
+// returns the new pen.
+double shapeRun(const Run& run, const std::vector<hb_feature_t>& features, double pen,
+                std::vector<PlacedGlyph>& out) {
   hb_font_t* font = hb_ft_font_create_referenced(run.face);
   hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING | FT_LOAD_COLOR);
   hb_buffer_t* buffer = hb_buffer_create();
@@ -201,7 +204,7 @@ double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
                       int(run.text.size()), 0, int(run.text.size()));
   hb_buffer_set_direction(buffer, run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
-  hb_shape(font, buffer, nullptr, 0);
+  hb_shape(font, buffer, features.data(), unsigned(features.size()));
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
@@ -426,6 +429,44 @@ void drawGlyph(Canvas& canvas, const PlacedGlyph& g, double baseline, const Pixe
               baseline - g.y - slot->bitmap_top * g.scale, g.scale);
 }
 
+std::vector<hb_feature_t> hbFeatures(const std::vector<PreviewFeature>& features) {
+  std::vector<hb_feature_t> out;
+  for (const PreviewFeature& f : features) {
+    if (f.tag.size() != 4 || out.size() == kMaxPreviewFeatures) continue;
+    out.push_back({hb_tag_from_string(f.tag.data(), 4), f.on ? 1u : 0u, HB_FEATURE_GLOBAL_START,
+                   HB_FEATURE_GLOBAL_END});
+  }
+  return out;
+}
+
+FT_ULong ftTag(const std::string& tag) {
+  FT_ULong t = 0;
+  for (char c : tag) t = (t << 8) | std::uint8_t(c);
+  return t;
+}
+
+// Moves the face to the coordinates asked, each clamped to its axis, the
+// other axes where they are.
+void applyVariations(FT_Face face, const std::vector<PreviewVariation>& variations) {
+  if (variations.empty() || !FT_HAS_MULTIPLE_MASTERS(face)) return;
+  FT_MM_Var* mm = nullptr;
+  if (FT_Get_MM_Var(face, &mm) != 0 || !mm) return;
+  std::vector<FT_Fixed> coords(mm->num_axis);
+  if (FT_Get_Var_Design_Coordinates(face, mm->num_axis, coords.data()) == 0) {
+    bool changed = false;
+    for (const PreviewVariation& v : variations) {
+      for (FT_UInt a = 0; a < mm->num_axis; ++a) {
+        if (mm->axis[a].tag != ftTag(v.tag)) continue;
+        const double low = mm->axis[a].minimum / 65536.0, high = mm->axis[a].maximum / 65536.0;
+        coords[a] = FT_Fixed(std::lround(std::clamp(v.value, std::min(low, high), std::max(low, high)) * 65536));
+        changed = true;
+      }
+    }
+    if (changed) FT_Set_Var_Design_Coordinates(face, mm->num_axis, coords.data());
+  }
+  FT_Done_MM_Var(threadFreeType(), mm);
+}
+
 // Whether the text holds anything that should leave ink.
 bool hasVisibleCharacter(const std::u32string& text) {
   return std::any_of(text.begin(), text.end(), [](char32_t c) {
@@ -453,6 +494,55 @@ std::optional<std::uint32_t> readPreviewColour(std::string_view text) {
 
 namespace {
 
+// The comma-separated parts of the text; none for "".
+std::vector<std::string_view> commaParts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  while (!text.empty()) {
+    const auto comma = text.find(',');
+    parts.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+    if (text.empty()) parts.push_back(text);  // a trailing comma: an empty part
+  }
+  return parts;
+}
+
+bool isTag(std::string_view tag) {
+  return tag.size() == 4 && std::all_of(tag.begin(), tag.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+}  // namespace
+
+std::optional<std::vector<PreviewFeature>> readPreviewFeatures(std::string_view text) {
+  std::vector<PreviewFeature> features;
+  for (std::string_view part : commaParts(text)) {
+    const bool off = part.starts_with('-');
+    if (off) part.remove_prefix(1);
+    if (!isTag(part) || features.size() == kMaxPreviewFeatures) return std::nullopt;
+    features.push_back({std::string(part), !off});
+  }
+  return features;
+}
+
+std::optional<std::vector<PreviewVariation>> readPreviewVariations(std::string_view text) {
+  std::vector<PreviewVariation> variations;
+  for (std::string_view part : commaParts(text)) {
+    const auto colon = part.find(':');
+    if (colon == std::string_view::npos || variations.size() == kMaxPreviewVariations) return std::nullopt;
+    const std::string_view tag = part.substr(0, colon), number = part.substr(colon + 1);
+    double value = 0;
+    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (!isTag(tag) || number.empty() || error != std::errc() || stop != number.data() + number.size() ||
+        !std::isfinite(value)) {
+      return std::nullopt;
+    }
+    variations.push_back({std::string(tag), value});
+  }
+  return variations;
+}
+
+namespace {
+
 PreviewPicture failed(PreviewFailure why) {
   PreviewPicture p;
   p.failure = why;
@@ -464,6 +554,7 @@ PreviewPicture drawLine(const PreviewLine& line) {
   ThreadFace own(line.path, line.faceIndex);
   if (!own.face) return failed(PreviewFailure::unreadable);
   chooseCharacterMap(own.face);
+  applyVariations(own.face, line.variations);
   const double ownScale = sizeFace(own.face, pixels);
   if (ownScale <= 0) return failed(PreviewFailure::unreadable);
   // The foreground layers of colour glyphs take the text's colour.
@@ -519,6 +610,7 @@ PreviewPicture drawLine(const PreviewLine& line) {
   hb_font_destroy(probe);
 
   std::vector<PlacedGlyph> glyphs;
+  const std::vector<hb_feature_t> features = hbFeatures(line.features);
   double pen = 0;
   for (const Run& run : runs) {
     if (pen > limit) break;
@@ -526,7 +618,7 @@ PreviewPicture drawLine(const PreviewLine& line) {
       FT_Set_Char_Size(run.face, 0, FT_F26Dot6(std::lround(pixels * 64)), 72, 72);
       FT_Palette_Set_Foreground_Color(run.face, foreground);
     }
-    pen = shapeRun(run, pen, glyphs);
+    pen = shapeRun(run, run.face == own.face ? features : std::vector<hb_feature_t>{}, pen, glyphs);
   }
 
   // Where each glyph's ink lies, measured against the line box alone; the
