@@ -14,6 +14,7 @@
 #include "finder/yazi.hpp"
 #include "library/ayar_degisikligi.hpp"
 #include "library/yuz_bilgisi.hpp"
+#include "platform/glyph_list.hpp"
 #include "webcatalog/indirme_yeri.hpp"
 #include "webcatalog/web_indirici.hpp"
 
@@ -193,6 +194,7 @@ const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
       {"aciciYaz", &Kopru::aciciYaz},
       {"hazir", &Kopru::hazir},
       {"yuzBilgi", &Kopru::yuzBilgi},
+      {"glifler", &Kopru::glifler},
   };
   return tablo;
 }
@@ -492,9 +494,6 @@ void Kopru::aciciYaz(const Json& g, const Yanit& y) {
                   });
 }
 
-}  // namespace glifora
-
-namespace glifora {
 
 void Kopru::arkada(const Yanit& y, std::function<std::optional<std::string>()> is, std::string hata) {
   std::thread([this, y, is = std::move(is), hata = std::move(hata)] {
@@ -530,6 +529,22 @@ void Kopru::yuzBilgi(const Json& g, const Yanit& y) {
     std::optional<Json> bilgi = yuzBilgisi(yuz);
     if (!bilgi) return std::nullopt;
     return json(Json{{"bilgi", std::move(*bilgi)}});
+  }, YUZ_OKUNAMADI);
+}
+
+void Kopru::glifler(const Json& g, const Yanit& y) {
+  std::optional<Yuz> yuz = canliYuz(g);
+  if (!yuz) return hataYanit(y, YUZ_BULUNAMADI);
+  auto sayi = [&](const char* ad, std::int64_t varsayilan) {
+    auto it = g.find(ad);
+    return it == g.end() ? varsayilan : tamsayi(*it).value_or(varsayilan);
+  };
+  const std::int64_t bas = std::max<std::int64_t>(0, sayi("bas", 0));
+  const std::int64_t adet = std::clamp<std::int64_t>(sayi("adet", platform::kMaxGlyphListCount), 0, platform::kMaxGlyphListCount);
+  arkada(y, [yuz = std::move(*yuz), bas, adet]() -> std::optional<std::string> {
+    std::optional<Json> liste = yuzGlifleri(yuz, bas, adet);
+    if (!liste) return std::nullopt;
+    return json(*liste);
   }, YUZ_OKUNAMADI);
 }
 

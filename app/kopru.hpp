@@ -115,6 +115,7 @@ class Kopru {
   void aciciYaz(const nlohmann::json& g, const Yanit& y);
   void hazir(const nlohmann::json& g, const Yanit& y);
   void yuzBilgi(const nlohmann::json& g, const Yanit& y);
+  void glifler(const nlohmann::json& g, const Yanit& y);
 
   // Runs `is` on a thread of its own, for work that reads font files; its
   // JSON text is the reply, given from the main thread. When it gives

@@ -765,6 +765,29 @@ TEST_F(KopruTest, FaceDetails) {
   EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}, {"id", bilgi}}).j(), (Json{{"hata", yok}}));
 }
 
+// The glyph list of a face, a page at a time: each glyph's name, the code
+// points that map to it and their Unicode names.
+TEST_F(KopruTest, GlyphList) {
+  Json d = klasorEkle({"tam.ttf", "simge.ttf"});
+  const std::int64_t tam = idOf(d, "GliforaTam-Regular");
+  Json j = bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", 0}, {"adet", 2}}).j();
+  EXPECT_EQ(j, Json::parse(R"({"toplam":22,"glifler":[
+      {"gid":0,"ad":".notdef","kodlar":[],"adlar":[]},
+      {"gid":1,"ad":"A","kodlar":[65],"adlar":["LATIN CAPITAL LETTER A"]}]})"));
+  j = bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", 13}, {"adet", 1}}).j();
+  EXPECT_EQ(j["glifler"][0]["kodlar"], Json::array({0x11E}));
+  EXPECT_EQ(j["glifler"][0]["adlar"], Json::array({"LATIN CAPITAL LETTER G WITH BREVE"}));
+  // Past the end there are none; too many asked are cut to 1024 and to the
+  // face's glyphs; wrongly typed numbers are the defaults (from 0, 1024).
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", 22}, {"adet", 5}}).j()["glifler"], Json::array());
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", 20}, {"adet", 99999}}).j()["glifler"].size(), 2u);
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", "x"}, {"adet", -3}}).j()["glifler"].size(), 0u);
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", "x"}}).j()["glifler"].size(), 22u);
+  const Json simge = bekle(Json{{"yol", "glifler"}, {"id", idOf(d, "GliforaSimge-Regular")}, {"bas", 1}, {"adet", 1}}).j();
+  EXPECT_EQ(simge["glifler"][0]["kodlar"], Json::array({0xF021}));
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", 424242}}).j(), (Json{{"hata", "Font bulunamadı."}}));
+}
+
 TEST_F(KopruTest, HugeMessagesAreAnswered) {
   std::string metin(8 << 20, 'a');
   metin += "ğ\"\n";

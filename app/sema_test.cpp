@@ -229,6 +229,47 @@ TEST_F(SemaTest, PreviewLines) {
   EXPECT_EQ(sema_->yanit("glifora://p/" + tam + tamam).durum, 404);
 }
 
+// Glyph atlases: pages of glyphs by id within the bounds, drawn off the
+// main thread and never superseded by one another; anything else is 404.
+TEST_F(SemaTest, GlyphAtlases) {
+  const std::string tam = "glifora://g/" + std::to_string(id("tam.ttf"));  // 22 glyphs
+  const std::tuple<std::string, int, int, int> durumlar[] = {
+      {tam + "?s=0&n=256&b=64&r=1d2330", 200, 16 * 64, 2 * 64},
+      {tam + "?s=16&n=6&b=16", 200, 6 * 16, 16},
+      {tam + "?s=21&n=256&b=128", 200, 128, 128},
+      {tam + "?n=1&s=%32%31&b=16&x=y", 200, 16, 16},
+      {tam + "?s=22&n=1&b=16", 404, 0, 0},
+      {tam + "?s=-1&n=1&b=16", 404, 0, 0},
+      {tam + "?s=0&n=0&b=16", 404, 0, 0},
+      {tam + "?s=0&n=257&b=16", 404, 0, 0},
+      {tam + "?s=0&n=1&b=15", 404, 0, 0},
+      {tam + "?s=0&n=1&b=129", 404, 0, 0},
+      {tam + "?s=0&n=1&b=99999999999999999999", 404, 0, 0},
+      {tam + "?n=1&b=16", 404, 0, 0},
+      {tam + "?s=0&b=16", 404, 0, 0},
+      {tam + "?s=0&n=1", 404, 0, 0},
+      {tam + "?s=0&n=1.5&b=16", 404, 0, 0},
+      {tam + "?s=0&n=1&b=16&r=red", 404, 0, 0},
+      {tam + "?s=%zz&n=1&b=16", 404, 0, 0},
+      {"glifora://g/100000?s=0&n=1&b=16", 404, 0, 0},
+  };
+  for (const auto& [url, durum, genislik, yukseklik] : durumlar) {
+    SemaYaniti y = sema_->yanit(url);
+    EXPECT_EQ(y.durum, durum) << url;
+    if (durum != 200) continue;
+    EXPECT_EQ(y.basliklar[0].second, "image/png") << url;
+    ASSERT_GE(y.govde.size(), 24u);
+    auto buyuk = [&](std::size_t i) {
+      return int(std::uint8_t(y.govde[i])) << 24 | int(std::uint8_t(y.govde[i + 1])) << 16 |
+             int(std::uint8_t(y.govde[i + 2])) << 8 | int(std::uint8_t(y.govde[i + 3]));
+    };
+    EXPECT_EQ(buyuk(16), genislik) << url;
+    EXPECT_EQ(buyuk(20), yukseklik) << url;
+  }
+  EXPECT_TRUE(Sema::cizimMi(tam + "?s=0&n=1&b=16"));
+  EXPECT_NE(Sema::cizimYeri(tam + "?s=0&n=1&b=16&y=l"), Sema::cizimYeri(tam + "?s=16&n=1&b=16&y=l"));
+}
+
 // Fonts whose drawing would go wrong: kerning that adds up below zero width
 // is drawn, glyphs of hundreds of ems and glyphs without ink are no preview
 // (404, so the page keeps the face's name), and the scheme goes on.

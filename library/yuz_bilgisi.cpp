@@ -2,6 +2,7 @@
 
 #include "platform/face_details.hpp"
 #include "platform/font_file.hpp"
+#include "platform/glyph_list.hpp"
 
 namespace glifora {
 
@@ -67,6 +68,23 @@ std::optional<Json> yuzBilgisi(const Yuz& y) {
   }
   b["ornekler"] = std::move(ornekler);
   return b;
+}
+
+std::optional<Json> yuzGlifleri(const Yuz& y, std::int64_t bas, std::int64_t adet) {
+  if (y.olu()) return std::nullopt;
+  const std::optional<platform::GlyphList> liste = platform::listGlyphs(y.yol, yuzSirasi(y), bas, adet);
+  if (!liste) return std::nullopt;
+  Json glifler = Json::array();
+  for (const platform::GlyphEntry& g : liste->glyphs) {
+    Json glif = {{"gid", g.id}};
+    if (!g.name.empty()) glif["ad"] = g.name;
+    Json kodlar = Json::array();
+    for (char32_t c : g.characters) kodlar.push_back(std::uint32_t(c));
+    glif["kodlar"] = std::move(kodlar);
+    glif["adlar"] = g.characterNames;
+    glifler.push_back(std::move(glif));
+  }
+  return Json{{"toplam", liste->glyphCount}, {"glifler", std::move(glifler)}};
 }
 
 }  // namespace glifora

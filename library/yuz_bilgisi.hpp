@@ -29,4 +29,10 @@ long yuzSirasi(const Yuz& y);
 // Nothing for a tombstone or a face whose file cannot be read now.
 std::optional<nlohmann::json> yuzBilgisi(const Yuz& y);
 
+// Glyphs `bas` … `bas` + `adet` − 1 of the face (at most 1024, cut at its
+// glyph count): {"toplam": glyph count, "glifler": [{"gid", "ad" (absent
+// when the font names no glyphs), "kodlar": [code points], "adlar":
+// [Unicode names]}]}. Nothing as for yuzBilgisi.
+std::optional<nlohmann::json> yuzGlifleri(const Yuz& y, std::int64_t bas, std::int64_t adet);
+
 }  // namespace glifora
