@@ -3,7 +3,10 @@
 //
 // The JSON form of `info` is the object the window's details panel gets.
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +19,8 @@
 #include "cli/table.hpp"
 #include "library/kutuphane.hpp"
 #include "library/yuz_bilgisi.hpp"
+#include "platform/glyph_atlas.hpp"
+#include "platform/glyph_list.hpp"
 
 namespace glifora::cli {
 
@@ -140,6 +145,77 @@ int info(const Arguments& arguments) {
   return kExitOk;
 }
 
+constexpr int kDefaultCell = 64;
+
+// A glyph's file: its id, and its name where the font has one, kept to the
+// characters file names take everywhere.
+std::string glyphFileName(std::uint32_t id, const std::string& name) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%05u", unsigned(id));
+  std::string file = number;
+  if (!name.empty()) {
+    file += '-';
+    for (char c : name) {
+      const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                         c == '.' || c == '_' || c == '-';
+      file += plain ? c : '_';
+    }
+  }
+  return file + ".png";
+}
+
+int writeGlyphFiles(const Yuz& face, long faceIndex, int cell, const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder, error)) return fail("cannot make the folder " + folder.string());
+  std::int64_t written = 0;
+  for (std::int64_t first = 0;; first += platform::kMaxGlyphListCount) {
+    const auto page = platform::listGlyphs(face.yol, faceIndex, first, platform::kMaxGlyphListCount);
+    if (!page) return fail(face.yol + ": the font file cannot be read");
+    for (const platform::GlyphEntry& glyph : page->glyphs) {
+      const auto png = platform::drawGlyphAtlas(
+          {.path = face.yol, .faceIndex = faceIndex, .first = glyph.id, .count = 1, .cell = cell});
+      if (!png) return fail(face.yol + ": glyph " + std::to_string(glyph.id) + " cannot be drawn");
+      const std::filesystem::path file = folder / glyphFileName(glyph.id, glyph.name);
+      std::ofstream out(file, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+      if (!out) return fail("cannot write " + file.string());
+      ++written;
+    }
+    if (page->glyphs.empty() || first + platform::kMaxGlyphListCount >= page->glyphCount) break;
+  }
+  std::cout << written << " glyphs in " << folder.string() << '\n';
+  return kExitOk;
+}
+
+int glyphs(const Arguments& arguments) {
+  const auto out = arguments.value("--out");
+  const auto sheet = arguments.value("--sheet");
+  if (!out == !sheet) {
+    std::cerr << "glifora-cli: glyphs: give either --out DIR or --sheet FILE.png\n";
+    return kExitUsage;
+  }
+  int cell = kDefaultCell;
+  if (const auto value = arguments.value("--cell")) {
+    const auto parsed = faceId(*value);
+    if (!parsed || *parsed < platform::kMinAtlasCell || *parsed > platform::kMaxAtlasCell) {
+      std::cerr << "glifora-cli: glyphs: --cell needs a whole number from " << platform::kMinAtlasCell
+                << " to " << platform::kMaxAtlasCell << '\n';
+      return kExitUsage;
+    }
+    cell = int(*parsed);
+  }
+  int status = kExitOk;
+  const std::optional<Yuz> face = liveFace(arguments.operands.front(), "glyphs", status);
+  if (!face) return status;
+  const long faceIndex = yuzSirasi(*face);
+  if (out) return writeGlyphFiles(*face, faceIndex, cell, *out);
+  if (!platform::writeGlyphSheet(face->yol, faceIndex, cell, 0x000000, *sheet)) {
+    return fail("cannot draw the glyphs of " + face->yol + " into " + *sheet);
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 std::vector<Command> faceCommands() {
@@ -159,6 +235,21 @@ std::vector<Command> faceCommands() {
        .minOperands = 1,
        .maxOperands = 1,
        .run = info},
+      {.name = "glyphs",
+       .synopsis = "ID (--out DIR | --sheet FILE.png) [--cell PX]",
+       .summary = "Draw every glyph of face ID, mapped or not, as PNG pictures.",
+       .details = "Each glyph is scaled to fit a square cell, centred on its advance, its\n"
+                  "baseline at 80 % of the cell, black on a transparent ground, as the\n"
+                  "window's glyph grid shows it.\n"
+                  "  --out DIR       one PNG per glyph, named by glyph id and glyph name\n"
+                  "                  (00042-uni011E.png)\n"
+                  "  --sheet FILE    one PNG of every glyph, 16 to a row\n"
+                  "  --cell PX       the cell's side, 16 to 128 pixels (default 64)\n"
+                  "Exit status: 1 when ID is not a live face or its file cannot be read.",
+       .valueOptions = {"--out", "--sheet", "--cell"},
+       .minOperands = 1,
+       .maxOperands = 1,
+       .run = glyphs},
   };
 }
 

@@ -2,7 +2,9 @@
 // the JSON object the window's details panel gets, and clear failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -135,6 +137,53 @@ TEST_F(CliFace, InfoAsTextAndFailures) {
   const CliResult gone = home_.run({"info", id("GliforaBilgi-Orta")});
   EXPECT_EQ(gone.status, 1);
   EXPECT_NE(gone.err.find("the font file cannot be read"), std::string::npos) << gone.err;
+}
+
+// The glyphs of a face as pictures: one file per glyph, named by id and
+// glyph name, or one sheet of every glyph.
+TEST_F(CliFace, GlyphsAsFilesOrOneSheet) {
+  const fs::path folder = home_.root() / "glifler";
+  const CliResult files = home_.run({"glyphs", id("GliforaBilgi-Orta"), "--out", folder.string(), "--cell", "32"});
+  ASSERT_EQ(files.status, 0) << files.err;
+  EXPECT_EQ(files.out, "10 glyphs in " + folder.string() + "\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"00000-.notdef.png", "00001-A.png", "00002-H.png", "00003-I.png",
+                                             "00004-O.png", "00005-a.png", "00006-l.png", "00007-o.png",
+                                             "00008-x.png", "00009-space.png"}));
+  const fs::path sheet = home_.root() / "sayfa.png";
+  const CliResult one = home_.run({"glyphs", id("GliforaKoleksiyon-Bold"), "--sheet", sheet.string()});
+  ASSERT_EQ(one.status, 0) << one.err;
+  std::ifstream png(sheet, std::ios::binary);
+  std::string header(24, '\0');
+  png.read(header.data(), 24);
+  ASSERT_TRUE(header.starts_with("\x89PNG"));
+  auto big = [&](std::size_t i) {
+    return std::uint32_t(std::uint8_t(header[i])) << 24 | std::uint32_t(std::uint8_t(header[i + 1])) << 16 |
+           std::uint32_t(std::uint8_t(header[i + 2])) << 8 | std::uint32_t(std::uint8_t(header[i + 3]));
+  };
+  EXPECT_EQ(big(16), 16u * 64);  // 22 glyphs at 64 pixels: 16 to a row
+  EXPECT_EQ(big(20), 2u * 64);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"glyphs", id("GliforaBilgi-Orta")}, 2, "either --out DIR or --sheet FILE.png"},
+      {{"glyphs", id("GliforaBilgi-Orta"), "--out", "a", "--sheet", "b.png"}, 2, "either --out"},
+      {{"glyphs", id("GliforaBilgi-Orta"), "--sheet", "b.png", "--cell", "8"}, 2, "--cell needs"},
+      {{"glyphs", "999", "--sheet", "b.png"}, 1, "no live face with id 999"},
+      {{"glyphs", id("GliforaBilgi-Orta"), "--sheet", (home_.root() / "yok" / "b.png").string()}, 1,
+       "cannot draw the glyphs"},
+  };
+  for (const Case& c : cases) {
+    const CliResult f = home_.run(c.arguments);
+    EXPECT_EQ(f.status, c.status) << c.message;
+    EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
+  }
 }
 
 }  // namespace
