@@ -1,8 +1,10 @@
-// What opening a face's details panel costs: reading the details of a
-// ~3,300-glyph face (Noto Sans) — names, scripts and blocks of every mapped
-// character, fontconfig's languages, layout features, axes — alone and as
-// the bridge's whole reply object, first time and then warm; and the same
-// for a 65,000-glyph CJK face.
+// What a face's details panel costs: reading the details of a ~3,300-glyph
+// face (Noto Sans) — names, scripts and blocks of every mapped character,
+// fontconfig's languages, layout features, axes — alone and as the bridge's
+// whole reply object, first time and then warm; the same for a 65,000-glyph
+// CJK face; and its glyph grid there: atlas pages of 256 glyphs (the
+// glifora://g/ host) from all over the face, and glyph lists of 1,024.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "bench/measure.hpp"
 #include "library/yuz_bilgisi.hpp"
 #include "platform/face_details.hpp"
+#include "platform/glyph_atlas.hpp"
+#include "platform/glyph_list.hpp"
 #include "platform/test_fonts.hpp"
 
 namespace {
@@ -59,6 +63,25 @@ int main() {
     const auto big = platform::readFaceDetails(cjk, 0);
     std::printf("details of %s: %lld glyphs\n", cjk.c_str(), big ? static_cast<long long>(big->glyphCount) : 0LL);
     time("platform::readFaceDetails", 10, [&] { platform::readFaceDetails(cjk, 0); });
+    const std::int64_t glyphs = big ? big->glyphCount : 0;
+    for (int cell : {48, 96}) {
+      std::vector<double> ms;
+      std::size_t bytes = 0;
+      // Pages spread over the whole face, as a grid scrolled from top to bottom.
+      for (std::int64_t first = 0; first < glyphs; first += glyphs / 40 / 256 * 256 + 256) {
+        Stopwatch one;
+        const auto png = platform::drawGlyphAtlas({.path = cjk, .first = first, .count = 256, .cell = cell});
+        ms.push_back(one.seconds() * 1000);
+        bytes += png ? png->size() : 0;
+      }
+      std::sort(ms.begin(), ms.end());
+      std::printf("  atlas of 256 glyphs at %3d px cells          median %.1f ms, p95 %.1f ms, max %.1f ms"
+                  " (%zu pages), PNG %.0f KiB on average\n",
+                  cell, median(ms), ms[std::size_t(0.95 * double(ms.size() - 1))], ms.back(), ms.size(),
+                  double(bytes) / double(ms.size()) / 1024);
+    }
+    time("glyph list of 1,024 (names, code points)", 10,
+         [&] { platform::listGlyphs(cjk, 0, glyphs / 2, platform::kMaxGlyphListCount); });
   }
   return 0;
 }
