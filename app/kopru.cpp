@@ -11,6 +11,7 @@
 #include "app/dil.hpp"
 #include "app/dizin.hpp"
 #include "app/json_metni.hpp"
+#include "embedding/font_ag.hpp"
 #include "finder/yazi.hpp"
 #include "library/ayar_degisikligi.hpp"
 #include "library/yuz_bilgisi.hpp"
@@ -35,6 +36,10 @@ const char* const ISTEK_YAPILAMADI = "İstek yapılamadı.";
 // How many library faces and web families a search proposes.
 constexpr std::int64_t ARAMA_ILK = 30;
 constexpr std::int64_t ARAMA_WEB_ILK = 15;
+// What the web families of "more like this" draw in their previews.
+const char* const BENZER_ORNEGI = "Hamburgefonstiv";
+const char* const BENZER_AG_YOK = "Benzer fontları bulmak için gereken ağ dosyası eksik.";
+const char* const BENZER_YOK = "Bu fontun benzerleri bulunamadı.";
 
 // Typed readers of request arguments: a missing or wrongly typed value is
 // nothing, and the request uses its default.
@@ -195,6 +200,7 @@ const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
       {"hazir", &Kopru::hazir},
       {"yuzBilgi", &Kopru::yuzBilgi},
       {"glifler", &Kopru::glifler},
+      {"benzer", &Kopru::benzer},
   };
   return tablo;
 }
@@ -546,6 +552,27 @@ void Kopru::glifler(const Json& g, const Yanit& y) {
     if (!liste) return std::nullopt;
     return json(*liste);
   }, YUZ_OKUNAMADI);
+}
+
+// The faces and web families nearest to a face, as `glifora-cli similar`
+// finds them; the prototypes it lacks are computed first, off the main thread.
+void Kopru::benzer(const Json& g, const Yanit& y) {
+  std::optional<Yuz> yuz = canliYuz(g);
+  if (!yuz) return hataYanit(y, YUZ_BULUNAMADI);
+  if (!FontAg::shared().hazir()) return hataYanit(y, BENZER_AG_YOK);
+  std::shared_ptr<const std::vector<Yuz>> yuzler = k_.anlik().yuzler;
+  if (!yuzler) yuzler = std::make_shared<const std::vector<Yuz>>();
+  arkada(y, [this, id = yuz->id, yuzler]() -> std::optional<std::string> {
+    BuFont& bufont = BuFont::shared();
+    std::optional<std::vector<std::pair<std::int64_t, float>>> yakinlar = bufont.benzerler(id, *yuzler, ARAMA_ILK);
+    if (!yakinlar) return std::nullopt;
+    BuFont::Sonuc sonuc;
+    sonuc.metin = BENZER_ORNEGI;
+    sonuc.adaylar = std::move(*yakinlar);
+    sonuc.web = bufont.webBenzerleri(id, *yuzler, ARAMA_WEB_ILK);
+    Json satirlar = bufontYaniti(sonuc, *yuzler, web_);
+    return json(Json{{"yuzler", std::move(satirlar["adaylar"])}, {"web", std::move(satirlar["web"])}});
+  }, BENZER_YOK);
 }
 
 }  // namespace glifora

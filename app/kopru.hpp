@@ -116,6 +116,7 @@ class Kopru {
   void hazir(const nlohmann::json& g, const Yanit& y);
   void yuzBilgi(const nlohmann::json& g, const Yanit& y);
   void glifler(const nlohmann::json& g, const Yanit& y);
+  void benzer(const nlohmann::json& g, const Yanit& y);
 
   // Runs `is` on a thread of its own, for work that reads font files; its
   // JSON text is the reply, given from the main thread. When it gives

@@ -18,8 +18,10 @@
 #include <sstream>
 
 #include "app/dil.hpp"
+#include "embedding/font_ag.hpp"
 #include "library/test_ev.hpp"
 #include "platform/http_transfers.hpp"
+#include "platform/resources.hpp"
 #include "platform/test_http_server.hpp"
 
 namespace glifora {
@@ -156,6 +158,7 @@ class KopruTest : public ::testing::Test {
   }
   void TearDown() override {
     ::unsetenv("LANGUAGE");
+    ::unsetenv("GLIFORA_RESOURCES");
     ARAYUZ_EN = false;
   }
 
@@ -786,6 +789,47 @@ TEST_F(KopruTest, GlyphList) {
   const Json simge = bekle(Json{{"yol", "glifler"}, {"id", idOf(d, "GliforaSimge-Regular")}, {"bas", 1}, {"adet", 1}}).j();
   EXPECT_EQ(simge["glifler"][0]["kodlar"], Json::array({0xF021}));
   EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", 424242}}).j(), (Json{{"hata", "Font bulunamadı."}}));
+}
+
+// "More like this": the library faces nearest to a face, by the similarity
+// `glifora-cli similar` uses, other families first and the face itself left
+// out, answered from a worker thread.
+TEST_F(KopruTest, FacesLikeAFace) {
+  // The network alone among the resources: the shipped catalogs would have
+  // thousands of prototypes computed first.
+  const fs::path ag = platform::resourceDir() / "fontag.onnx";
+  if (!fs::exists(ag)) GTEST_SKIP() << "fontag.onnx is missing from the resources";
+  const fs::path kaynaklar = oturum_.klasor("kaynaklar");
+  fs::copy_file(ag, kaynaklar / "fontag.onnx");
+  ::setenv("GLIFORA_RESOURCES", kaynaklar.c_str(), 1);
+  if (!FontAg::shared().hazir()) GTEST_SKIP() << "the network was loaded without its file";
+  fs::path klasor = oturum_.klasor("Sistem");
+  for (const auto& [aile, stil] : std::vector<std::pair<std::string, std::string>>{
+           {"DejaVu Sans", "Book"}, {"DejaVu Sans", "Bold"}, {"DejaVu Serif", "Book"}, {"Liberation Serif", "Regular"}}) {
+    const fs::path dosya = platform::systemFontFile(aile, stil);
+    if (dosya.empty()) GTEST_SKIP() << aile << " is not installed";
+    fs::copy_file(dosya, klasor / dosya.filename());
+  }
+  kabuk_->secilecek = std::vector<std::string>{klasor.string()};
+  Json d = gonder(Json{{"yol", "klasorEkle"}}).j();
+  const std::int64_t sans = idOf(d, "DejaVuSans");
+  ASSERT_GE(sans, 0);
+  Json j = bekle(Json{{"yol", "benzer"}, {"id", sans}}).j();
+  std::set<std::string> anahtarlar;
+  for (const auto& [a, v] : j.items()) anahtarlar.insert(a);
+  EXPECT_EQ(anahtarlar, (std::set<std::string>{"yuzler", "web"})) << j;
+  ASSERT_EQ(j["yuzler"].size(), 3u) << j;
+  const auto beklenen = BuFont::shared().benzerler(sans, *k_->anlik().yuzler, 30);
+  ASSERT_TRUE(beklenen);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(j["yuzler"][i][0], (*beklenen)[i].first);
+    EXPECT_FLOAT_EQ(j["yuzler"][i][1].get<float>(), (*beklenen)[i].second);
+    EXPECT_NE(j["yuzler"][i][0], sans);
+  }
+  EXPECT_EQ(j["yuzler"][2][0], idOf(d, "DejaVuSans-Bold")) << "its own family comes last";
+  EXPECT_EQ(j["web"], Json::array()) << "this bridge reads no web catalog";
+
+  EXPECT_EQ(bekle(Json{{"yol", "benzer"}, {"id", 77777}}).j(), (Json{{"hata", "Font bulunamadı."}}));
 }
 
 TEST_F(KopruTest, HugeMessagesAreAnswered) {
