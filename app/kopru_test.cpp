@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "library/test_ev.hpp"
 #include "platform/http_transfers.hpp"
 #include "platform/resources.hpp"
+#include "platform/utf8.hpp"
 #include "platform/test_http_server.hpp"
 
 namespace glifora {
@@ -284,6 +286,37 @@ TEST_F(KopruTest, AddFolderScansAndRepliesWithTheIndex) {
   Json liste = gonder(Json{{"yol", "okunamayan"}}).j();
   ASSERT_EQ(liste["liste"].size(), 1u);
   EXPECT_TRUE(liste["liste"][0].get<std::string>().ends_with("font-degil.ttf"));
+}
+
+// Rows carry the typographic names and the own-script sample, when a face
+// has any, in an object after the fixed fields.
+TEST_F(KopruTest, IndexRowsCarryTypographicNamesAndOwnScriptSamples) {
+  fs::copy_file(test::testVerisi("noto/NotoSansOldHungarian-Subset.ttf"),
+                oturum_.klasor("Fontlar") / "NotoSansOldHungarian-Subset.ttf");
+  Json d = klasorEkle({"bilgi.ttf", "tam.ttf", "simge.ttf", "degisken.ttf"});
+  std::string hung, simge;
+  for (char32_t c = 0x10C80; c <= 0x10C97; ++c) utf8Ekle(hung, c);
+  for (char32_t c = 0xF021; c <= 0xF02A; ++c) utf8Ekle(simge, c);
+  const std::map<std::string, Json> beklenen = {
+      {"GliforaBilgi-Orta", {{"tipAile", "Glifora Bilgi"}, {"tipStil", "Orta"}}},
+      {"NotoSansOldHungarian-Regular", {{"tipAile", "Noto Sans Old Hungarian"}, {"ornek", hung}, {"yazi", "Hung"}}},
+      {"GliforaSimge-Regular", {{"ornek", simge}, {"yazi", "Zsym"}}},
+      {"GliforaTam-Regular", nullptr},
+      {"GliforaDegisken-Bold", nullptr},
+  };
+  std::size_t bulunan = 0;
+  for (const Json& satir : d["fontlar"]) {
+    auto b = beklenen.find(satir[5].get<std::string>());
+    if (b == beklenen.end()) continue;
+    ++bulunan;
+    if (b->second.is_null()) {
+      EXPECT_EQ(satir.size(), 12u) << satir;
+    } else {
+      ASSERT_EQ(satir.size(), 13u) << satir;
+      EXPECT_EQ(satir[12], b->second);
+    }
+  }
+  EXPECT_EQ(bulunan, beklenen.size());
 }
 
 TEST_F(KopruTest, AddFolderCancelledDuplicateAndNested) {
