@@ -102,13 +102,14 @@ std::vector<std::string> layoutFeatures(const MappedFile& file, long faceIndex) 
   hb_face_t* face = hb_face_create(blob, unsigned(faceIndex & 0xFFFF));
   std::set<std::string> tags;
   for (hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
+    // The feature list's length is 16 bits: at most 1,024 pages.
     hb_tag_t page[64];
     for (unsigned start = 0; tags.size() < kMaxFeatures;) {
       unsigned count = 64;
       const unsigned total = hb_ot_layout_table_get_feature_tags(face, table, start, &count, page);
       for (unsigned i = 0; i < count; ++i) tags.insert(tagText(page[i]));
       start += count;
-      if (count == 0 || start >= total || start >= kMaxFeatures * 4) break;
+      if (count == 0 || start >= total) break;
     }
   }
   hb_face_destroy(face);
