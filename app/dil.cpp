@@ -158,6 +158,12 @@ const std::map<std::string, std::string> EN_METIN = {
      "yapmadı.",
      "The program could not be registered with the desktop: %s could not be read or written; "
      "the system did not make it the opener."},
+    // The details of a face, its glyphs and the faces like it.
+    {"Font bulunamadı.", "The font was not found."},
+    {"Font dosyası okunamadı.", "The font file could not be read."},
+    {"Benzer fontları bulmak için gereken ağ dosyası eksik.",
+     "The network file needed to find similar fonts is missing."},
+    {"Bu fontun benzerleri bulunamadı.", "No fonts like this one could be found."},
     // Shown when the file manager or the browser does not answer.
     {"Dosya yöneticisi açılamadı.", "No file manager could be opened."},
     {"Tarayıcı açılamadı.", "No web browser could be opened."},

@@ -51,6 +51,18 @@ std::string dizinMetni(const Kutuphane::Anlik& anlik, const Ayarlar& ayar, const
     sayiEkle(s, y.boyut);
     s += ',';
     ondalikEkle(s, y.zaman);
+    // The optional fields, when a face has any, in an object of their own.
+    bool ekli = false;
+    for (const auto& [anahtar, deger] : {std::pair<const char*, const std::string*>{"tipAile", &y.tipAile},
+                                         {"tipStil", &y.tipStil}, {"ornek", &y.ornek}, {"yazi", &y.yazi}}) {
+      if (deger->empty()) continue;
+      s += ekli ? "," : ",{";
+      ekli = true;
+      jsonDizeEkle(s, anahtar);
+      s += ':';
+      jsonDizeEkle(s, *deger);
+    }
+    if (ekli) s += '}';
     s += ']';
   }
   s += "],\"etkin\":[";

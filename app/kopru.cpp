@@ -11,8 +11,11 @@
 #include "app/dil.hpp"
 #include "app/dizin.hpp"
 #include "app/json_metni.hpp"
+#include "embedding/font_ag.hpp"
 #include "finder/yazi.hpp"
 #include "library/ayar_degisikligi.hpp"
+#include "library/yuz_bilgisi.hpp"
+#include "platform/glyph_list.hpp"
 #include "webcatalog/indirme_yeri.hpp"
 #include "webcatalog/web_indirici.hpp"
 
@@ -33,6 +36,10 @@ const char* const ISTEK_YAPILAMADI = "İstek yapılamadı.";
 // How many library faces and web families a search proposes.
 constexpr std::int64_t ARAMA_ILK = 30;
 constexpr std::int64_t ARAMA_WEB_ILK = 15;
+// What the web families of "more like this" draw in their previews.
+const char* const BENZER_ORNEGI = "Hamburgefonstiv";
+const char* const BENZER_AG_YOK = "Benzer fontları bulmak için gereken ağ dosyası eksik.";
+const char* const BENZER_YOK = "Bu fontun benzerleri bulunamadı.";
 
 // Typed readers of request arguments: a missing or wrongly typed value is
 // nothing, and the request uses its default.
@@ -191,6 +198,9 @@ const std::map<std::string, Kopru::Islem, std::less<>>& Kopru::islemler() {
       {"acicilar", &Kopru::acicilar},
       {"aciciYaz", &Kopru::aciciYaz},
       {"hazir", &Kopru::hazir},
+      {"yuzBilgi", &Kopru::yuzBilgi},
+      {"glifler", &Kopru::glifler},
+      {"benzer", &Kopru::benzer},
   };
   return tablo;
 }
@@ -488,6 +498,81 @@ void Kopru::aciciYaz(const Json& g, const Yanit& y) {
                     if (neden) yanit["hata"] = L(*neden);
                     y(json(yanit), std::nullopt);
                   });
+}
+
+
+void Kopru::arkada(const Yanit& y, std::function<std::optional<std::string>()> is, std::string hata) {
+  std::thread([this, y, is = std::move(is), hata = std::move(hata)] {
+    // A hostile font, memory running out: this request's answer, never the
+    // end of the program.
+    std::optional<std::string> deger;
+    try {
+      deger = is();
+    } catch (...) {
+      deger.reset();
+    }
+    kabuk_.anaIplikte([y, hata, deger = std::move(deger)]() mutable {
+      if (!deger) return hataYanit(y, hata);
+      y(std::move(*deger), std::nullopt);
+    });
+  }).detach();
+}
+
+std::optional<Yuz> Kopru::canliYuz(const Json& g) const {
+  auto it = g.find("id");
+  if (it == g.end()) return std::nullopt;
+  auto id = tamsayi(*it);
+  if (!id) return std::nullopt;
+  std::optional<Yuz> yuz = k_.yuz(*id);
+  if (!yuz || yuz->olu()) return std::nullopt;
+  return yuz;
+}
+
+void Kopru::yuzBilgi(const Json& g, const Yanit& y) {
+  std::optional<Yuz> yuz = canliYuz(g);
+  if (!yuz) return hataYanit(y, YUZ_BULUNAMADI);
+  arkada(y, [yuz = std::move(*yuz)]() -> std::optional<std::string> {
+    std::optional<Json> bilgi = yuzBilgisi(yuz);
+    if (!bilgi) return std::nullopt;
+    return json(Json{{"bilgi", std::move(*bilgi)}});
+  }, YUZ_OKUNAMADI);
+}
+
+void Kopru::glifler(const Json& g, const Yanit& y) {
+  std::optional<Yuz> yuz = canliYuz(g);
+  if (!yuz) return hataYanit(y, YUZ_BULUNAMADI);
+  auto sayi = [&](const char* ad, std::int64_t varsayilan) {
+    auto it = g.find(ad);
+    return it == g.end() ? varsayilan : tamsayi(*it).value_or(varsayilan);
+  };
+  const std::int64_t bas = std::max<std::int64_t>(0, sayi("bas", 0));
+  const std::int64_t adet = std::clamp<std::int64_t>(sayi("adet", platform::kMaxGlyphListCount), 0, platform::kMaxGlyphListCount);
+  arkada(y, [yuz = std::move(*yuz), bas, adet]() -> std::optional<std::string> {
+    std::optional<Json> liste = yuzGlifleri(yuz, bas, adet);
+    if (!liste) return std::nullopt;
+    return json(*liste);
+  }, YUZ_OKUNAMADI);
+}
+
+// The faces and web families nearest to a face, as `glifora-cli similar`
+// finds them; the prototypes it lacks are computed first, off the main thread.
+void Kopru::benzer(const Json& g, const Yanit& y) {
+  std::optional<Yuz> yuz = canliYuz(g);
+  if (!yuz) return hataYanit(y, YUZ_BULUNAMADI);
+  if (!FontAg::shared().hazir()) return hataYanit(y, BENZER_AG_YOK);
+  std::shared_ptr<const std::vector<Yuz>> yuzler = k_.anlik().yuzler;
+  if (!yuzler) yuzler = std::make_shared<const std::vector<Yuz>>();
+  arkada(y, [this, id = yuz->id, yuzler]() -> std::optional<std::string> {
+    BuFont& bufont = BuFont::shared();
+    std::optional<std::vector<std::pair<std::int64_t, float>>> yakinlar = bufont.benzerler(id, *yuzler, ARAMA_ILK);
+    if (!yakinlar) return std::nullopt;
+    BuFont::Sonuc sonuc;
+    sonuc.metin = BENZER_ORNEGI;
+    sonuc.adaylar = std::move(*yakinlar);
+    sonuc.web = bufont.webBenzerleri(id, *yuzler, ARAMA_WEB_ILK);
+    Json satirlar = bufontYaniti(sonuc, *yuzler, web_);
+    return json(Json{{"yuzler", std::move(satirlar["adaylar"])}, {"web", std::move(satirlar["web"])}});
+  }, BENZER_YOK);
 }
 
 }  // namespace glifora

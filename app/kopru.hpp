@@ -114,6 +114,16 @@ class Kopru {
   void acicilar(const nlohmann::json& g, const Yanit& y);
   void aciciYaz(const nlohmann::json& g, const Yanit& y);
   void hazir(const nlohmann::json& g, const Yanit& y);
+  void yuzBilgi(const nlohmann::json& g, const Yanit& y);
+  void glifler(const nlohmann::json& g, const Yanit& y);
+  void benzer(const nlohmann::json& g, const Yanit& y);
+
+  // Runs `is` on a thread of its own, for work that reads font files; its
+  // JSON text is the reply, given from the main thread. When it gives
+  // nothing or throws, the reply is the error `hata` (a Turkish text).
+  void arkada(const Yanit& y, std::function<std::optional<std::string>()> is, std::string hata);
+  // The live face a request's "id" names; nothing otherwise.
+  std::optional<Yuz> canliYuz(const nlohmann::json& g) const;
 
   // Rescans, then answers with the index.
   void taraVeDizinle(const Yanit& y);

@@ -13,13 +13,17 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 
 #include "app/dil.hpp"
+#include "embedding/font_ag.hpp"
 #include "library/test_ev.hpp"
 #include "platform/http_transfers.hpp"
+#include "platform/resources.hpp"
+#include "platform/utf8.hpp"
 #include "platform/test_http_server.hpp"
 
 namespace glifora {
@@ -156,6 +160,7 @@ class KopruTest : public ::testing::Test {
   }
   void TearDown() override {
     ::unsetenv("LANGUAGE");
+    ::unsetenv("GLIFORA_RESOURCES");
     ARAYUZ_EN = false;
   }
 
@@ -281,6 +286,37 @@ TEST_F(KopruTest, AddFolderScansAndRepliesWithTheIndex) {
   Json liste = gonder(Json{{"yol", "okunamayan"}}).j();
   ASSERT_EQ(liste["liste"].size(), 1u);
   EXPECT_TRUE(liste["liste"][0].get<std::string>().ends_with("font-degil.ttf"));
+}
+
+// Rows carry the typographic names and the own-script sample, when a face
+// has any, in an object after the fixed fields.
+TEST_F(KopruTest, IndexRowsCarryTypographicNamesAndOwnScriptSamples) {
+  fs::copy_file(test::testVerisi("noto/NotoSansOldHungarian-Subset.ttf"),
+                oturum_.klasor("Fontlar") / "NotoSansOldHungarian-Subset.ttf");
+  Json d = klasorEkle({"bilgi.ttf", "tam.ttf", "simge.ttf", "degisken.ttf"});
+  std::string hung, simge;
+  for (char32_t c = 0x10C80; c <= 0x10C97; ++c) utf8Ekle(hung, c);
+  for (char32_t c = 0xF021; c <= 0xF02A; ++c) utf8Ekle(simge, c);
+  const std::map<std::string, Json> beklenen = {
+      {"GliforaBilgi-Orta", {{"tipAile", "Glifora Bilgi"}, {"tipStil", "Orta"}}},
+      {"NotoSansOldHungarian-Regular", {{"tipAile", "Noto Sans Old Hungarian"}, {"ornek", hung}, {"yazi", "Hung"}}},
+      {"GliforaSimge-Regular", {{"ornek", simge}, {"yazi", "Zsym"}}},
+      {"GliforaTam-Regular", nullptr},
+      {"GliforaDegisken-Bold", nullptr},
+  };
+  std::size_t bulunan = 0;
+  for (const Json& satir : d["fontlar"]) {
+    auto b = beklenen.find(satir[5].get<std::string>());
+    if (b == beklenen.end()) continue;
+    ++bulunan;
+    if (b->second.is_null()) {
+      EXPECT_EQ(satir.size(), 12u) << satir;
+    } else {
+      ASSERT_EQ(satir.size(), 13u) << satir;
+      EXPECT_EQ(satir[12], b->second);
+    }
+  }
+  EXPECT_EQ(bulunan, beklenen.size());
 }
 
 TEST_F(KopruTest, AddFolderCancelledDuplicateAndNested) {
@@ -613,6 +649,7 @@ TEST_F(KopruTest, FailuresInTheInterfaceLanguage) {
       {{{"yol", "webIndir"}, {"aile", "a/b"}}, "No family name."},
       {{{"yol", "webIndir"}, {"aile", "Inter"}},
        "The library folder cannot be reached. Connect the disk and try again."},
+      {{{"yol", "yuzBilgi"}, {"id", 999999}}, "The font was not found."},
   };
   for (const auto& [istek, hata] : durumlar) {
     EXPECT_EQ(bekle(istek).j(), (Json{{"hata", hata}})) << istek;
@@ -707,6 +744,126 @@ TEST_F(KopruTest, DownloadLandsAFamilyInTheLibrary) {
 
   ::unsetenv("GLIFORA_GOOGLE_FONTS_LIST");
   ::unsetenv("GLIFORA_GOOGLE_FONTS_STATIC");
+}
+
+// The details of a face: the font's own records beside the index's, every
+// key the panel reads; a face that is not there or whose file has gone is
+// said so.
+TEST_F(KopruTest, FaceDetails) {
+  Json d = klasorEkle({"bilgi.ttf", "koleksiyon.ttc", "degisken.ttf"});
+  const std::int64_t bilgi = idOf(d, "GliforaBilgi-Orta");
+  ASSERT_GE(bilgi, 0);
+  Json j = bekle(Json{{"yol", "yuzBilgi"}, {"id", bilgi}}).j();
+  ASSERT_TRUE(j.contains("bilgi")) << j;
+  const Json& b = j["bilgi"];
+  std::set<std::string> anahtarlar;
+  for (const auto& [a, v] : b.items()) anahtarlar.insert(a);
+  EXPECT_EQ(anahtarlar,
+            (std::set<std::string>{"id", "aile", "stil", "tamAd", "ps", "tipAile", "tipStil", "surum",
+                                   "tasarimci", "tasarimciAdres", "uretici", "satici", "telif",
+                                   "lisans", "lisansAdres", "aciklama", "yol", "bicim", "degisken",
+                                   "boyut", "glifSayisi", "birimEm", "yazilar", "bloklar", "tr",
+                                   "eksik", "diller", "ozellikler", "eksenler", "ornekler"}));
+  EXPECT_EQ(b["id"], bilgi);
+  EXPECT_EQ(b["aile"], "Glifora Bilgi Orta");
+  EXPECT_EQ(b["tipAile"], "Glifora Bilgi");
+  EXPECT_EQ(b["tipStil"], "Orta");
+  EXPECT_EQ(b["tasarimci"], "Ada Tasarımcı");
+  EXPECT_EQ(b["satici"], "GLFR");
+  EXPECT_EQ(b["bicim"], "TrueType");
+  EXPECT_EQ(b["degisken"], false);
+  EXPECT_EQ(b["yol"], (oturum_.kok() / "Fontlar" / "bilgi.ttf").string());
+  EXPECT_EQ(b["tr"], "yok");
+  EXPECT_EQ(b["ozellikler"], Json::array({"kern", "liga", "ss01"}));
+  EXPECT_EQ(b["yazilar"][0], (Json{{"kod", "Latn"}, {"ad", "Latin"}, {"sayi", 8}}));
+  EXPECT_EQ(b["bloklar"], Json::array({Json{{"ad", "Basic Latin"}, {"sayi", 9}}}));
+
+  // A face of a collection says its place; a named instance its axes.
+  Json kalin = bekle(Json{{"yol", "yuzBilgi"}, {"id", idOf(d, "GliforaKoleksiyon-Bold")}}).j()["bilgi"];
+  EXPECT_EQ(kalin["koleksiyonSirasi"], 1);
+  EXPECT_EQ(kalin["stil"], "Bold");
+  Json ornek = bekle(Json{{"yol", "yuzBilgi"}, {"id", idOf(d, "GliforaDegisken-Light")}}).j()["bilgi"];
+  EXPECT_EQ(ornek["stil"], "Light");
+  EXPECT_EQ(ornek["degisken"], true);
+  EXPECT_EQ(ornek["eksenler"], Json::array({Json{{"etiket", "wght"}, {"ad", "Weight"}, {"en", 300.0},
+                                                 {"varsayilan", 400.0}, {"cok", 700.0}}}));
+  ASSERT_EQ(ornek["ornekler"].size(), 3u);
+  EXPECT_EQ(ornek["ornekler"][2], (Json{{"ad", "Bold"}, {"koordinatlar", {{"wght", 700.0}}}}));
+
+  const std::string yok = "Font bulunamadı.";
+  for (const Json& id : {Json(999999), Json(-1), Json("0"), Json(nullptr)}) {
+    EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}, {"id", id}}).j(), (Json{{"hata", yok}})) << id;
+  }
+  EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}}).j(), (Json{{"hata", yok}}));
+  fs::remove(oturum_.kok() / "Fontlar" / "bilgi.ttf");
+  EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}, {"id", bilgi}}).j(), (Json{{"hata", "Font dosyası okunamadı."}}));
+  // After a scan the face is a tombstone.
+  gonder(Json{{"yol", "tara"}});
+  EXPECT_EQ(bekle(Json{{"yol", "yuzBilgi"}, {"id", bilgi}}).j(), (Json{{"hata", yok}}));
+}
+
+// The glyph list of a face, a page at a time: each glyph's name, the code
+// points that map to it and their Unicode names.
+TEST_F(KopruTest, GlyphList) {
+  Json d = klasorEkle({"tam.ttf", "simge.ttf"});
+  const std::int64_t tam = idOf(d, "GliforaTam-Regular");
+  Json j = bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", 0}, {"adet", 2}}).j();
+  EXPECT_EQ(j, Json::parse(R"({"toplam":22,"glifler":[
+      {"gid":0,"ad":".notdef","kodlar":[],"adlar":[]},
+      {"gid":1,"ad":"A","kodlar":[65],"adlar":["LATIN CAPITAL LETTER A"]}]})"));
+  j = bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", 13}, {"adet", 1}}).j();
+  EXPECT_EQ(j["glifler"][0]["kodlar"], Json::array({0x11E}));
+  EXPECT_EQ(j["glifler"][0]["adlar"], Json::array({"LATIN CAPITAL LETTER G WITH BREVE"}));
+  // Past the end there are none; too many asked are cut to 1024 and to the
+  // face's glyphs; wrongly typed numbers are the defaults (from 0, 1024).
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", 22}, {"adet", 5}}).j()["glifler"], Json::array());
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", 20}, {"adet", 99999}}).j()["glifler"].size(), 2u);
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", "x"}, {"adet", -3}}).j()["glifler"].size(), 0u);
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", tam}, {"bas", "x"}}).j()["glifler"].size(), 22u);
+  const Json simge = bekle(Json{{"yol", "glifler"}, {"id", idOf(d, "GliforaSimge-Regular")}, {"bas", 1}, {"adet", 1}}).j();
+  EXPECT_EQ(simge["glifler"][0]["kodlar"], Json::array({0xF021}));
+  EXPECT_EQ(bekle(Json{{"yol", "glifler"}, {"id", 424242}}).j(), (Json{{"hata", "Font bulunamadı."}}));
+}
+
+// "More like this": the library faces nearest to a face, by the similarity
+// `glifora-cli similar` uses, other families first and the face itself left
+// out, answered from a worker thread.
+TEST_F(KopruTest, FacesLikeAFace) {
+  // The network alone among the resources: the shipped catalogs would have
+  // thousands of prototypes computed first.
+  const fs::path ag = platform::resourceDir() / "fontag.onnx";
+  if (!fs::exists(ag)) GTEST_SKIP() << "fontag.onnx is missing from the resources";
+  const fs::path kaynaklar = oturum_.klasor("kaynaklar");
+  fs::copy_file(ag, kaynaklar / "fontag.onnx");
+  ::setenv("GLIFORA_RESOURCES", kaynaklar.c_str(), 1);
+  if (!FontAg::shared().hazir()) GTEST_SKIP() << "the network was loaded without its file";
+  fs::path klasor = oturum_.klasor("Sistem");
+  for (const auto& [aile, stil] : std::vector<std::pair<std::string, std::string>>{
+           {"DejaVu Sans", "Book"}, {"DejaVu Sans", "Bold"}, {"DejaVu Serif", "Book"}, {"Liberation Serif", "Regular"}}) {
+    const fs::path dosya = platform::systemFontFile(aile, stil);
+    if (dosya.empty()) GTEST_SKIP() << aile << " is not installed";
+    fs::copy_file(dosya, klasor / dosya.filename());
+  }
+  kabuk_->secilecek = std::vector<std::string>{klasor.string()};
+  Json d = gonder(Json{{"yol", "klasorEkle"}}).j();
+  const std::int64_t sans = idOf(d, "DejaVuSans");
+  ASSERT_GE(sans, 0);
+  Json j = bekle(Json{{"yol", "benzer"}, {"id", sans}}).j();
+  std::set<std::string> anahtarlar;
+  for (const auto& [a, v] : j.items()) anahtarlar.insert(a);
+  EXPECT_EQ(anahtarlar, (std::set<std::string>{"yuzler", "web"})) << j;
+  ASSERT_EQ(j["yuzler"].size(), 3u) << j;
+  const auto beklenen = BuFont::shared().benzerler(sans, *k_->anlik().yuzler, 30);
+  ASSERT_TRUE(beklenen);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(j["yuzler"][i][0], (*beklenen)[i].first);
+    EXPECT_FLOAT_EQ(j["yuzler"][i][1].get<float>(), (*beklenen)[i].second);
+    EXPECT_NE(j["yuzler"][i][0], sans);
+  }
+  EXPECT_EQ(j["yuzler"][2][0], idOf(d, "DejaVuSans-Bold")) << "its own family comes last";
+  EXPECT_EQ(j["web"], Json::array()) << "this bridge reads no web catalog";
+
+  EXPECT_EQ(bekle(Json{{"yol", "benzer"}, {"id", 77777}}).j(), (Json{{"hata", "Font bulunamadı."}}));
 }
 
 TEST_F(KopruTest, HugeMessagesAreAnswered) {

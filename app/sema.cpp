@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/font_file.hpp"
+#include "platform/glyph_atlas.hpp"
 #include "platform/mapped_file.hpp"
 #include "platform/preview_line.hpp"
 #include "platform/sfnt_face.hpp"
@@ -79,9 +80,13 @@ constexpr std::string_view ON = "glifora://";
 
 }  // namespace
 
-bool Sema::cizimMi(std::string_view url) { return url.starts_with("glifora://p/"); }
+bool Sema::cizimMi(std::string_view url) {
+  return url.starts_with("glifora://p/") || url.starts_with("glifora://g/");
+}
 
 std::string Sema::cizimYeri(std::string_view url) {
+  // Each page of a glyph grid is wanted beside the others.
+  if (url.starts_with("glifora://g/")) return std::string(url);
   const auto soru = url.find('?');
   if (soru == std::string_view::npos) return std::string(url);
   std::string_view sorgu = url.substr(soru + 1);
@@ -132,6 +137,7 @@ SemaYaniti Sema::cevapla(std::string_view url) const {
   if (host == "f") return yuzDosyasi(son);
   if (host == "app") return sayfaDosyasi(son);
   if (host == "p") return onizleme(son, sorgu);
+  if (host == "g") return glifler(son, sorgu);
   return bulunamadi();
 }
 
@@ -190,6 +196,14 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
       auto renk = platform::readPreviewColour(*deger);
       if (!renk) return bulunamadi();
       satir.colour = *renk;
+    } else if (anahtar == "oz") {
+      auto ozellikler = platform::readPreviewFeatures(*deger);
+      if (!ozellikler) return bulunamadi();
+      satir.features = std::move(*ozellikler);
+    } else if (anahtar == "ek") {
+      auto eksenler = platform::readPreviewVariations(*deger);
+      if (!eksenler) return bulunamadi();
+      satir.variations = std::move(*eksenler);
     }
   }
   if (!metinVar) return bulunamadi();
@@ -207,6 +221,47 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
   auto resim = platform::drawPreviewLine(satir);
   if (!resim) return bulunamadi();
   return tamam("image/png", std::string(resim.png.begin(), resim.png.end()));
+}
+
+SemaYaniti Sema::glifler(std::string_view ad, std::string_view sorgu) const {
+  platform::GlyphAtlasRequest istek;
+  std::optional<std::int64_t> bas, adet, hucre;
+  while (!sorgu.empty()) {
+    const auto ve = sorgu.find('&');
+    const std::string_view parca = sorgu.substr(0, ve);
+    sorgu = ve == std::string_view::npos ? "" : sorgu.substr(ve + 1);
+    const auto esit = parca.find('=');
+    if (esit == std::string_view::npos) continue;
+    const std::string_view anahtar = parca.substr(0, esit);
+    auto deger = yuzdeCoz(parca.substr(esit + 1));
+    if (!deger) return bulunamadi();
+    std::optional<std::int64_t>* sayi = anahtar == "s" ? &bas : anahtar == "n" ? &adet : anahtar == "b" ? &hucre : nullptr;
+    if (sayi) {
+      *sayi = ondalik(*deger);
+      if (!*sayi) return bulunamadi();
+    } else if (anahtar == "r") {
+      auto renk = platform::readPreviewColour(*deger);
+      if (!renk) return bulunamadi();
+      istek.colour = *renk;
+    }
+  }
+  if (!bas || !adet || !hucre || *hucre < platform::kMinAtlasCell || *hucre > platform::kMaxAtlasCell) {
+    return bulunamadi();
+  }
+  istek.first = *bas;
+  istek.count = *adet;
+  istek.cell = int(*hucre);
+  auto id = ondalik(ad);
+  if (!id) return bulunamadi();
+  auto yuz = k_.yuz(*id);
+  if (!yuz || yuz->olu()) return bulunamadi();
+  istek.path = yuz->yol;
+  istek.faceIndex = platform::faceIndexNamed(yuz->yol, yuz->ps).value_or(0);
+  // The glyph count is the face's: a page past it, a count or cell out of
+  // bounds, a face that cannot be read are all 404.
+  auto png = platform::drawGlyphAtlas(istek);
+  if (!png) return bulunamadi();
+  return tamam("image/png", std::string(png->begin(), png->end()));
 }
 
 SemaYaniti Sema::sayfaDosyasi(std::string_view ham) const {

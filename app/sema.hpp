@@ -1,12 +1,17 @@
 // The "glifora" URL scheme: host "app" serves the page's files by their last
 // path component from the page folder, host "f" serves a face's font file by
 // its id, host "p" a face's preview line as a PNG:
-//   glifora://p/ID?m=TEXT&b=SIZE&o=SCALE&g=WIDTH&r=RRGGBB
+//   glifora://p/ID?m=TEXT&b=SIZE&o=SCALE&g=WIDTH&r=RRGGBB&oz=FEATURES&ek=COORDINATES
 // (the sample text, percent-encoded UTF-8; the em and the widest line in CSS
-// pixels; device pixels per CSS pixel; the text's colour). Other keys are
+// pixels; device pixels per CSS pixel; the text's colour; OpenType features
+// on or off, "liga,-kern"; design coordinates, "wght:700"). Other keys are
 // ignored: the page adds some so that an address changes with the face's
 // file. A face that cannot be drawn, or leaves no ink for a text that has
-// something to show, is 404. Everything else is 404 too.
+// something to show, is 404. Host "g" serves an atlas of a face's glyphs by
+// glyph id as a PNG (platform/glyph_atlas.hpp):
+//   glifora://g/ID?s=START&n=COUNT&b=CELL&r=RRGGBB
+// with 0 ≤ START < the face's glyph count, 1 ≤ COUNT ≤ 256 and
+// 16 ≤ CELL ≤ 128 pixels. Everything else is 404 too.
 //
 // URLs come from the page, so they are untrusted: a name is only ever looked
 // up inside the page folder (never "..", never with a "/" in it) and a face
@@ -36,11 +41,12 @@ class Sema {
   // Safe to call from any thread; never throws (a failure is a 404).
   SemaYaniti yanit(std::string_view url) const;
 
-  // Whether answering the URL means drawing (a preview), best kept off the
+  // Whether answering the URL means drawing (a preview, an atlas), best kept off the
   // thread that takes the window's input.
   static bool cizimMi(std::string_view url);
   // The place a preview request draws for: the face and the view that asks
-  // ("y"); a request naming no view is a place of its own (the whole address).
+  // ("y"); a request naming no view, and every atlas, is a place of its own
+  // (the whole address).
   static std::string cizimYeri(std::string_view url);
 
   // Content type of a page file by its extension, compared as written.
@@ -51,6 +57,7 @@ class Sema {
   SemaYaniti yuzDosyasi(std::string_view ad) const;
   SemaYaniti sayfaDosyasi(std::string_view ad) const;
   SemaYaniti onizleme(std::string_view ad, std::string_view sorgu) const;
+  SemaYaniti glifler(std::string_view ad, std::string_view sorgu) const;
 
   Kutuphane& k_;
   std::filesystem::path sayfa_;

@@ -26,7 +26,7 @@ class SemaTest : public ::testing::Test {
     test::dosyaYaz(ev_.kok() / "resources" / "gizli.txt", "gizli");
     fs::path fontlar = ev_.klasor("Fontlar");
     for (const char* f :
-         {"tam.ttf", "BUYUK-UZANTI.TTF", "koleksiyon.ttc", "kubik.otf", "degisken.ttf"}) {
+         {"tam.ttf", "BUYUK-UZANTI.TTF", "koleksiyon.ttc", "kubik.otf", "degisken.ttf", "bilgi.ttf"}) {
       fs::copy_file(test::testVerisi(std::string("fonts/") + f), fontlar / f);
     }
     test::dosyaYaz(fontlar / "Kubik.OTF", test::dosyaOku(fontlar / "kubik.otf"));
@@ -169,6 +169,18 @@ TEST_F(SemaTest, PreviewLines) {
       {"glifora://p/" + tam + "?m=x&g=99999", 404},
       {"glifora://p/" + tam + "?m=x&r=12345", 404},
       {"glifora://p/" + tam + "?m=x&r=12345g", 404},
+      // Features and coordinates: well-formed lists, whatever the face has.
+      {"glifora://p/" + tam + "?m=x&oz=liga,-kern,ss01", 200},
+      {"glifora://p/" + tam + "?m=x&oz=%2Dkern", 200},
+      {"glifora://p/" + tam + "?m=x&oz=", 200},
+      {"glifora://p/" + tam + "?m=x&ek=wght:700,wdth:80", 200},
+      {"glifora://p/" + tam + "?m=x&ek=", 200},
+      {"glifora://p/" + tam + "?m=x&oz=lig", 404},
+      {"glifora://p/" + tam + "?m=x&oz=liga,", 404},
+      {"glifora://p/" + tam + "?m=x&oz=--kern", 404},
+      {"glifora://p/" + tam + "?m=x&ek=wght", 404},
+      {"glifora://p/" + tam + "?m=x&ek=wght:heavy", 404},
+      {"glifora://p/" + tam + "?m=x&ek=wght:nan", 404},
       {"glifora://p/100000?m=x", 404},
       {"glifora://p/../" + tam + "x?m=x", 404},
   };
@@ -201,8 +213,61 @@ TEST_F(SemaTest, PreviewLines) {
   ASSERT_TRUE(ornekler.contains("GliforaDegisken-Light") && ornekler.contains("GliforaDegisken-Bold"));
   EXPECT_NE(ornekler["GliforaDegisken-Light"], ornekler["GliforaDegisken-Bold"]);
 
+  // Coordinates move a face, clamped to its axis: the Light instance at the
+  // Bold one's weight is drawn as the Bold one. A feature changes the glyphs
+  // the text gets ("ss01" draws "a" as "o").
+  std::int64_t light = -1;
+  for (const Yuz& y : *k_->anlik().yuzler) light = y.ps == "GliforaDegisken-Light" ? y.id : light;
+  const std::string isik = "glifora://p/" + std::to_string(light) + "?m=HAIO%20alox";
+  EXPECT_EQ(sema_->yanit(isik + "&ek=wght:700").govde, ornekler["GliforaDegisken-Bold"]);
+  EXPECT_EQ(sema_->yanit(isik + "&ek=wght:9000").govde, ornekler["GliforaDegisken-Bold"]);
+  const std::string bilgi = "glifora://p/" + std::to_string(id("bilgi.ttf"));
+  EXPECT_EQ(sema_->yanit(bilgi + "?m=a&oz=ss01").govde, sema_->yanit(bilgi + "?m=o").govde);
+  EXPECT_NE(sema_->yanit(bilgi + "?m=a").govde, sema_->yanit(bilgi + "?m=o").govde);
+
   fs::remove(ev_.kok() / "Fontlar" / "tam.ttf");
   EXPECT_EQ(sema_->yanit("glifora://p/" + tam + tamam).durum, 404);
+}
+
+// Glyph atlases: pages of glyphs by id within the bounds, drawn off the
+// main thread and never superseded by one another; anything else is 404.
+TEST_F(SemaTest, GlyphAtlases) {
+  const std::string tam = "glifora://g/" + std::to_string(id("tam.ttf"));  // 22 glyphs
+  const std::tuple<std::string, int, int, int> durumlar[] = {
+      {tam + "?s=0&n=256&b=64&r=1d2330", 200, 16 * 64, 2 * 64},
+      {tam + "?s=16&n=6&b=16", 200, 6 * 16, 16},
+      {tam + "?s=21&n=256&b=128", 200, 128, 128},
+      {tam + "?n=1&s=%32%31&b=16&x=y", 200, 16, 16},
+      {tam + "?s=22&n=1&b=16", 404, 0, 0},
+      {tam + "?s=-1&n=1&b=16", 404, 0, 0},
+      {tam + "?s=0&n=0&b=16", 404, 0, 0},
+      {tam + "?s=0&n=257&b=16", 404, 0, 0},
+      {tam + "?s=0&n=1&b=15", 404, 0, 0},
+      {tam + "?s=0&n=1&b=129", 404, 0, 0},
+      {tam + "?s=0&n=1&b=99999999999999999999", 404, 0, 0},
+      {tam + "?n=1&b=16", 404, 0, 0},
+      {tam + "?s=0&b=16", 404, 0, 0},
+      {tam + "?s=0&n=1", 404, 0, 0},
+      {tam + "?s=0&n=1.5&b=16", 404, 0, 0},
+      {tam + "?s=0&n=1&b=16&r=red", 404, 0, 0},
+      {tam + "?s=%zz&n=1&b=16", 404, 0, 0},
+      {"glifora://g/100000?s=0&n=1&b=16", 404, 0, 0},
+  };
+  for (const auto& [url, durum, genislik, yukseklik] : durumlar) {
+    SemaYaniti y = sema_->yanit(url);
+    EXPECT_EQ(y.durum, durum) << url;
+    if (durum != 200) continue;
+    EXPECT_EQ(y.basliklar[0].second, "image/png") << url;
+    ASSERT_GE(y.govde.size(), 24u);
+    auto buyuk = [&](std::size_t i) {
+      return int(std::uint8_t(y.govde[i])) << 24 | int(std::uint8_t(y.govde[i + 1])) << 16 |
+             int(std::uint8_t(y.govde[i + 2])) << 8 | int(std::uint8_t(y.govde[i + 3]));
+    };
+    EXPECT_EQ(buyuk(16), genislik) << url;
+    EXPECT_EQ(buyuk(20), yukseklik) << url;
+  }
+  EXPECT_TRUE(Sema::cizimMi(tam + "?s=0&n=1&b=16"));
+  EXPECT_NE(Sema::cizimYeri(tam + "?s=0&n=1&b=16&y=l"), Sema::cizimYeri(tam + "?s=16&n=1&b=16&y=l"));
 }
 
 // Fonts whose drawing would go wrong: kerning that adds up below zero width

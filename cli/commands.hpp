@@ -10,6 +10,7 @@ namespace glifora::cli {
 std::vector<Command> folderCommands();      // folders, folders add, folders remove
 std::vector<Command> scanCommands();        // scan, unreadable
 std::vector<Command> listCommands();        // list
+std::vector<Command> faceCommands();        // info, glyphs
 std::vector<Command> activationCommands();  // activate, deactivate, active, restore
 std::vector<Command> collectionCommands();  // stars, star, unstar, collections, collection add/remove
 std::vector<Command> documentCommands();    // doc

@@ -15,7 +15,7 @@ namespace {
 std::vector<glifora::cli::Command> allCommands() {
   using namespace glifora::cli;
   std::vector<Command> commands;
-  for (auto group : {folderCommands, scanCommands, listCommands, activationCommands,
+  for (auto group : {folderCommands, scanCommands, listCommands, faceCommands, activationCommands,
                       collectionCommands, documentCommands, findCommands, downloadCommands,
                       catalogCommands, embeddingCommands, previewCommands}) {
     for (Command& command : group()) commands.push_back(std::move(command));

@@ -379,6 +379,14 @@ class BuFont {
   std::optional<Png> webOnizleme(std::int64_t no, std::string_view metin,
                                  double boy = ONIZLEME_BOYU, std::int64_t kaynak = 0);
 
+  // The web catalogs' families (and DaFont's) whose prototypes lie closest
+  // to face `id`'s, best first, at most `webIlk`, one per family name and
+  // none of the face's own family; empty when `id` is not a live face, no
+  // prototype can be made for it or no catalog is there. Catalog prototypes
+  // are computed where missing unless a preparation runs, as in a search.
+  std::vector<Sonuc::Web> webBenzerleri(std::int64_t id, const std::vector<Yuz>& yuzler,
+                                        std::int64_t webIlk);
+
   BuFont() = default;
   BuFont(const BuFont&) = delete;
   BuFont& operator=(const BuFont&) = delete;
@@ -401,6 +409,10 @@ class BuFont {
                                    const std::vector<std::string>& yazimlar,
                                    std::int64_t harfSayisi, const std::optional<HarfSorgu>& H,
                                    std::int64_t webIlk);
+  // The best `webIlk` of the web candidates, one per family name (lower-
+  // cased), leaving out the family `disarida` ("" for none).
+  std::vector<Sonuc::Web> enIyiAileler(std::vector<Sonuc::Web> liste, std::int64_t webIlk,
+                                       const std::string& disarida);
   // Guarded by kilit: the catalogs (tried once each), their information, the
   // slow families and the complete prototype lists by prefix.
   struct Yuklenen {

@@ -290,15 +290,50 @@ std::vector<BuFont::Sonuc::Web> BuFont::webAdimi(const Sorgu& s, const std::opti
   if (e) {
     for (const auto& [no, puan] : dafontAra(*e, 2 * webIlk)) liste.push_back({no, puan + dfPay(), 2});
   }
+  return enIyiAileler(std::move(liste), webIlk, {});
+}
+
+std::vector<BuFont::Sonuc::Web> BuFont::enIyiAileler(std::vector<Sonuc::Web> liste, std::int64_t webIlk,
+                                                     const std::string& disarida) {
   std::stable_sort(liste.begin(), liste.end(),
                    [](const Sonuc::Web& a, const Sonuc::Web& b) { return a.puan > b.puan; });
   std::vector<Sonuc::Web> secilen;
   std::set<std::string> alinan;
+  if (!disarida.empty()) alinan.insert(Kutuphane::kucukHarf(disarida));
   for (const Sonuc::Web& w : liste) {
     if (std::int64_t(secilen.size()) >= webIlk) break;
     if (alinan.insert(Kutuphane::kucukHarf(webAile(w.kaynak, w.no))).second) secilen.push_back(w);
   }
   return secilen;
+}
+
+std::vector<BuFont::Sonuc::Web> BuFont::webBenzerleri(std::int64_t id, const std::vector<Yuz>& yuzler,
+                                                      std::int64_t webIlk) {
+  if (webIlk < 1) return {};
+  const std::vector<Yuz> tek = tekler(yuzler);
+  const auto istenen = std::find_if(yuzler.begin(), yuzler.end(), [&](const Yuz& y) { return y.id == id; });
+  if (istenen == yuzler.end() || istenen->olu()) return {};
+  const auto hedef = std::find_if(tek.begin(), tek.end(), [&](const Yuz& y) { return y.ps == istenen->ps; });
+  if (hedef == tek.end()) return {};
+  const std::vector<Yuz> bir{*hedef};
+  const std::optional<Vektor> q = agPrototipler(bir, fontlariYukle(bir), true).front();
+  if (!q) return {};
+  bool hazirlik;
+  {
+    std::lock_guard<std::mutex> kilitli(kilit);
+    hazirlik = hazirlaniyor;
+  }
+  std::vector<Sonuc::Web> liste;
+  for (const auto& [kaynak, onek] : WEB_KAYNAKLARI) {
+    const Dizin d = dizin(kaynak);
+    if (!d) continue;
+    const std::vector<std::optional<Vektor>> proto = webPrototipler(*d, onek, !hazirlik);
+    for (std::size_t i = 0; i < proto.size(); ++i) {
+      if (proto[i]) liste.push_back({std::int64_t(i), FontAg::kos(*q, *proto[i]), kaynak});
+    }
+  }
+  for (const auto& [no, puan] : dafontAra(*q, 2 * webIlk)) liste.push_back({no, puan + dfPay(), 2});
+  return enIyiAileler(std::move(liste), webIlk, hedef->aile);
 }
 
 std::optional<BuFont::Png> BuFont::webOnizleme(std::int64_t no, std::string_view metin, double boy,

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "embedding/font_ag.hpp"
 #include "finder/bufont_yaniti.hpp"
+#include "library/kutuphane.hpp"
 #include "finder/test_gorsel.hpp"
 #include "platform/image.hpp"
+#include "platform/resources.hpp"
 #include "platform/test_fonts.hpp"
 #include "webcatalog/web_dizin.hpp"
 
@@ -172,6 +175,56 @@ TEST(WebArama, WithoutAModelTheQueryVectorAddsNothing) {
             std::vector<std::optional<BuFont::Vektor>>(3));
   ASSERT_FALSE(sekille.empty());
   EXPECT_EQ(dizin->fontlar()[std::size_t(sekille[0].first)].aile, "DejaVu Sans");
+}
+
+// "More like this" on a library face: the catalog families nearest to its
+// prototype, best first, each name once, its own family left out.
+TEST(WebArama, FamiliesNearestToALibraryFace) {
+  const fs::path ag = platform::resourceDir() / "fontag.onnx";
+  const fs::path bold = platform::systemFontFile("DejaVu Sans", "Bold");
+  Kaynaklar k;
+  if (!fs::exists(ag) || bold.empty() ||
+      !k.katalog("webdizin.bin", {LIBERATION_SERIF, DEJAVU_SANS, DEJAVU_SERIF, LIBERATION_MONO}) ||
+      !k.katalog("katalog.bin", {LIBERATION_SANS, DEJAVU_SANS})) {
+    GTEST_SKIP() << "needs the network, fonts-dejavu-core and fonts-liberation";
+  }
+  fs::copy_file(ag, k.klasor() / "fontag.onnx");
+  if (!FontAg::shared().hazir()) GTEST_SKIP() << "the network was loaded before without its file";
+  // The prototypes it computes stay with the test, not in the support
+  // folder of whoever runs it.
+  struct Onbellek {
+    std::optional<std::string> onceki;
+    explicit Onbellek(const fs::path& yer) {
+      if (const char* v = std::getenv("FONTAG_ONBELLEK")) onceki = v;
+      ::setenv("FONTAG_ONBELLEK", yer.c_str(), 1);
+    }
+    ~Onbellek() {
+      if (onceki) {
+        ::setenv("FONTAG_ONBELLEK", onceki->c_str(), 1);
+      } else {
+        ::unsetenv("FONTAG_ONBELLEK");
+      }
+    }
+  } onbellek(k.klasor() / "agvektor.bin");
+  std::vector<Yuz> yuzler = Kutuphane::oku(bold.string(), bold.parent_path().string(), std::nullopt, 0, 0);
+  ASSERT_EQ(yuzler.size(), 1u);
+  ASSERT_EQ(yuzler[0].aile, "DejaVu Sans");
+  BuFont bufont;
+  const std::vector<BuFont::Sonuc::Web> web = bufont.webBenzerleri(0, yuzler, 3);
+  ASSERT_EQ(web.size(), 3u);
+  std::set<std::string> adlar;
+  for (std::size_t i = 0; i < web.size(); ++i) {
+    const std::string ad = bufont.webAile(web[i].kaynak, web[i].no);
+    EXPECT_NE(ad, "DejaVu Sans");
+    EXPECT_TRUE(adlar.insert(ad).second) << ad;
+    EXPECT_LE(web[i].puan, 1.0f + 1e-5f);
+    if (i > 0) {
+      EXPECT_GE(web[i - 1].puan, web[i].puan);
+    }
+  }
+  EXPECT_EQ(bufont.webBenzerleri(0, yuzler, 10).size(), 4u) << "five families, one of them its own";
+  EXPECT_TRUE(bufont.webBenzerleri(7, yuzler, 3).empty());
+  EXPECT_TRUE(bufont.webBenzerleri(0, yuzler, 0).empty());
 }
 
 TEST(WebArama, MissingOrDamagedCatalogsContributeNothing) {

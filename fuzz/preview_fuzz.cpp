@@ -1,7 +1,8 @@
-// Arbitrary font bytes drawn as the window's list draws a preview line and
-// as the image finder draws a candidate: whatever the bytes, drawing ends
-// with a picture or a failure, never an exception or a crash, and every
-// picture is as large as it says.
+// Arbitrary font bytes drawn as the window's list draws a preview line, as
+// the image finder draws a candidate and as the glyph grid draws an atlas,
+// and read as the details panel and the scan's own-script sample read them:
+// whatever the bytes, each ends with a result or a failure, never an
+// exception or a crash, and every picture is as large as it says.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,11 @@
 #include <string>
 
 #include "finder/bufont.hpp"
+#include "library/kendi_ornegi.hpp"
+#include "platform/face_details.hpp"
+#include "platform/font_file.hpp"
+#include "platform/glyph_atlas.hpp"
+#include "platform/glyph_list.hpp"
 #include "platform/preview_line.hpp"
 #include "platform/text_drawing.hpp"
 
@@ -49,6 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     picture.margin < 0)) {
       std::abort();
     }
+  }
+  glifora::platform::readFaceDetails(fontFile(), 0);
+  if (auto list = glifora::platform::listGlyphs(fontFile(), 0, 0, 64)) {
+    for (const auto& glyph : list->glyphs) {
+      if (glyph.characters.size() != glyph.characterNames.size()) std::abort();
+    }
+  }
+  if (auto atlas = glifora::platform::drawGlyphAtlas({.path = fontFile(), .count = 40, .cell = 24})) {
+    if (atlas->size() < 8 || (*atlas)[1] != 'P') std::abort();
+  }
+  for (const auto& face : glifora::platform::FontFace::openAll(fontFile(), 1000)) {
+    const glifora::KendiOrnegi own = glifora::kendiOrnegi(face);
+    if (own.ornek.empty() != own.yazi.empty()) std::abort();
   }
   if (auto font = glifora::platform::DrawingFont::open(fontFile(), "", 48)) {
     for (const char* text : {"Hamburgefonts", "ĞİÂ Ği"}) {

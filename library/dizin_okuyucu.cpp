@@ -11,9 +11,10 @@ namespace dom = simdjson::dom;
 
 static_assert(DIZIN_DOLGUSU >= simdjson::SIMDJSON_PADDING);
 
+// The fields from `silindi` on are optional.
 enum class Alan : std::uint8_t {
   id, kok, grup, aile, stil, ps, tamAd, yol, tr, eksik, tur, ttc, boyut, zaman, silindi,
-  bilinmeyen
+  tipAile, tipStil, ornek, yazi, bilinmeyen
 };
 constexpr std::uint32_t GEREKLI = (1u << static_cast<int>(Alan::silindi)) - 1;
 
@@ -34,14 +35,18 @@ Alan alanAdi(std::string_view k) {
     case 4:
       if (k[0] == 'g') return esit("grup", Alan::grup);
       if (k[0] == 'a') return esit("aile", Alan::aile);
+      if (k[0] == 'y') return esit("yazi", Alan::yazi);
       return esit("stil", Alan::stil);
     case 5:
       if (k[0] == 't') return esit("tamAd", Alan::tamAd);
       if (k[0] == 'e') return esit("eksik", Alan::eksik);
       if (k[0] == 'b') return esit("boyut", Alan::boyut);
+      if (k[0] == 'o') return esit("ornek", Alan::ornek);
       return esit("zaman", Alan::zaman);
     case 7:
-      return esit("silindi", Alan::silindi);
+      if (k[0] == 's') return esit("silindi", Alan::silindi);
+      if (k[3] == 'A') return esit("tipAile", Alan::tipAile);
+      return esit("tipStil", Alan::tipStil);
     default:
       return Alan::bilinmeyen;
   }
@@ -59,13 +64,18 @@ std::string* metinAlani(Yuz& y, Alan a) {
     case Alan::tr: return &y.tr;
     case Alan::eksik: return &y.eksik;
     case Alan::tur: return &y.tur;
+    case Alan::tipAile: return &y.tipAile;
+    case Alan::tipStil: return &y.tipStil;
+    case Alan::ornek: return &y.ornek;
+    case Alan::yazi: return &y.yazi;
     default: return nullptr;
   }
 }
 
-// Fills `y` from one object: every field but `silindi` present with its JSON
-// type (a null `silindi` is taken as absent), integers within the signed
-// 64-bit range; unknown keys are ignored and a repeated key's last value wins.
+// Fills `y` from one object: every field before `silindi` present with its
+// JSON type, the optional ones with theirs when present (null is taken as
+// absent), integers within the signed 64-bit range; unknown keys are ignored
+// and a repeated key's last value wins.
 bool yuzDoldur(dom::element e, Yuz& y) {
   dom::object nesne;
   if (e.get(nesne)) return false;
@@ -103,6 +113,20 @@ bool yuzDoldur(dom::element e, Yuz& y) {
           return false;
         }
         continue;  // optional: not counted
+      case Alan::tipAile:
+      case Alan::tipStil:
+      case Alan::ornek:
+      case Alan::yazi: {
+        std::string_view metin;
+        if (v.is_null()) {
+          metinAlani(y, a)->clear();
+        } else if (v.get(metin)) {
+          return false;
+        } else {
+          metinAlani(y, a)->assign(metin);
+        }
+        continue;  // optional: not counted
+      }
       default: {
         std::string_view metin;
         if (v.get(metin)) return false;

@@ -101,6 +101,10 @@ json yuzJson(const Yuz& y) {
             {"tr", y.tr},       {"eksik", y.eksik}, {"tur", y.tur},     {"ttc", y.ttc},
             {"boyut", y.boyut}, {"zaman", y.zaman}};
   if (y.silindi) j["silindi"] = *y.silindi;
+  for (const auto& [anahtar, deger] : {std::pair<const char*, const std::string*>{"tipAile", &y.tipAile},
+                                       {"tipStil", &y.tipStil}, {"ornek", &y.ornek}, {"yazi", &y.yazi}}) {
+    if (!deger->empty()) j[anahtar] = *deger;
+  }
   return j;
 }
 

@@ -32,6 +32,11 @@ struct Yuz {
   std::int64_t boyut = 0;   // bytes; 0 when unknown
   double zaman = 0;         // modification time, seconds since 1970; 0 when unknown
   std::optional<bool> silindi;  // true for a tombstone; absent on live faces
+  // Optional: "" is absent.
+  std::string tipAile;  // the typographic family (name ID 16), trimmed, when the font has one
+  std::string tipStil;  // its typographic subfamily (ID 17) with it; none for named instances
+  std::string ornek;    // a sample in the face's own script when it cannot draw Latin text
+  std::string yazi;     // that script's ISO 15924 code ("Cyrl", "Zsym" for symbols)
 
   bool olu() const { return silindi.value_or(false); }
   bool operator==(const Yuz&) const = default;

@@ -30,6 +30,33 @@ TEST(Yuz, RoundTripsAndLeavesSilindiOutOfLiveFaces) {
   EXPECT_EQ(dizin->at(0).zaman, canli.zaman) << "time must survive the text form exactly";
 }
 
+// The optional fields go into the text only when set and come back from it,
+// through the reader of single objects and the reader of the whole index;
+// when present they must be texts.
+TEST(Yuz, OptionalFieldsRoundTripWhenSet) {
+  Yuz y = ornekYuz();
+  y.tipAile = "Kırmızı";
+  y.tipStil = "Kalın İtalik";
+  y.ornek = "Съешь же";
+  y.yazi = "Cyrl";
+  const json j = yuzJson(y);
+  EXPECT_EQ(j["tipAile"], "Kırmızı");
+  EXPECT_EQ(j["ornek"], "Съешь же");
+  EXPECT_EQ(yuzOku(j), y);
+  EXPECT_EQ(dizinOku(dizinMetni({y, ornekYuz()})), (std::vector<Yuz>{y, ornekYuz()}));
+  for (const char* alan : {"tipAile", "tipStil", "ornek", "yazi"}) {
+    EXPECT_FALSE(yuzJson(ornekYuz()).contains(alan)) << alan;
+    json yanlis = j;
+    yanlis[alan] = 4;
+    EXPECT_FALSE(yuzOku(yanlis)) << alan << " as a number";
+    EXPECT_FALSE(dizinOku(json::array({yanlis}).dump())) << alan << " as a number";
+    json bos = j;
+    bos[alan] = nullptr;
+    ASSERT_TRUE(yuzOku(bos)) << alan << " as null";
+    EXPECT_EQ(yuzJson(*yuzOku(bos)).contains(alan), false) << alan;
+  }
+}
+
 TEST(Yuz, IsStrictAboutEveryFieldButSilindi) {
   json tam = yuzJson(ornekYuz());
   for (const char* alan : {"id", "kok", "grup", "aile", "stil", "ps", "tamAd", "yol", "tr",

@@ -53,9 +53,10 @@ extern const std::u32string TR_HARFLER;
 
 class Kutuphane {
  public:
-  // 3: style classes from the learned classifier; records stored by an
-  // earlier version are read again so they get them.
-  static constexpr int DIZIN_SURUM = 3;
+  // 3: style classes from the learned classifier; 4: the typographic names
+  // and the sample in a face's own script. Records stored by an earlier
+  // version are read again so they get them.
+  static constexpr int DIZIN_SURUM = 4;
   // The lock file in the support folder that every writer of it holds.
   static constexpr const char* KILIT = "kilit";
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "library/kendi_ornegi.hpp"
 #include "library/kutuphane.hpp"
 #include "library/oku.hpp"
 #include "library/tur.hpp"
@@ -142,6 +143,13 @@ OkunanDosya yuzleriOku(const std::string& yol, const std::string& kok,
     y.ttc = ttc;
     y.boyut = boyut;
     y.zaman = zaman;
+    y.tipAile = kirp(font.typographicFamily());
+    // A named instance's style is its own; the subfamily record is the
+    // default instance's.
+    if (!y.tipAile.empty() && !font.isNamedInstance()) y.tipStil = kirp(font.typographicStyle());
+    KendiOrnegi kendi = kendiOrnegi(font);
+    y.ornek = std::move(kendi.ornek);
+    y.yazi = std::move(kendi.yazi);
     sonuc.yuzler.push_back(std::move(y));
     sonuc.guven.push_back(karar.guven);
   }

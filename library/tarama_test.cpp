@@ -90,7 +90,7 @@ TEST_F(Tarama, UnchangedFilesAreReusedUnlessTheFormatVersionDiffers) {
   k->tara();
   EXPECT_EQ(canlilar(*k)[0].aile, "İşaretli");
 
-  for (const char* surum : {"1", "2", ""}) {
+  for (const char* surum : {"1", "2", "3", ""}) {
     dosyaYaz(ev_.destek() / "dizin.json", dizinMetni(dizin));
     dosyaYaz(ev_.destek() / "dizin.surum", surum);
     auto yeniden = kutuphane();

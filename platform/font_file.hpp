@@ -57,11 +57,23 @@ class FontFace {
   std::string fullName() const;
   std::string postScriptName() const;
 
+  // The typographic family and subfamily records (name IDs 16 and 17) alone,
+  // without falling back to the legacy ones; "" when the font has none.
+  std::string typographicFamily() const;
+  std::string typographicStyle() const;
+  // True for a named instance of a variable font.
+  bool isNamedInstance() const;
+
   bool isFixedWidth() const;
   bool isItalic() const;
 
   // Glyph of a character through the Unicode cmap; 0 means no glyph.
   std::uint32_t glyphIndex(char32_t c) const;
+  // Every character the face maps to a glyph other than 0, ascending: those
+  // of its Unicode cmap, else of a Windows Symbol cmap (older symbol fonts,
+  // their characters at U+F020 and on). Empty when it has neither; at most
+  // the 0x110000 code points of Unicode whatever the cmap claims.
+  std::vector<char32_t> characters() const;
   // True when the glyph (not glyph 0) has an outline with at least one
   // element; cheaper than asking for the outline itself.
   bool hasOutline(std::uint32_t glyph) const;

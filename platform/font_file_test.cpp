@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -138,6 +139,15 @@ TEST(FontFile, NameRecordsArePickedByPlatformAndLanguage) {
   EXPECT_EQ(face.styleName(), "Kalın İtalik");
   EXPECT_EQ(face.fullName(), "Glifora Café Mac");
   EXPECT_EQ(face.postScriptName(), "GliforaAdlar-Bold");
+  // The typographic records alone; a font with only the legacy ones has none.
+  EXPECT_EQ(face.typographicFamily(), "Glifora Çeşit 𝔸");
+  EXPECT_EQ(face.typographicStyle(), "Kalın İtalik");
+  EXPECT_EQ(openOne(fixture("tam.ttf")).typographicFamily(), "");
+  EXPECT_EQ(openOne(fixture("tam.ttf")).typographicStyle(), "");
+  EXPECT_FALSE(face.isNamedInstance());
+  for (const FontFace& instance : FontFace::openAll(fixture("degisken.ttf"), 1000)) {
+    EXPECT_TRUE(instance.isNamedInstance());
+  }
 }
 
 TEST(FontFile, MissingNamesAreEmpty) {
@@ -215,6 +225,22 @@ TEST(FontFile, GlyphLookupAndEmptyGlyphs) {
     EXPECT_EQ(face.glyphAdvance(g), path->advance);
   }
   EXPECT_FALSE(face.glyphAdvance(60000).has_value());
+}
+
+// The characters of the Unicode cmap; a symbol font's of its Symbol cmap,
+// which glyph lookup by Unicode does not see.
+TEST(FontFile, MappedCharacters) {
+  EXPECT_EQ(openOne(fixture("kubik.otf")).characters(), (std::vector<char32_t>{U' ', U'I', U'O', U'o'}));
+  // "Ş" maps to glyph 0 and so is not among them.
+  const std::vector<char32_t> bosS = openOne(fixture("bos-s.ttf")).characters();
+  EXPECT_EQ(std::count(bosS.begin(), bosS.end(), U'Ş'), 0);
+  EXPECT_EQ(std::count(bosS.begin(), bosS.end(), U'ş'), 1);
+  FontFace symbol = openOne(fixture("simge.ttf"));
+  std::vector<char32_t> marks;
+  for (char32_t c = 0xF021; c <= 0xF02A; ++c) marks.push_back(c);
+  EXPECT_EQ(symbol.characters(), marks);
+  EXPECT_EQ(symbol.glyphIndex(0xF021), 0u);
+  EXPECT_TRUE(openOne(fixture("bitmap.bdf")).characters().size() <= 1);
 }
 
 TEST(FontFile, OutlinesOfLinesQuadraticsAndCubics) {

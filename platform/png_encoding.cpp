@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 namespace glifora::platform {
 
@@ -32,7 +33,74 @@ std::optional<std::vector<std::uint8_t>> writePng(int width, int height, png_uin
   return bytes;
 }
 
+// Premultiplied RGBA to straight, for PNG.
+void unpremultiply(const std::uint8_t* in, std::size_t bytes, std::uint8_t* out) {
+  for (std::size_t i = 0; i < bytes; i += 4) {
+    const unsigned a = in[i + 3];
+    for (std::size_t c = 0; c < 3; ++c) {
+      out[i + c] = a == 0 ? 0 : std::uint8_t(std::min(255u, (in[i + c] * 255u + a / 2) / a));
+    }
+    out[i + 3] = std::uint8_t(a);
+  }
+}
+
+struct RowSource {
+  int width, height, bandHeight;
+  const std::function<const std::uint8_t*(int)>* band;
+  std::uint8_t* straight;  // one row
+};
+
+void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
+// libpng's row writer reports errors by longjmp back to its setjmp: this
+// frame holds nothing with a destructor, and `band` has returned before
+// libpng is called again.
+bool writeRows(std::FILE* file, const RowSource& source) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, png_uint_32(source.width), png_uint_32(source.height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const std::size_t row = std::size_t(source.width) * 4;
+  for (int first = 0; first < source.height; first += source.bandHeight) {
+    const std::uint8_t* rows = nullptr;
+    try {
+      rows = (*source.band)(first);
+    } catch (...) {
+      rows = nullptr;
+    }
+    if (!rows) {
+      png_destroy_write_struct(&png, &info);
+      return false;
+    }
+    for (int y = first; y < std::min(source.height, first + source.bandHeight); ++y) {
+      unpremultiply(rows + std::size_t(y - first) * row, row, source.straight);
+      png_write_row(png, source.straight);
+    }
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
+
+bool writeRgbaPngFile(const std::string& path, int width, int height, int bandHeight,
+                      const std::function<const std::uint8_t*(int firstRow)>& band) {
+  if (width <= 0 || height <= 0 || bandHeight <= 0) return false;
+  std::vector<std::uint8_t> straight(std::size_t(width) * 4);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = writeRows(file, {width, height, bandHeight, &band, straight.data()});
+  return std::fclose(file) == 0 && written;
+}
 
 std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
                                                        const std::uint8_t* pixels) {
@@ -52,12 +120,7 @@ std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
   for (int y = 0; y < height; ++y) {
     std::copy_n(premultiplied + y * rowBytes, row, straight.begin() + std::ptrdiff_t(y * row));
   }
-  for (std::size_t i = 0; i < straight.size(); i += 4) {
-    const unsigned a = straight[i + 3];
-    for (std::size_t c = 0; c < 3; ++c) {
-      straight[i + c] = a == 0 ? 0 : std::uint8_t(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
-    }
-  }
+  unpremultiply(straight.data(), straight.size(), straight.data());
   return writePng(width, height, PNG_FORMAT_RGBA, straight.data(), width * 4);
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -19,5 +21,13 @@ std::optional<std::vector<std::uint8_t>> encodeGreyPng(int width, int height,
 std::optional<std::vector<std::uint8_t>> encodeRgbaPng(int width, int height,
                                                        const std::uint8_t* premultiplied,
                                                        std::size_t rowBytes = 0);
+
+// Writes a PNG file with an alpha channel of width × height RGBA pixels,
+// asking `band(firstRow)` for the premultiplied rows from `firstRow` on,
+// `bandHeight` of them (fewer at the bottom), width × 4 bytes each, as they
+// are written: a picture taller than memory holds is drawn a band at a time.
+// `band` may return null to give up. False when the file cannot be written.
+bool writeRgbaPngFile(const std::string& path, int width, int height, int bandHeight,
+                      const std::function<const std::uint8_t*(int firstRow)>& band);
 
 }  // namespace glifora::platform

@@ -18,7 +18,9 @@
 #include <unordered_map>
 
 #include FT_COLOR_H
+#include FT_MULTIPLE_MASTERS_H
 
+#include "platform/glyph_canvas.hpp"
 #include "platform/outline_raster.hpp"
 #include "platform/png_encoding.hpp"
 #include "platform/utf8.hpp"
@@ -43,8 +45,6 @@ constexpr double kMaxInkPerPixel = 8;
 constexpr long kMaxCanvasPixels = 16L << 20;
 // A glyph FreeType draws whole (a colour glyph, a bitmap strike).
 constexpr long kMaxWholeGlyphPixels = 4L << 20;
-// A thread keeps at most this much of its canvas for the next preview.
-constexpr std::size_t kKeptCanvasBytes = 8u << 20;
 
 // Unicode first, else a symbol font's own map (HarfBuzz then finds its
 // glyphs for U+0020–U+00FF at U+F020–U+F0FF, as browsers do).
@@ -52,33 +52,6 @@ void chooseCharacterMap(FT_Face face) {
   if (face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE) return;
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return;
   FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
-}
-
-// Sets the face to `pixels` per em; for a font of bitmap strikes only, picks
-// the strike to scale from and returns the factor from it. 0 when the face
-// cannot be sized.
-double sizeFace(FT_Face face, double pixels) {
-  if (FT_IS_SCALABLE(face)) {
-    return FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(pixels * 64)), 72, 72) == 0 ? 1 : 0;
-  }
-  if (face->num_fixed_sizes <= 0) return 0;
-  // The smallest strike at least as large, else the largest: shrinking keeps detail.
-  int best = -1;
-  for (int i = 0; i < face->num_fixed_sizes; ++i) {
-    const double ppem = face->available_sizes[i].y_ppem / 64.0;
-    if (ppem <= 0) continue;
-    if (best < 0) {
-      best = i;
-      continue;
-    }
-    const double bestPpem = face->available_sizes[best].y_ppem / 64.0;
-    const bool bigEnough = ppem >= pixels, bestBigEnough = bestPpem >= pixels;
-    if ((bigEnough && (!bestBigEnough || ppem < bestPpem)) || (!bigEnough && !bestBigEnough && ppem > bestPpem)) {
-      best = i;
-    }
-  }
-  if (best < 0 || FT_Select_Size(face, best) != 0) return 0;
-  return pixels / (face->available_sizes[best].y_ppem / 64.0);
 }
 
 // Marks, joiners and selectors go with the character before them.
@@ -192,8 +165,10 @@ std::vector<Stretch> visualStretches(const std::u32string& text) {
   return out;
 }
 
-// Shapes the run and appends its glyphs from `pen` on; returns the new pen.
-double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
+// Shapes the run with the features and appends its glyphs from `pen` on;
+// returns the new pen.
+double shapeRun(const Run& run, const std::vector<hb_feature_t>& features, double pen,
+                std::vector<PlacedGlyph>& out) {
   hb_font_t* font = hb_ft_font_create_referenced(run.face);
   hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING | FT_LOAD_COLOR);
   hb_buffer_t* buffer = hb_buffer_create();
@@ -201,7 +176,7 @@ double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
                       int(run.text.size()), 0, int(run.text.size()));
   hb_buffer_set_direction(buffer, run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
-  hb_shape(font, buffer, nullptr, 0);
+  hb_shape(font, buffer, features.data(), unsigned(features.size()));
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
@@ -215,126 +190,6 @@ double shapeRun(const Run& run, double pen, std::vector<PlacedGlyph>& out) {
   return pen;
 }
 
-// A premultiplied RGBA canvas that glyph bitmaps are laid over. Its memory
-// is the thread's, kept from one preview to the next: a fresh megabyte per
-// preview costs more in page faults than drawing the letters.
-class Canvas {
- public:
-  Canvas(int width, int height, std::uint32_t colour)
-      : width_(width), height_(height), pixels_(threadPixels()),
-        red_((colour >> 16) & 0xFF), green_((colour >> 8) & 0xFF), blue_(colour & 0xFF) {
-    pixels_.assign(std::size_t(width) * height * 4, 0);
-  }
-  ~Canvas() {
-    if (pixels_.capacity() > kKeptCanvasBytes) std::vector<std::uint8_t>().swap(pixels_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool inked() const { return inked_; }
-
-  // Lays the bitmap with its top-left corner at (left, top), scaled by
-  // `scale` (box-averaged when it shrinks).
-  void draw(const FT_Bitmap& bitmap, double left, double top, double scale) {
-    const int w = int(std::ceil(bitmap.width * scale)), h = int(std::ceil(bitmap.rows * scale));
-    const int x0 = int(std::lround(left)), y0 = int(std::lround(top));
-    if (scale == 1 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.num_grays == 256) {
-      for (int y = std::max(0, -y0); y < int(bitmap.rows) && y0 + y < height_; ++y) {
-        const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
-        for (int x = std::max(0, -x0); x < int(bitmap.width) && x0 + x < width_; ++x) {
-          layCoverage(row[x], x0 + x, y0 + y);
-        }
-      }
-      return;
-    }
-    for (int y = std::max(0, -y0); y < h && y0 + y < height_; ++y) {
-      for (int x = std::max(0, -x0); x < w && x0 + x < width_; ++x) {
-        std::uint32_t rgba[4] = {0, 0, 0, 0};
-        if (!sample(bitmap, x, y, scale, rgba) || rgba[3] == 0) continue;
-        lay(rgba, x0 + x, y0 + y);
-      }
-    }
-  }
-
-  // Lays a grey picture of w × h whose top-left pixel goes to (x0, y0),
-  // wholly within the canvas: 255 blank, 0 full ink.
-  void drawDarkened(const std::uint8_t* grey, int x0, int y0, int w, int h) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) layCoverage(255 - grey[std::size_t(y) * w + x], x0 + x, y0 + y);
-    }
-  }
-
-  std::optional<std::vector<std::uint8_t>> png() const {
-    return encodeRgbaPng(width_, height_, pixels_.data(), std::size_t(width_) * 4);
-  }
-
- private:
-  void layCoverage(std::uint32_t coverage, int x, int y) {
-    if (coverage == 0) return;
-    std::uint32_t rgba[4] = {0, 0, 0, 0};
-    addCoverage(coverage, rgba);
-    lay(rgba, x, y);
-  }
-
-  // Composites a premultiplied pixel over the canvas's pixel (x, y).
-  void lay(const std::uint32_t rgba[4], int x, int y) {
-    std::uint8_t* d = &pixels_[(std::size_t(y) * width_ + std::size_t(x)) * 4];
-    const std::uint32_t keep = 255 - rgba[3];
-    for (int c = 0; c < 4; ++c) {
-      d[c] = std::uint8_t(std::min<std::uint32_t>(255, rgba[c] + (d[c] * keep + 127) / 255));
-    }
-    inked_ = true;
-  }
-
-  static std::vector<std::uint8_t>& threadPixels() {
-    thread_local std::vector<std::uint8_t> pixels;
-    return pixels;
-  }
-
-  // Premultiplied RGBA of the scaled bitmap's pixel (x, y): the average of
-  // the source pixels it covers.
-  bool sample(const FT_Bitmap& bitmap, int x, int y, double scale, std::uint32_t out[4]) const {
-    const int sx0 = int(x / scale), sy0 = int(y / scale);
-    const int sx1 = std::max(sx0 + 1, int((x + 1) / scale)), sy1 = std::max(sy0 + 1, int((y + 1) / scale));
-    std::uint32_t sum[4] = {0, 0, 0, 0}, n = 0;
-    for (int sy = sy0; sy < sy1 && sy < int(bitmap.rows); ++sy) {
-      const unsigned char* row = bitmap.buffer + std::ptrdiff_t(sy) * bitmap.pitch;
-      for (int sx = sx0; sx < sx1 && sx < int(bitmap.width); ++sx) {
-        ++n;
-        switch (bitmap.pixel_mode) {
-          case FT_PIXEL_MODE_GRAY:
-            addCoverage(row[sx] * 255u / std::max(1u, unsigned(bitmap.num_grays - 1)), sum);
-            break;
-          case FT_PIXEL_MODE_MONO:
-            addCoverage((row[sx >> 3] & (0x80 >> (sx & 7))) ? 255 : 0, sum);
-            break;
-          case FT_PIXEL_MODE_BGRA: {
-            const unsigned char* p = row + sx * 4;
-            sum[0] += p[2], sum[1] += p[1], sum[2] += p[0], sum[3] += p[3];
-            break;
-          }
-          default:
-            return false;
-        }
-      }
-    }
-    if (n == 0) return false;
-    for (int c = 0; c < 4; ++c) out[c] = (sum[c] + n / 2) / n;
-    return true;
-  }
-
-  void addCoverage(std::uint32_t a, std::uint32_t sum[4]) const {
-    sum[0] += (red_ * a + 127) / 255, sum[1] += (green_ * a + 127) / 255,
-        sum[2] += (blue_ * a + 127) / 255, sum[3] += a;
-  }
-
-  int width_, height_;
-  std::vector<std::uint8_t>& pixels_;
-  std::uint32_t red_, green_, blue_;
-  bool inked_ = false;
-};
 
 // A pixel box, y down from the picture's top, ends excluded.
 struct PixelBox {
@@ -426,6 +281,44 @@ void drawGlyph(Canvas& canvas, const PlacedGlyph& g, double baseline, const Pixe
               baseline - g.y - slot->bitmap_top * g.scale, g.scale);
 }
 
+std::vector<hb_feature_t> hbFeatures(const std::vector<PreviewFeature>& features) {
+  std::vector<hb_feature_t> out;
+  for (const PreviewFeature& f : features) {
+    if (f.tag.size() != 4 || out.size() == kMaxPreviewFeatures) continue;
+    out.push_back({hb_tag_from_string(f.tag.data(), 4), f.on ? 1u : 0u, HB_FEATURE_GLOBAL_START,
+                   HB_FEATURE_GLOBAL_END});
+  }
+  return out;
+}
+
+FT_ULong ftTag(const std::string& tag) {
+  FT_ULong t = 0;
+  for (char c : tag) t = (t << 8) | std::uint8_t(c);
+  return t;
+}
+
+// Moves the face to the coordinates asked, each clamped to its axis, the
+// other axes where they are.
+void applyVariations(FT_Face face, const std::vector<PreviewVariation>& variations) {
+  if (variations.empty() || !FT_HAS_MULTIPLE_MASTERS(face)) return;
+  FT_MM_Var* mm = nullptr;
+  if (FT_Get_MM_Var(face, &mm) != 0 || !mm) return;
+  std::vector<FT_Fixed> coords(mm->num_axis);
+  if (FT_Get_Var_Design_Coordinates(face, mm->num_axis, coords.data()) == 0) {
+    bool changed = false;
+    for (const PreviewVariation& v : variations) {
+      for (FT_UInt a = 0; a < mm->num_axis; ++a) {
+        if (mm->axis[a].tag != ftTag(v.tag)) continue;
+        const double low = mm->axis[a].minimum / 65536.0, high = mm->axis[a].maximum / 65536.0;
+        coords[a] = FT_Fixed(std::lround(std::clamp(v.value, std::min(low, high), std::max(low, high)) * 65536));
+        changed = true;
+      }
+    }
+    if (changed) FT_Set_Var_Design_Coordinates(face, mm->num_axis, coords.data());
+  }
+  FT_Done_MM_Var(threadFreeType(), mm);
+}
+
 // Whether the text holds anything that should leave ink.
 bool hasVisibleCharacter(const std::u32string& text) {
   return std::any_of(text.begin(), text.end(), [](char32_t c) {
@@ -453,6 +346,55 @@ std::optional<std::uint32_t> readPreviewColour(std::string_view text) {
 
 namespace {
 
+// The comma-separated parts of the text; none for "".
+std::vector<std::string_view> commaParts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  while (!text.empty()) {
+    const auto comma = text.find(',');
+    parts.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+    if (text.empty()) parts.push_back(text);  // a trailing comma: an empty part
+  }
+  return parts;
+}
+
+bool isTag(std::string_view tag) {
+  return tag.size() == 4 && std::all_of(tag.begin(), tag.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+}  // namespace
+
+std::optional<std::vector<PreviewFeature>> readPreviewFeatures(std::string_view text) {
+  std::vector<PreviewFeature> features;
+  for (std::string_view part : commaParts(text)) {
+    const bool off = part.starts_with('-');
+    if (off) part.remove_prefix(1);
+    if (!isTag(part) || features.size() == kMaxPreviewFeatures) return std::nullopt;
+    features.push_back({std::string(part), !off});
+  }
+  return features;
+}
+
+std::optional<std::vector<PreviewVariation>> readPreviewVariations(std::string_view text) {
+  std::vector<PreviewVariation> variations;
+  for (std::string_view part : commaParts(text)) {
+    const auto colon = part.find(':');
+    if (colon == std::string_view::npos || variations.size() == kMaxPreviewVariations) return std::nullopt;
+    const std::string_view tag = part.substr(0, colon), number = part.substr(colon + 1);
+    double value = 0;
+    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (!isTag(tag) || number.empty() || error != std::errc() || stop != number.data() + number.size() ||
+        !std::isfinite(value)) {
+      return std::nullopt;
+    }
+    variations.push_back({std::string(tag), value});
+  }
+  return variations;
+}
+
+namespace {
+
 PreviewPicture failed(PreviewFailure why) {
   PreviewPicture p;
   p.failure = why;
@@ -464,6 +406,7 @@ PreviewPicture drawLine(const PreviewLine& line) {
   ThreadFace own(line.path, line.faceIndex);
   if (!own.face) return failed(PreviewFailure::unreadable);
   chooseCharacterMap(own.face);
+  applyVariations(own.face, line.variations);
   const double ownScale = sizeFace(own.face, pixels);
   if (ownScale <= 0) return failed(PreviewFailure::unreadable);
   // The foreground layers of colour glyphs take the text's colour.
@@ -519,6 +462,7 @@ PreviewPicture drawLine(const PreviewLine& line) {
   hb_font_destroy(probe);
 
   std::vector<PlacedGlyph> glyphs;
+  const std::vector<hb_feature_t> features = hbFeatures(line.features);
   double pen = 0;
   for (const Run& run : runs) {
     if (pen > limit) break;
@@ -526,7 +470,7 @@ PreviewPicture drawLine(const PreviewLine& line) {
       FT_Set_Char_Size(run.face, 0, FT_F26Dot6(std::lround(pixels * 64)), 72, 72);
       FT_Palette_Set_Foreground_Color(run.face, foreground);
     }
-    pen = shapeRun(run, pen, glyphs);
+    pen = shapeRun(run, run.face == own.face ? features : std::vector<hb_feature_t>{}, pen, glyphs);
   }
 
   // Where each glyph's ink lies, measured against the line box alone; the

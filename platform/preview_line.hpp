@@ -18,6 +18,21 @@
 
 namespace glifora::platform {
 
+// An OpenType layout feature turned on or off for the whole line.
+struct PreviewFeature {
+  std::string tag;  // four printable ASCII characters: "liga", "ss01"
+  bool on = true;
+  bool operator==(const PreviewFeature&) const = default;
+};
+
+// A design coordinate of a variable face; clamped to the axis's range when
+// drawn, ignored when the face has no such axis.
+struct PreviewVariation {
+  std::string tag;  // "wght"
+  double value = 0;
+  bool operator==(const PreviewVariation&) const = default;
+};
+
 struct PreviewLine {
   std::string path;
   long faceIndex = 0;  // FreeType's face index; a named instance's number in the upper 16 bits
@@ -29,6 +44,10 @@ struct PreviewLine {
   double lineHeight = 1.3;
   int maxWidth = 1280;  // CSS pixels; text beyond is cut off
   std::uint32_t colour = 0;  // 0xRRGGBB
+  // Applied to the face's own glyphs, not to fallback fonts'.
+  std::vector<PreviewFeature> features;
+  // Over the face's own coordinates (a named instance's, else the defaults).
+  std::vector<PreviewVariation> variations;
 };
 
 // What a request may ask of a preview; values outside are refused.
@@ -42,6 +61,16 @@ inline constexpr PreviewRange kPreviewScales{0.5, 4};  // scale
 inline constexpr PreviewRange kPreviewWidths{16, 4096};  // maxWidth
 // Six hexadecimal digits "RRGGBB" as 0xRRGGBB; nothing for anything else.
 std::optional<std::uint32_t> readPreviewColour(std::string_view text);
+// At most this many features and coordinates a request may ask for.
+inline constexpr std::size_t kMaxPreviewFeatures = 32;
+inline constexpr std::size_t kMaxPreviewVariations = 16;
+// Comma-separated feature tags, each "-"-prefixed to turn it off:
+// "liga,-kern,ss01"; nothing for a malformed list or one too long. "" is
+// no feature.
+std::optional<std::vector<PreviewFeature>> readPreviewFeatures(std::string_view text);
+// Comma-separated "tag:value" pairs, "wght:700,wdth:80"; nothing for a
+// malformed list, a value that is not a finite number, or a list too long.
+std::optional<std::vector<PreviewVariation>> readPreviewVariations(std::string_view text);
 
 // Why a line was not drawn.
 enum class PreviewFailure {

@@ -166,6 +166,73 @@ TEST_F(PreviewLineTest, DrawsTheNamedInstanceOfAVariableFont) {
   EXPECT_GT(heavy.ink(), light.ink() * 3);
 }
 
+// Layout features turned on and off change the drawing the way the font's
+// lookups say; coordinates move a variable face, clamped to its axis.
+TEST(PreviewLineFonts, FeaturesAndCoordinatesAsAsked) {
+  const std::string bilgi = fixture("fonts/bilgi.ttf");
+  auto picture = [](PreviewLine line) {
+    const PreviewPicture p = drawPreviewLine(line);
+    EXPECT_TRUE(p) << line.text;
+    return p.png;
+  };
+  auto line = [&](std::string text, std::vector<PreviewFeature> features) {
+    return PreviewLine{.path = bilgi, .text = std::move(text), .size = 40, .features = std::move(features)};
+  };
+  // "ss01" draws "a" as "o"; "liga" joins "ll" into "I"; "kern" pulls "AO" together.
+  EXPECT_EQ(picture(line("a", {{"ss01", true}})), picture(line("o", {})));
+  EXPECT_NE(picture(line("a", {})), picture(line("o", {})));
+  EXPECT_EQ(picture(line("ll", {})), picture(line("I", {})));
+  EXPECT_EQ(picture(line("ll", {{"liga", false}})), picture(line("ll", {{"liga", false}, {"ss01", true}})));
+  EXPECT_NE(picture(line("ll", {{"liga", false}})), picture(line("I", {})));
+  EXPECT_GT(decode(picture(line("AO", {{"kern", false}}))).width, decode(picture(line("AO", {}))).width + 4);
+  // A tag the font does not have changes nothing.
+  EXPECT_EQ(picture(line("all", {{"smcp", true}})), picture(line("all", {})));
+
+  const std::string degisken = fixture("fonts/degisken.ttf");
+  auto instance = [&](long index, std::vector<PreviewVariation> variations) {
+    return picture({.path = degisken, .faceIndex = index, .text = "Illi", .size = 40,
+                    .variations = std::move(variations)});
+  };
+  const long regular = 2 << 16, bold = 3 << 16;
+  EXPECT_EQ(instance(regular, {{"wght", 700}}), instance(bold, {}));
+  EXPECT_EQ(instance(regular, {{"wght", 5000}}), instance(bold, {}));
+  EXPECT_EQ(instance(0, {{"wght", 700}}), instance(bold, {}));
+  EXPECT_EQ(instance(bold, {{"wdth", 50}}), instance(bold, {}));
+  EXPECT_NE(instance(regular, {{"wght", 300}}), instance(regular, {}));
+  // A face without axes draws as it is.
+  EXPECT_EQ(picture(PreviewLine{.path = bilgi, .text = "all", .size = 40, .variations = {{"wght", 900}}}),
+            picture(line("all", {})));
+}
+
+TEST(PreviewLineFonts, FeatureAndCoordinateLists) {
+  using Features = std::vector<PreviewFeature>;
+  EXPECT_EQ(readPreviewFeatures("liga,-kern,ss01"),
+            (Features{{"liga", true}, {"kern", false}, {"ss01", true}}));
+  EXPECT_EQ(readPreviewFeatures(""), Features{});
+  EXPECT_EQ(readPreviewFeatures("cv 1"), (Features{{"cv 1", true}}));
+  std::string most, tooMany;
+  for (std::size_t i = 0; i < kMaxPreviewFeatures; ++i) most += (i ? "," : "") + std::string("liga");
+  tooMany = most + ",kern";
+  EXPECT_TRUE(readPreviewFeatures(most));
+  for (std::string_view bad : {"lig", "ligat", "liga,", ",liga", "liga,,kern", "--liga", "-", "lig\x01",
+                               "li\xc3\xa7"}) {
+    EXPECT_FALSE(readPreviewFeatures(bad)) << bad;
+  }
+  EXPECT_FALSE(readPreviewFeatures(tooMany));
+
+  using Variations = std::vector<PreviewVariation>;
+  EXPECT_EQ(readPreviewVariations("wght:700,wdth:80.5"), (Variations{{"wght", 700}, {"wdth", 80.5}}));
+  EXPECT_EQ(readPreviewVariations("wght:-1e2"), (Variations{{"wght", -100}}));
+  EXPECT_EQ(readPreviewVariations(""), Variations{});
+  for (std::string_view bad : {"wght", "wght:", "wght:x", "wght:7x", "wgh:7", "wght:nan", "wght:inf",
+                               "wght:1e999", "wght:7,", "wght::7"}) {
+    EXPECT_FALSE(readPreviewVariations(bad)) << bad;
+  }
+  std::string many;
+  for (std::size_t i = 0; i <= kMaxPreviewVariations; ++i) many += (i ? "," : "") + std::string("wght:1");
+  EXPECT_FALSE(readPreviewVariations(many));
+}
+
 TEST_F(PreviewLineTest, NothingForWhatIsNoFont) {
   const auto folder = ::testing::TempDir();
   const std::string notAFont = folder + "/preview-not-a-font.ttf";

@@ -6,7 +6,7 @@
 # the commands that read them.
 
 # The words that follow "glifora-cli" up to a command's operands.
-_glifora_cli_commands="folders scan unreadable list activate deactivate active restore doc
+_glifora_cli_commands="folders scan unreadable list info glyphs activate deactivate active restore doc
   find download catalog similar dafont-index preview stars star unstar collections collection help"
 
 # The subcommands of a command group.
@@ -22,6 +22,8 @@ _glifora_cli_subcommands() {
 _glifora_cli_options() {
   case $1 in
     list) echo --json --all ;;
+    info) echo --json ;;
+    glyphs) echo --out --sheet --cell ;;
     activate) echo --json --method ;;
     deactivate) echo --all ;;
     active) echo --json ;;
@@ -95,8 +97,11 @@ _glifora_cli() {
   # The value of an option.
   case $prev in
     --method) COMPREPLY=($(compgen -W "kayit kopya" -- "$cur")); return ;;
-    --out) _filedir png; return ;;
-    --ps | --text | --size | --scale | --width | --colour | --top) return ;;
+    --out)
+      if [[ $command == glyphs ]]; then _filedir -d; else _filedir png; fi
+      return ;;
+    --sheet) _filedir png; return ;;
+    --ps | --text | --size | --scale | --width | --colour | --top | --cell) return ;;
   esac
 
   if [[ $cur == -* ]]; then
@@ -105,7 +110,7 @@ _glifora_cli() {
   fi
 
   case $command in
-    activate | similar)
+    activate | info | glyphs | similar)
       COMPREPLY=($(compgen -W "$(_glifora_cli_ids list)" -- "$cur")) ;;
     deactivate)
       COMPREPLY=($(compgen -W "$(_glifora_cli_ids active)" -- "$cur")) ;;

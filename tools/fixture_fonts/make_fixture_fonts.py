@@ -332,6 +332,51 @@ def variable_font():
     return font
 
 
+def details_font():
+    """Every name record a details panel shows, a typographic family and
+    subfamily beside the legacy ones, and layout features: "liga" (l l to I),
+    "ss01" (a to o) in GSUB and "kern" (A O) in GPOS."""
+    font = build(BASIC, name_strings={})
+    name = font["name"]
+    name.names = []
+    for name_id, text in ((0, "Copyright 2026 Glifora"), (1, "Glifora Bilgi Orta"), (2, "Regular"),
+                          (3, "1.234;GLFR;GliforaBilgi-Orta"), (4, "Glifora Bilgi Orta"),
+                          (5, "Version 1.234"), (6, "GliforaBilgi-Orta"), (8, "Glifora Dökümhanesi"),
+                          (9, "Ada Tasarımcı"), (10, "Ayrıntı panelinin sınama fontu."),
+                          (11, "https://glifora.example/dokumhane"), (12, "https://glifora.example/ada"),
+                          (13, "CC0 1.0 Universal"),
+                          (14, "https://creativecommons.org/publicdomain/zero/1.0/"),
+                          (16, "Glifora Bilgi"), (17, "Orta")):
+        name.setName(text, name_id, 3, 1, 0x409)
+    fb = FontBuilder(font=font)
+    fb.addOpenTypeFeatures("""
+        feature liga { sub l l by I; } liga;
+        feature ss01 { sub a by o; } ss01;
+        feature kern { pos A O -120; } kern;
+    """)
+    return font
+
+
+def nameless_font():
+    """A name table without a single record."""
+    font = build(BASIC, name_strings={})
+    font["name"].names = []
+    return font
+
+
+def symbol_font():
+    """A symbol font as older ones are made: only a Windows Symbol cmap
+    (3, 0), its glyphs at U+F021 to U+F02A (what U+0021 to U+002A type)."""
+    from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
+    marks = {chr(0xF021 + i): [rect(50 + 20 * i, 0, 450, 300 + 40 * i)] for i in range(10)}
+    font = build("".join(marks), letters=marks, name_strings=names("Glifora Simge"))
+    table = cmap_format_4(4)
+    table.platformID, table.platEncID, table.language = 3, 0, 0
+    table.cmap = {ord(ch): glyph_name(ch) for ch in marks}
+    font["cmap"].tables = [table]
+    return font
+
+
 def collection():
     faces = []
     for style, italic, bold in (("Regular", False, False), ("Bold", False, True),
@@ -396,6 +441,9 @@ def fixtures():
     f["degisken.ttf"] = to_bytes(variable_font())
     f["adlar.ttf"] = to_bytes(name_table_font())
     f["bosluklu.ttf"] = to_bytes(padded_names_font())
+    f["bilgi.ttf"] = to_bytes(details_font())
+    f["adsiz.ttf"] = to_bytes(nameless_font())
+    f["simge.ttf"] = to_bytes(symbol_font())
     f["kubik.otf"] = to_bytes(build(
         "IOo ", letters=dict(sans_letters(),
                              o=[cubic_ellipse(280, 250, 230, 260),

@@ -94,11 +94,16 @@ TEST_F(CliScan, ListsEveryFaceInItsStoredFormAndTheUnreadableFile) {
   const std::set<std::string> storedKeys = {"id",  "kok",   "grup",  "aile", "stil",
                                             "ps",  "tamAd", "yol",   "tr",   "eksik",
                                             "tur", "ttc",   "boyut", "zaman"};
+  // Besides them, what a face has of the typographic names and the sample in
+  // its own script; a live face has no "silindi".
+  const std::set<std::string> optionalKeys = {"tipAile", "tipStil", "ornek", "yazi"};
   std::set<std::string> files;
   for (std::size_t i = 0; i < faces.size(); ++i) {
     std::set<std::string> keys;
-    for (const auto& [key, value] : faces[i].items()) keys.insert(key);
-    EXPECT_EQ(keys, storedKeys);  // a live face has no "silindi"
+    for (const auto& [key, value] : faces[i].items()) {
+      if (!optionalKeys.contains(key)) keys.insert(key);
+    }
+    EXPECT_EQ(keys, storedKeys);
     EXPECT_EQ(faces[i]["id"], i);
     EXPECT_EQ(faces[i]["kok"], library_.string());
     files.insert(faces[i]["yol"]);

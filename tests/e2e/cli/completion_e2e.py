@@ -129,7 +129,7 @@ def main():
         canli = [str(y["id"]) for y in json.loads(ortam.cli("list", "--json"))
                  if not y.get("silindi")]
         assert len(canli) >= 3, canli
-        for komut in ("activate", "similar"):
+        for komut in ("activate", "info", "glyphs", "similar"):
             esit(ortam.tamamla(f"glifora-cli {komut} "), canli, f"face ids for {komut}")
         esit(ortam.tamamla("glifora-cli activate 1 --method "), ["kayit", "kopya"], "methods")
         esit(ortam.tamamla("glifora-cli deactivate "), [], "ids with nothing active")
