@@ -68,7 +68,7 @@ function eksenDegeri(d) {
 }
 
 export class Ayrinti {
-  // uyg: the page's shared services (main.js).
+  // uyg: the page's shared services (gorunumler.js).
   constructor(uyg) {
     this.uyg = uyg;
     this.id = -1;

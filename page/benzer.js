@@ -11,7 +11,7 @@ import { resimVar, yuzde, webSayfasi, webKaynagi, webOku } from './bulucu.js';
 import { yuzSatiri, onizlemeleriYaz, anahtarlariYaz, anahtarTiklandi } from './satirlar.js';
 
 export class Benzerler {
-  // uyg: the page's shared services (main.js); ayrintiAc(id) shows another
+  // uyg: the page's shared services (gorunumler.js); ayrintiAc(id) shows another
   // face in the details panel.
   constructor(uyg, ayrintiAc) {
     this.uyg = uyg;

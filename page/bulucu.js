@@ -4,7 +4,7 @@
 // their activation switches, and the web families with their previews,
 // pages and, for Google Fonts, a download that lands in the library.
 //
-// The page's main module hands in what belongs to the library view: the
+// The library view (gorunumler.js) hands in what belongs to it: the
 // current index, the active set and the activation requests; this module
 // owns everything else of the finder.
 

@@ -9,7 +9,7 @@ import { yuzSatiri, onizlemeleriYaz, anahtarlariYaz, anahtarTiklandi } from './s
 export const EN_AZ = 2, EN_FAZLA = 8;
 
 export class Karsilastir {
-  // uyg: the page's shared services (main.js).
+  // uyg: the page's shared services (gorunumler.js).
   constructor(uyg) {
     this.uyg = uyg;
     this.idler = [];

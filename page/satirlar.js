@@ -1,6 +1,6 @@
 // Rows of library faces outside the list (similar faces, the comparison):
 // the face's name, its preview and its activation switch. The views that
-// show them hand in the page's shared services (`uyg`, see main.js) and
+// show them hand in the page's shared services (`uyg`, see gorunumler.js) and
 // handle clicks on [data-eylem] themselves; anahtarlariYaz brings the
 // switches of a container up to date after the active set changed.
 
