@@ -31,9 +31,9 @@
 #include "embedding/font_ag.hpp"
 #include "finder/font_onbellegi.hpp"
 #include "library/kayitlar.hpp"
-#include "platform/image.hpp"
-#include "platform/text_drawing.hpp"
-#include "platform/text_recognition.hpp"
+#include "platform/vision/image.hpp"
+#include "platform/vision/text_drawing.hpp"
+#include "platform/vision/text_recognition.hpp"
 
 namespace glifora {
 

@@ -27,12 +27,12 @@
 #include "finder/sirala.hpp"
 #include "finder/yazi.hpp"
 #include "library/kutuphane.hpp"
-#include "platform/image.hpp"
 #include "platform/png_encoding.hpp"
 #include "platform/parallel.hpp"
 #include "platform/path.hpp"
 #include "platform/resources.hpp"
 #include "platform/utf8.hpp"
+#include "platform/vision/image.hpp"
 #include "webcatalog/web_dizin.hpp"
 
 namespace glifora {
