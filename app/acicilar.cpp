@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/applications.hpp"
+#include "platform/desktop/applications.hpp"
 #include "platform/places.hpp"
 
 namespace glifora {

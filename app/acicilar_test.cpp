@@ -23,7 +23,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/applications.hpp"
+#include "platform/desktop/applications.hpp"
 
 namespace glifora {
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "platform/user_language.hpp"
+#include "platform/desktop/user_language.hpp"
 
 namespace glifora {
 

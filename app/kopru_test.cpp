@@ -21,10 +21,10 @@
 #include "app/dil.hpp"
 #include "embedding/font_ag.hpp"
 #include "library/test_ev.hpp"
-#include "platform/http_transfers.hpp"
+#include "platform/http/http_transfers.hpp"
+#include "platform/http/test_http_server.hpp"
 #include "platform/resources.hpp"
 #include "platform/utf8.hpp"
-#include "platform/test_http_server.hpp"
 
 namespace glifora {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/dil.hpp"
 #include "app/uygulama.hpp"
-#include "platform/desktop_app.hpp"
+#include "platform/desktop/desktop_app.hpp"
 
 int main(int argc, char** argv) {
   using namespace glifora;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/desktop_app.hpp"
+#include "platform/desktop/desktop_app.hpp"
 
 namespace glifora {
 

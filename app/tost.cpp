@@ -1,7 +1,7 @@
 #include "app/tost.hpp"
 
 #include "app/tost_icerigi.hpp"
-#include "platform/desktop.hpp"
+#include "platform/desktop/desktop.hpp"
 #include "platform/resources.hpp"
 
 namespace glifora {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "platform/toast_panel.hpp"
+#include "platform/desktop/toast_panel.hpp"
 
 namespace glifora {
 

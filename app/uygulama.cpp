@@ -16,9 +16,9 @@
 #include "finder/bufont.hpp"
 #include "finder/bufont_yaniti.hpp"
 #include "library/belge_sonucu.hpp"
-#include "platform/applications.hpp"
-#include "platform/desktop.hpp"
-#include "platform/desktop_entry.hpp"
+#include "platform/desktop/applications.hpp"
+#include "platform/desktop/desktop.hpp"
+#include "platform/desktop/desktop_entry.hpp"
 #include "platform/processes.hpp"
 #include "platform/resources.hpp"
 

@@ -15,8 +15,8 @@
 #include "app/kopru.hpp"
 #include "app/sema.hpp"
 #include "app/tost.hpp"
-#include "platform/desktop_app.hpp"
-#include "platform/web_window.hpp"
+#include "platform/desktop/desktop_app.hpp"
+#include "platform/desktop/web_window.hpp"
 
 namespace glifora {
 

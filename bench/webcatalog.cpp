@@ -16,7 +16,7 @@
 #include "bench/measure.hpp"
 #include "platform/font_file.hpp"
 #include "platform/path.hpp"
-#include "platform/text_drawing.hpp"
+#include "platform/vision/text_drawing.hpp"
 #include "webcatalog/web_dizin.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "finder/bufont.hpp"
 #include "library/kayitlar.hpp"
 #include "library/kutuphane.hpp"
-#include "platform/text_drawing.hpp"
+#include "platform/vision/text_drawing.hpp"
 
 namespace glifora::cli {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/embedding_network.hpp"
+#include "platform/vision/embedding_network.hpp"
 
 namespace glifora {
 

@@ -194,14 +194,14 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   const std::vector<std::string> yazimlar = varyantlar(s);
   const std::int64_t c = std::int64_t(yazi::harfler(s.metin).size());
   const std::int64_t harf = std::max<std::int64_t>(c, 1);
-  std::optional<HarfSorgu> H;
-  if (s.k.h >= G) {
+  std::optional<HarfSorgu> harfImzalari;
+  if (s.k.h >= IMZA_EN_AZ_BOY) {
     const std::vector<Kutu> kutular = harfKutulari(s.g, s.k);
     if (std::int64_t(kutular.size()) == harf && c >= kEnAzHarf && c <= kEnCokHarf) {
-      H = harfBilgi(s.g, kutular, s.k.y, s.k.h);
+      harfImzalari = harfBilgi(s.g, kutular, s.k.y, s.k.h);
     }
   }
-  const InceSorgu Q = inceSorgu(s, oran, yazimlar, harf, H, s.k.h >= G);
+  const InceSorgu Q = inceSorgu(s, oran, yazimlar, harf, harfImzalari, s.k.h >= IMZA_EN_AZ_BOY);
   std::u16string tumBirimler;
   for (const std::string& yazim : yazimlar) tumBirimler += yazi::utf16(yazim);
 
@@ -247,7 +247,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
   }
   bas = std::chrono::steady_clock::now();
-  if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, yazimlar, harf, H, webIlk);
+  if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, yazimlar, harf, harfImzalari, webIlk);
   olcu.web = saniye(bas);
   bas = std::chrono::steady_clock::now();
   sonuc.kirpik = png(s.g);

@@ -31,9 +31,9 @@
 #include "embedding/font_ag.hpp"
 #include "finder/font_onbellegi.hpp"
 #include "library/kayitlar.hpp"
-#include "platform/image.hpp"
-#include "platform/text_drawing.hpp"
-#include "platform/text_recognition.hpp"
+#include "platform/vision/image.hpp"
+#include "platform/vision/text_drawing.hpp"
+#include "platform/vision/text_recognition.hpp"
 
 namespace glifora {
 
@@ -151,14 +151,18 @@ class BuFont {
   };
   using Cizici = std::function<std::optional<Cizim>(const std::string&)>;
 
-  static constexpr float A = 0.5f;
-  static constexpr float B = 0.8f;
-  static constexpr float C = 0.08f;
-  static constexpr float D = 1.0f;
-  static constexpr float E = 0.1f;
-  static constexpr std::int64_t G = 30;
-  static constexpr float K = 0.7f;
-  static constexpr float KELIME_PAYI = 0.3f;  // share of the word score beside the letter score K
+  // Weights of the signature scores (puan.cpp): the two cosines share one
+  // point, each difference is a penalty.
+  static constexpr float KOSINUS_PAYI = 0.5f;         // of the grid's and of the edges' cosine each
+  static constexpr float DOLULUK_AGIRLIGI = 0.8f;     // per unit of ink density apart
+  static constexpr float DELIK_AGIRLIGI = 0.08f;      // per counter apart, at most one counter
+  static constexpr float KALINLIK_AGIRLIGI = 1.0f;    // per unit of stroke width apart
+  static constexpr float HARF_DELIK_AGIRLIGI = 0.1f;  // per counter apart in one letter, up to two
+  // Ink rows from which the query's word and letter signatures are measured;
+  // a lower query is compared by its grid alone.
+  static constexpr std::int64_t IMZA_EN_AZ_BOY = 30;
+  static constexpr float HARF_PAYI = 0.7f;    // share of the letter score in a fine score
+  static constexpr float KELIME_PAYI = 0.3f;  // share of the word score beside the letter score
   static constexpr std::int64_t CIZIM_SINIRI = 80;  // UTF-16 units a drawing may hold
 
   // The text (UTF-8) drawn with the font; nothing when it is empty, 80 or more
@@ -166,10 +170,11 @@ class BuFont {
   static std::optional<Cizim> adayCiz(const platform::DrawingFont& font, std::string_view metin);
   static std::optional<float> puanla(const std::optional<Cizim>& aday, const std::vector<float>& q,
                                      std::int64_t gw, std::int64_t gh, double oran,
-                                     const Imza* S = nullptr, std::int64_t harfSayisi = 1);
+                                     const Imza* kelimeImzasi = nullptr,
+                                     std::int64_t harfSayisi = 1);
   // Letters already drawn and measured for this candidate; see olcum.hpp.
   struct HarfOnbellegi;
-  static std::optional<float> harfPuanla(const HarfSorgu& H, std::string_view metin,
+  static std::optional<float> harfPuanla(const HarfSorgu& harfImzalari, std::string_view metin,
                                          const Cizici& ciz, HarfOnbellegi* onbellek = nullptr);
   static float kosinus(const std::vector<float>& a, const std::vector<float>& b);
   // The query as the aligned comparison takes it (hizali.cpp), made once per
@@ -196,13 +201,14 @@ class BuFont {
     std::vector<float> q;
     std::int64_t gw = 0;
     double oran = 1;
-    std::optional<Imza> S;
+    std::optional<Imza> kelimeImzasi;
     std::int64_t harfSayisi = 1;
-    std::optional<HarfSorgu> H;
+    std::optional<HarfSorgu> harfImzalari;
     HizaliSorgu hizali;
   };
   static InceSorgu inceSorgu(const Sorgu& s, double oran, std::vector<std::string> yazimlar,
-                             std::int64_t harfSayisi, std::optional<HarfSorgu> H, bool imzaOlur);
+                             std::int64_t harfSayisi, std::optional<HarfSorgu> harfImzalari,
+                             bool imzaOlur);
   // A candidate's fine score, drawing with `ciz`: the best over the
   // spellings; YOK when no spelling can be drawn and scored.
   static float incePuanla(const InceSorgu& Q, const Cizici& ciz);
@@ -356,7 +362,7 @@ class BuFont {
   Bulunan dizindeAra(const WebDizin& dizin, const std::string& onek, const Sorgu& s,
                      const std::optional<Vektor>& e, double oran,
                      const std::vector<std::string>& yazimlar, std::int64_t harfSayisi,
-                     const std::optional<HarfSorgu>& H, bool imzaOlur, std::int64_t kac);
+                     const std::optional<HarfSorgu>& harfImzalari, bool imzaOlur, std::int64_t kac);
   // A family's key in the embedding cache: prefix|index|name|weight.
   static std::string dizinAnahtari(const WebDizin& dizin, const std::string& onek, std::size_t i);
   // The network's prototypes of the given families, computed.
@@ -407,7 +413,8 @@ class BuFont {
   // The web step of a search: both catalogs, merged by family name.
   std::vector<Sonuc::Web> webAdimi(const Sorgu& s, const std::optional<Vektor>& e, double oran,
                                    const std::vector<std::string>& yazimlar,
-                                   std::int64_t harfSayisi, const std::optional<HarfSorgu>& H,
+                                   std::int64_t harfSayisi,
+                                   const std::optional<HarfSorgu>& harfImzalari,
                                    std::int64_t webIlk);
   // The best `webIlk` of the web candidates, one per family name (lower-
   // cased), leaving out the family `disarida` ("" for none).

@@ -10,7 +10,7 @@
 namespace glifora {
 
 BuFont::InceSorgu BuFont::inceSorgu(const Sorgu& s, double oran, std::vector<std::string> yazimlar,
-                                    std::int64_t harfSayisi, std::optional<HarfSorgu> H,
+                                    std::int64_t harfSayisi, std::optional<HarfSorgu> harfImzalari,
                                     bool imzaOlur) {
   InceSorgu Q;
   Q.yazimlar = std::move(yazimlar);
@@ -18,8 +18,8 @@ BuFont::InceSorgu BuFont::inceSorgu(const Sorgu& s, double oran, std::vector<std
   Q.gw = izgaraSutunlari(oran, INCE_SATIR);
   Q.q = ozellik(s.g, s.k, Q.gw, INCE_SATIR, true);
   Q.harfSayisi = harfSayisi;
-  if (imzaOlur) Q.S = imza(s.g, s.k, harfSayisi, Q.gw, INCE_SATIR);
-  Q.H = std::move(H);
+  if (imzaOlur) Q.kelimeImzasi = imza(s.g, s.k, harfSayisi, Q.gw, INCE_SATIR);
+  Q.harfImzalari = std::move(harfImzalari);
   Q.hizali = hizaliSorgu(s.g, s.k);
   return Q;
 }
@@ -32,12 +32,13 @@ float BuFont::incePuanla(const InceSorgu& Q, const Cizici& ciz) {
     const std::optional<Cizim> cizim = ciz(yazim);
     std::optional<float> deger;
     std::optional<float> h;
-    if (Q.H) h = harfPuanla(*Q.H, yazim, ciz, &harfler);
+    if (Q.harfImzalari) h = harfPuanla(*Q.harfImzalari, yazim, ciz, &harfler);
     if (h) {
       const std::optional<float> w = puanla(cizim, Q.q, Q.gw, INCE_SATIR, Q.oran, nullptr, 1);
-      deger = K * *h + KELIME_PAYI * w.value_or(*h);
+      deger = HARF_PAYI * *h + KELIME_PAYI * w.value_or(*h);
     } else {
-      deger = puanla(cizim, Q.q, Q.gw, INCE_SATIR, Q.oran, Q.S ? &*Q.S : nullptr, Q.harfSayisi);
+      deger = puanla(cizim, Q.q, Q.gw, INCE_SATIR, Q.oran,
+                     Q.kelimeImzasi ? &*Q.kelimeImzasi : nullptr, Q.harfSayisi);
     }
     if (!deger) continue;
     if (const std::optional<float> a = hizaliPuanla(Q.hizali, cizim)) {

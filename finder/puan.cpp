@@ -52,8 +52,8 @@ std::optional<BuFont::Cizim> BuFont::adayCiz(const platform::DrawingFont& font,
 }
 
 std::optional<float> BuFont::puanla(const std::optional<Cizim>& aday, const std::vector<float>& q,
-                                    std::int64_t gw, std::int64_t gh, double oran, const Imza* S,
-                                    std::int64_t harfSayisi) {
+                                    std::int64_t gw, std::int64_t gh, double oran,
+                                    const Imza* kelimeImzasi, std::int64_t harfSayisi) {
   if (!aday) return std::nullopt;
   const std::optional<Kutu> k = kutu(aday->g);
   if (!k) return std::nullopt;
@@ -63,17 +63,19 @@ std::optional<float> BuFont::puanla(const std::optional<Cizim>& aday, const std:
   const float taban =
       float(-double(kOranAgirligi) * std::abs(std::log((double(k->w) / double(k->h)) / oran))) -
       kEksikAgirligi * float(aday->eksik);
-  if (!S) return taban + kosinus(q, izgara);
+  if (!kelimeImzasi) return taban + kosinus(q, izgara);
   const Imza T = olcum::imza(aday->g, *k, harfSayisi, duz, gw, gh);
-  return taban + A * kosinus(q, izgara) + A * kosinus(S->kenar, T.kenar) -
-         B * std::abs(S->dolu - T.dolu) - C * std::min(std::abs(S->delik - T.delik), 1.0f) -
-         D * std::abs(S->kalin - T.kalin);
+  return taban + KOSINUS_PAYI * kosinus(q, izgara) +
+         KOSINUS_PAYI * kosinus(kelimeImzasi->kenar, T.kenar) -
+         DOLULUK_AGIRLIGI * std::abs(kelimeImzasi->dolu - T.dolu) -
+         DELIK_AGIRLIGI * std::min(std::abs(kelimeImzasi->delik - T.delik), 1.0f) -
+         KALINLIK_AGIRLIGI * std::abs(kelimeImzasi->kalin - T.kalin);
 }
 
-std::optional<float> BuFont::harfPuanla(const HarfSorgu& H, std::string_view metin,
+std::optional<float> BuFont::harfPuanla(const HarfSorgu& harfImzalari, std::string_view metin,
                                         const Cizici& ciz, HarfOnbellegi* onbellek) {
   const std::vector<std::string> harfler = yazi::harfler(metin);
-  if (harfler.empty() || harfler.size() != H.harfler.size()) return std::nullopt;
+  if (harfler.empty() || harfler.size() != harfImzalari.harfler.size()) return std::nullopt;
   HarfOnbellegi yerel;
   HarfOnbellegi& bellek = onbellek ? *onbellek : yerel;
   std::vector<HarfOnbellegi::Harf*> olculer;
@@ -100,7 +102,7 @@ std::optional<float> BuFont::harfPuanla(const HarfSorgu& H, std::string_view met
   float toplam = 0;
   std::int64_t ink = 0, cevre = 0, delik = 0;
   for (std::size_t i = 0; i < olculer.size(); ++i) {
-    const Harf& Q = H.harfler[i];
+    const Harf& Q = harfImzalari.harfler[i];
     HarfOnbellegi::Harf& o = *olculer[i];
     const Kutu& b = *o.kutu;
     const Doku& d = *o.doku;
@@ -116,19 +118,20 @@ std::optional<float> BuFont::harfPuanla(const HarfSorgu& H, std::string_view met
     const float lUst = float(b.y - ust) / float(ref);
     const float lBoy = float(b.h) / float(ref);
     const float dolu = float(d.ink) / float(std::max<std::int64_t>(b.w * b.h, 1));
-    toplam += A * kosinus(Q.izgara, izgara->second.izgara) +
-              A * kosinus(Q.kenar, izgara->second.kenar) -
-              kOranAgirligi * std::abs(std::log(std::max(oran, kEnAzOran) /
-                                                std::max(Q.oran, kEnAzOran))) -
+    toplam += KOSINUS_PAYI * kosinus(Q.izgara, izgara->second.izgara) +
+              KOSINUS_PAYI * kosinus(Q.kenar, izgara->second.kenar) -
+              kOranAgirligi *
+                  std::abs(std::log(std::max(oran, kEnAzOran) / std::max(Q.oran, kEnAzOran))) -
               kKonumAgirligi * (std::abs(lUst - Q.ust) + std::abs(lBoy - Q.boy)) -
-              B * std::abs(dolu - Q.dolu) -
-              E * std::min(float(std::abs(d.delik - Q.delik)), 2.0f);
+              DOLULUK_AGIRLIGI * std::abs(dolu - Q.dolu) -
+              HARF_DELIK_AGIRLIGI * std::min(float(std::abs(d.delik - Q.delik)), 2.0f);
   }
   const float n = float(harfler.size());
   const float kalin = cevre > 0 ? (2.0f * float(ink) / float(cevre)) / float(ref) : 0.0f;
   const float delikOrani = float(delik) / n;
-  return toplam / n - D * std::abs(kalin - H.kalin) -
-         C * std::min(std::abs(delikOrani - H.delik), 1.0f) - kEksikAgirligi * float(eksik);
+  return toplam / n - KALINLIK_AGIRLIGI * std::abs(kalin - harfImzalari.kalin) -
+         DELIK_AGIRLIGI * std::min(std::abs(delikOrani - harfImzalari.delik), 1.0f) -
+         kEksikAgirligi * float(eksik);
 }
 
 float BuFont::kosinus(const std::vector<float>& a, const std::vector<float>& b) {

@@ -27,12 +27,12 @@
 #include "finder/sirala.hpp"
 #include "finder/yazi.hpp"
 #include "library/kutuphane.hpp"
-#include "platform/image.hpp"
 #include "platform/png_encoding.hpp"
 #include "platform/parallel.hpp"
 #include "platform/path.hpp"
 #include "platform/resources.hpp"
 #include "platform/utf8.hpp"
+#include "platform/vision/image.hpp"
 #include "webcatalog/web_dizin.hpp"
 
 namespace glifora {
@@ -217,8 +217,9 @@ float BuFont::webPuani(float f, float s, const std::string& onek, float agPay) {
 BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& onek, const Sorgu& s,
                                    const std::optional<Vektor>& e, double oran,
                                    const std::vector<std::string>& yazimlar,
-                                   std::int64_t harfSayisi, const std::optional<HarfSorgu>& H,
-                                   bool imzaOlur, std::int64_t kac) {
+                                   std::int64_t harfSayisi,
+                                   const std::optional<HarfSorgu>& harfImzalari, bool imzaOlur,
+                                   std::int64_t kac) {
   const std::size_t n = dizin.fontlar().size();
 
   // Coarse pass: every family that is not slow, small grid.
@@ -249,7 +250,7 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
   }
 
   // Fine pass, as for library faces.
-  const InceSorgu Q = inceSorgu(s, oran, yazimlar, harfSayisi, H, imzaOlur);
+  const InceSorgu Q = inceSorgu(s, oran, yazimlar, harfSayisi, harfImzalari, imzaOlur);
   std::vector<float> ince(adaylar.size(), YOK);
   platform::parallelFor(adaylar.size(), [&](std::size_t j) {
     const std::size_t aile = adaylar[j];
@@ -276,14 +277,14 @@ std::vector<BuFont::Sonuc::Web> BuFont::webAdimi(const Sorgu& s, const std::opti
                                                  double oran,
                                                  const std::vector<std::string>& yazimlar,
                                                  std::int64_t harfSayisi,
-                                                 const std::optional<HarfSorgu>& H,
+                                                 const std::optional<HarfSorgu>& harfImzalari,
                                                  std::int64_t webIlk) {
   std::vector<Sonuc::Web> liste;
   for (const auto& [kaynak, onek] : WEB_KAYNAKLARI) {
     const Dizin d = dizin(kaynak);
     if (!d) continue;
-    for (const auto& [no, puan] :
-         dizindeAra(*d, onek, s, e, oran, yazimlar, harfSayisi, H, s.k.h >= G, webIlk)) {
+    for (const auto& [no, puan] : dizindeAra(*d, onek, s, e, oran, yazimlar, harfSayisi,
+                                             harfImzalari, s.k.h >= IMZA_EN_AZ_BOY, webIlk)) {
       liste.push_back({no, puan, kaynak});
     }
   }

@@ -10,9 +10,9 @@
 #include "finder/bufont_yaniti.hpp"
 #include "library/kutuphane.hpp"
 #include "finder/test_gorsel.hpp"
-#include "platform/image.hpp"
 #include "platform/resources.hpp"
 #include "platform/test_fonts.hpp"
+#include "platform/vision/image.hpp"
 #include "webcatalog/web_dizin.hpp"
 
 namespace glifora {

@@ -17,7 +17,7 @@
 #include "platform/glyph_atlas.hpp"
 #include "platform/glyph_list.hpp"
 #include "platform/preview_line.hpp"
-#include "platform/text_drawing.hpp"
+#include "platform/vision/text_drawing.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "platform/http_transfers.hpp"
+#include "platform/http/http_transfers.hpp"
 
 namespace glifora::WebIndirici {
 

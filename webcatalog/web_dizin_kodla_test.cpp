@@ -9,7 +9,7 @@
 #include "platform/path.hpp"
 #include "platform/raw_inflate.hpp"
 #include "platform/test_fonts.hpp"
-#include "platform/text_drawing.hpp"
+#include "platform/vision/text_drawing.hpp"
 #include "webcatalog/web_dizin.hpp"
 
 namespace glifora {

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/http_transfers.hpp"
+#include "platform/http/http_transfers.hpp"
 
 namespace glifora::WebIndirici {
 

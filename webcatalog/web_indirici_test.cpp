@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/test_http_server.hpp"
+#include "platform/http/test_http_server.hpp"
 
 namespace glifora::WebIndirici {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/test_http_server.hpp"
+#include "platform/http/test_http_server.hpp"
 #include "tests/e2e/cli/cli_runner.hpp"
 
 namespace glifora::e2e {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.hpp"
+#include "platform/vision/image.hpp"
 #include "tests/e2e/cli/cli_runner.hpp"
 #include "webcatalog/web_dizin.hpp"
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/toast_panel.hpp"
+#include "platform/desktop/toast_panel.hpp"
 
 namespace glifora::platform {
 namespace {

@@ -1,7 +1,7 @@
 // The login item as an XDG autostart entry.
 #include <glib.h>
 
-#include "platform/desktop.hpp"
+#include "platform/desktop/desktop.hpp"
 #include "platform/places.hpp"
 
 namespace glifora::platform {

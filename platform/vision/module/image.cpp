@@ -10,7 +10,7 @@
 // libpng into a box-averaged copy; a JPEG above kMaxFullPixels is decoded
 // reduced (GdkPixbuf's JPEG loader scales in the DCT when asked for a smaller
 // size). Other formats above the limit are refused.
-#include "platform/image.hpp"
+#include "platform/vision/image.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <jxl/decode.h>

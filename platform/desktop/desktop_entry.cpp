@@ -1,4 +1,4 @@
-#include "platform/desktop_entry.hpp"
+#include "platform/desktop/desktop_entry.hpp"
 
 #include <glib.h>
 

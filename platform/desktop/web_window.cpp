@@ -1,4 +1,4 @@
-#include "platform/web_window.hpp"
+#include "platform/desktop/web_window.hpp"
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop_app.hpp"
+#include "platform/desktop/desktop_app.hpp"
 #include "platform/places.hpp"
 
 // The view is a WebKitWebView subclass only to take file drops itself.

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "platform/desktop.hpp"
+#include "platform/desktop/desktop.hpp"
 
 namespace glifora::platform {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.hpp"
-#include "platform/text_recognition.hpp"
+#include "platform/vision/image.hpp"
+#include "platform/vision/text_recognition.hpp"
 
 namespace glifora::platform {
 
@@ -35,7 +35,7 @@ struct VisionFunctions {
                      int columns, std::vector<float>& out);
 };
 
-// The module's side of the embedding network (embedding_network.cpp).
+// The module's side of the embedding network (module/embedding_network.cpp).
 void* loadNetwork(const std::string& onnxPath);
 void freeNetwork(void* handle);
 bool runNetwork(void* handle, const std::vector<float>& windows, int n, int rows, int columns,

@@ -1,5 +1,5 @@
 // Applications and file types through GIO's GAppInfo and GDesktopAppInfo.
-#include "platform/applications.hpp"
+#include "platform/desktop/applications.hpp"
 
 #include <gdk/gdk.h>
 #include <gio/gdesktopappinfo.h>

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/desktop.hpp"
+#include "platform/desktop/desktop.hpp"
 
 namespace glifora::platform {
 

@@ -1,8 +1,8 @@
 // Panels, alerts and the clipboard on GTK 3.
 #include <gtk/gtk.h>
 
-#include "platform/desktop.hpp"
-#include "platform/web_window.hpp"
+#include "platform/desktop/desktop.hpp"
+#include "platform/desktop/web_window.hpp"
 
 namespace glifora::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop.hpp"
+#include "platform/desktop/desktop.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -12,11 +12,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/desktop_app.hpp"
-#include "platform/desktop_entry.hpp"
+#include "platform/desktop/desktop_app.hpp"
+#include "platform/desktop/desktop_entry.hpp"
+#include "platform/desktop/user_language.hpp"
+#include "platform/desktop/web_window.hpp"
 #include "platform/test_mounts.hpp"
-#include "platform/user_language.hpp"
-#include "platform/web_window.hpp"
 
 namespace glifora::platform {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.hpp"
 #include "platform/outline.hpp"
+#include "platform/vision/image.hpp"
 
 namespace glifora::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/http_transfers.hpp"
+#include "platform/http/http_transfers.hpp"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "platform/embedding_network.hpp"
 #include "platform/resources.hpp"
-#include "platform/vision_module.hpp"
+#include "platform/vision/embedding_network.hpp"
+#include "platform/vision/vision_module.hpp"
 
 namespace glifora::platform {
 namespace {

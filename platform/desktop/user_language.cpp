@@ -1,4 +1,4 @@
-#include "platform/user_language.hpp"
+#include "platform/desktop/user_language.hpp"
 
 #include <cstdlib>
 #include <string_view>

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/desktop.hpp"
+#include "platform/desktop/desktop.hpp"
 
 namespace glifora::platform {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.hpp"
+#include "platform/vision/image.hpp"
 
 namespace glifora::platform {
 

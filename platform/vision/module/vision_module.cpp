@@ -1,5 +1,5 @@
 // The module's entry: the table of its functions.
-#include "platform/vision_module.hpp"
+#include "platform/vision/vision_module.hpp"
 
 namespace {
 

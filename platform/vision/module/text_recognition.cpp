@@ -14,7 +14,7 @@
 // its ink rather than its upright box, so that it can be rectified. The second
 // and third readings replace, in the best reading, the one symbol whose
 // runner-up choice came closest to winning (LSTM choice mode 2).
-#include "platform/text_recognition.hpp"
+#include "platform/vision/text_recognition.hpp"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>

@@ -4,7 +4,7 @@
 // size, and opens its file again only for glyphs it has not seen. Faces are
 // opened through the calling thread's FreeType library (outline_raster.hpp),
 // and the rasteriser runs on that library too, so drawing takes no lock.
-#include "platform/text_drawing.hpp"
+#include "platform/vision/text_drawing.hpp"
 
 #include <cmath>
 #include <optional>

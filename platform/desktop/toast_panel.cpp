@@ -18,7 +18,7 @@
 // ourselves we forget its number at once (the server's NotificationClosed
 // comes later), so that a toast shown meanwhile gets a number of its own and
 // is not taken for the closed one when that signal arrives.
-#include "platform/toast_panel.hpp"
+#include "platform/desktop/toast_panel.hpp"
 
 #include <gtk/gtk.h>
 #include <libnotify/notify.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop_app.hpp"
+#include "platform/desktop/desktop_app.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>

@@ -1,7 +1,7 @@
 // Main-loop posting on GLib's default main context.
 #include <glib.h>
 
-#include "platform/desktop.hpp"
+#include "platform/desktop/desktop.hpp"
 
 namespace glifora::platform {
 

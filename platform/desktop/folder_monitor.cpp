@@ -1,7 +1,7 @@
 // Watching the support folder with GIO's file monitor (inotify underneath).
 #include <gio/gio.h>
 
-#include "platform/desktop.hpp"
+#include "platform/desktop/desktop.hpp"
 
 namespace glifora::platform {
 

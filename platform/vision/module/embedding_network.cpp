@@ -3,7 +3,7 @@
 #include <mutex>
 #include <opencv2/dnn.hpp>
 
-#include "platform/vision_module.hpp"
+#include "platform/vision/vision_module.hpp"
 
 namespace glifora::platform {
 

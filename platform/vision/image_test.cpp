@@ -1,4 +1,4 @@
-#include "platform/image.hpp"
+#include "platform/vision/image.hpp"
 #include "platform/png_encoding.hpp"
 
 #include <gtest/gtest.h>
