@@ -61,6 +61,23 @@ std::optional<std::string> yuzdeCoz(std::string_view s) {
   return sonuc;
 }
 
+// Hands `her` each key and percent-decoded value of a query ("k=v&k=v"; a
+// part without "=" is skipped). False when a value is no valid escape or
+// `her` refuses it.
+template <class Her>
+bool sorguyuGez(std::string_view sorgu, Her&& her) {
+  while (!sorgu.empty()) {
+    const auto ve = sorgu.find('&');
+    const std::string_view parca = sorgu.substr(0, ve);
+    sorgu = ve == std::string_view::npos ? "" : sorgu.substr(ve + 1);
+    const auto esit = parca.find('=');
+    if (esit == std::string_view::npos) continue;
+    auto deger = yuzdeCoz(parca.substr(esit + 1));
+    if (!deger || !her(parca.substr(0, esit), std::move(*deger))) return false;
+  }
+  return true;
+}
+
 // "7", "+7", "-7"; nothing for anything else or an overflow.
 std::optional<std::int64_t> ondalik(std::string_view s) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -174,38 +191,32 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
   const Olcu olculer[] = {{"b", platform::kPreviewSizes, &satir.size},
                           {"o", platform::kPreviewScales, &satir.scale},
                           {"g", platform::kPreviewWidths, &genislik}};
-  while (!sorgu.empty()) {
-    const auto ve = sorgu.find('&');
-    const std::string_view parca = sorgu.substr(0, ve);
-    sorgu = ve == std::string_view::npos ? "" : sorgu.substr(ve + 1);
-    const auto esit = parca.find('=');
-    if (esit == std::string_view::npos) continue;
-    const std::string_view anahtar = parca.substr(0, esit);
-    auto deger = yuzdeCoz(parca.substr(esit + 1));
-    if (!deger) return bulunamadi();
+  const bool gecerli = sorguyuGez(sorgu, [&](std::string_view anahtar, std::string deger) {
     if (anahtar == "m") {
-      satir.text = std::move(*deger);
+      satir.text = std::move(deger);
       metinVar = true;
     } else if (auto o = std::find_if(std::begin(olculer), std::end(olculer),
                                      [&](const Olcu& x) { return x.ad == anahtar; });
                o != std::end(olculer)) {
-      auto n = o->aralik.read(*deger);
-      if (!n) return bulunamadi();
+      auto n = o->aralik.read(deger);
+      if (!n) return false;
       *o->hedef = *n;
     } else if (anahtar == "r") {
-      auto renk = platform::readPreviewColour(*deger);
-      if (!renk) return bulunamadi();
+      auto renk = platform::readPreviewColour(deger);
+      if (!renk) return false;
       satir.colour = *renk;
     } else if (anahtar == "oz") {
-      auto ozellikler = platform::readPreviewFeatures(*deger);
-      if (!ozellikler) return bulunamadi();
+      auto ozellikler = platform::readPreviewFeatures(deger);
+      if (!ozellikler) return false;
       satir.features = std::move(*ozellikler);
     } else if (anahtar == "ek") {
-      auto eksenler = platform::readPreviewVariations(*deger);
-      if (!eksenler) return bulunamadi();
+      auto eksenler = platform::readPreviewVariations(deger);
+      if (!eksenler) return false;
       satir.variations = std::move(*eksenler);
     }
-  }
+    return true;
+  });
+  if (!gecerli) return bulunamadi();
   if (!metinVar) return bulunamadi();
   satir.maxWidth = int(genislik);
   auto id = ondalik(ad);
@@ -226,25 +237,21 @@ SemaYaniti Sema::onizleme(std::string_view ad, std::string_view sorgu) const {
 SemaYaniti Sema::glifler(std::string_view ad, std::string_view sorgu) const {
   platform::GlyphAtlasRequest istek;
   std::optional<std::int64_t> bas, adet, hucre;
-  while (!sorgu.empty()) {
-    const auto ve = sorgu.find('&');
-    const std::string_view parca = sorgu.substr(0, ve);
-    sorgu = ve == std::string_view::npos ? "" : sorgu.substr(ve + 1);
-    const auto esit = parca.find('=');
-    if (esit == std::string_view::npos) continue;
-    const std::string_view anahtar = parca.substr(0, esit);
-    auto deger = yuzdeCoz(parca.substr(esit + 1));
-    if (!deger) return bulunamadi();
-    std::optional<std::int64_t>* sayi = anahtar == "s" ? &bas : anahtar == "n" ? &adet : anahtar == "b" ? &hucre : nullptr;
+  const bool gecerli = sorguyuGez(sorgu, [&](std::string_view anahtar, const std::string& deger) {
+    std::optional<std::int64_t>* sayi =
+        anahtar == "s" ? &bas : anahtar == "n" ? &adet : anahtar == "b" ? &hucre : nullptr;
     if (sayi) {
-      *sayi = ondalik(*deger);
-      if (!*sayi) return bulunamadi();
-    } else if (anahtar == "r") {
-      auto renk = platform::readPreviewColour(*deger);
-      if (!renk) return bulunamadi();
+      *sayi = ondalik(deger);
+      return sayi->has_value();
+    }
+    if (anahtar == "r") {
+      auto renk = platform::readPreviewColour(deger);
+      if (!renk) return false;
       istek.colour = *renk;
     }
-  }
+    return true;
+  });
+  if (!gecerli) return bulunamadi();
   if (!bas || !adet || !hucre || *hucre < platform::kMinAtlasCell || *hucre > platform::kMaxAtlasCell) {
     return bulunamadi();
   }
