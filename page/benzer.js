@@ -5,9 +5,9 @@
 
 import { istek } from './kopru.js';
 import { t } from './metin.js';
-import { SILINDI, TURLER } from './dizin.js';
+import { SILINDI } from './dizin.js';
 import { el } from './ui.js';
-import { resimVar, yuzde, webSayfasi, webKaynagi, webOku } from './bulucu.js';
+import { yuzde, webSayfasi, webOku, webSatiriBasi } from './bulucu.js';
 import { yuzSatiri, onizlemeleriYaz, anahtarlariYaz, anahtarTiklandi } from './satirlar.js';
 
 export class Benzerler {
@@ -82,18 +82,9 @@ export class Benzerler {
   }
 
   webSatiri(w, i) {
-    const turAdi = TURLER.includes(w.tur) ? t('tur_' + w.tur) : '';
     const sayfa = webSayfasi(w);
     return el('li', { class: 'bf-satir bf-web' },
-      resimVar(w.onizleme)
-        ? el('img', { class: 'bf-web-onizleme', src: w.onizleme, alt: w.aile })
-        : el('div', { class: 'bf-web-onizleme bos-onizleme', text: w.aile }),
-      el('div', { class: 'bf-bilgi' },
-        el('span', { class: 'bf-ad', text: w.aile }),
-        el('span', { class: 'bf-kaynak', text: webKaynagi(w) }),
-        turAdi ? el('span', { class: 'rozet tur', text: turAdi }) : null,
-        w.var ? el('span', { class: 'rozet bf-var', text: t('bfKutuphanede') }) : null,
-        el('span', { class: 'bf-puan', title: t('bfPuan'), text: yuzde(w.puan) })),
+      ...webSatiriBasi(w),
       sayfa ? el('div', { class: 'bf-eylemler' },
         el('button', { class: 'dugme-ince', dataset: { eylem: 'webAc', w: i }, text: t('bfSayfa'), 'aria-label': `${w.aile}: ${t('bfSayfa')}` })) : null);
   }

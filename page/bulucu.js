@@ -53,6 +53,23 @@ export function webKaynagi(w) {
 }
 
 // The "web" objects of a reply, with the fields the view relies on checked.
+// A web family's preview (or its name where there is none) and what is
+// known of it: name, source, class, whether the library has it, score.
+export function webSatiriBasi(w) {
+  const turAdi = TURLER.includes(w.tur) ? t('tur_' + w.tur) : '';
+  return [
+    resimVar(w.onizleme)
+      ? el('img', { class: 'bf-web-onizleme', src: w.onizleme, alt: w.aile })
+      : el('div', { class: 'bf-web-onizleme bos-onizleme', text: w.aile }),
+    el('div', { class: 'bf-bilgi' },
+      el('span', { class: 'bf-ad', text: w.aile }),
+      el('span', { class: 'bf-kaynak', text: webKaynagi(w) }),
+      turAdi ? el('span', { class: 'rozet tur', text: turAdi }) : null,
+      w.var ? el('span', { class: 'rozet bf-var', text: t('bfKutuphanede') }) : null,
+      el('span', { class: 'bf-puan', title: t('bfPuan'), text: yuzde(w.puan) })),
+  ];
+}
+
 export function webOku(liste) {
   if (!Array.isArray(liste)) return [];
   return liste.filter((w) => w && typeof w === 'object' && typeof w.aile === 'string' && w.aile).map((w) => ({
@@ -356,19 +373,10 @@ export class Bulucu {
   }
 
   webSatiri(w, i) {
-    const turAdi = TURLER.includes(w.tur) ? t('tur_' + w.tur) : '';
     const sayfa = webSayfasi(w);
     const indirilebilir = !w.katalog;
     const li = el('li', { class: 'bf-satir bf-web', dataset: { w: i } },
-      resimVar(w.onizleme)
-        ? el('img', { class: 'bf-web-onizleme', src: w.onizleme, alt: w.aile })
-        : el('div', { class: 'bf-web-onizleme bos-onizleme', text: w.aile }),
-      el('div', { class: 'bf-bilgi' },
-        el('span', { class: 'bf-ad', text: w.aile }),
-        el('span', { class: 'bf-kaynak', text: webKaynagi(w) }),
-        turAdi ? el('span', { class: 'rozet tur', text: turAdi }) : null,
-        w.var ? el('span', { class: 'rozet bf-var', text: t('bfKutuphanede') }) : null,
-        el('span', { class: 'bf-puan', title: t('bfPuan'), text: yuzde(w.puan) })),
+      ...webSatiriBasi(w),
       el('div', { class: 'bf-eylemler' },
         sayfa ? el('button', { class: 'dugme-ince', dataset: { eylem: 'webAc', w: i, odak: `web-${i}-ac` }, text: t('bfSayfa'), 'aria-label': `${w.aile}: ${t('bfSayfa')}` }) : null,
         indirilebilir && w.indirme !== 'indi' && !w.yenidenSor ? el('button', {
