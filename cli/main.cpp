@@ -1,6 +1,7 @@
 // glifora-cli: the font library from the command line.
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -45,7 +46,16 @@ int main(int argc, char** argv) {
     printHelp(std::cout, *line.command, commands);
     return kExitOk;
   }
-  const int status = line.command->run(line.arguments);
+  // A hostile font or document, memory running out: the command fails with
+  // a message, as any failure does, instead of aborting.
+  int status = kExitFailed;
+  try {
+    status = line.command->run(line.arguments);
+  } catch (const std::exception& e) {
+    return fail(std::string(line.command->name) + " failed: " + e.what());
+  } catch (...) {
+    return fail(std::string(line.command->name) + " failed");
+  }
   if (!std::cout.flush()) return fail("cannot write the output");
   // How this run shared the library with other processes (stress runs).
   if (const char* stats = std::getenv("GLIFORA_LOCK_STATS"); stats && *stats) {
