@@ -1,13 +1,13 @@
 #include "platform/glyph_atlas.hpp"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/glyph_list.hpp"
 #include "platform/test_fonts.hpp"
+#include "platform/test_png.hpp"
 
 namespace glifora::platform {
 namespace {
@@ -18,9 +18,7 @@ std::string fixture(const std::string& name) {
   return (fs::path(GLIFORA_TESTDATA) / "fonts" / name).string();
 }
 
-struct Decoded {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // straight alpha
+struct Decoded : TestPng {
   std::uint8_t alpha(int x, int y) const { return rgba[(std::size_t(y) * width + x) * 4 + 3]; }
   // The inked box of the cell at (column, row): {left, top, right, bottom}
   // within the cell, ends included; all -1 when blank.
@@ -37,18 +35,7 @@ struct Decoded {
   }
 };
 
-Decoded decode(const std::vector<std::uint8_t>& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Decoded out;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
-  image.format = PNG_FORMAT_RGBA;
-  out.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
-  out.width = int(image.width);
-  out.height = int(image.height);
-  return out;
-}
+Decoded decode(const std::vector<std::uint8_t>& bytes) { return {decodeTestPng(bytes)}; }
 
 Decoded atlas(GlyphAtlasRequest request) {
   auto png = drawGlyphAtlas(request);

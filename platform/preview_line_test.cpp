@@ -1,7 +1,6 @@
 #include "platform/preview_line.hpp"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,13 +11,12 @@
 
 #include "platform/font_file.hpp"
 #include "platform/test_fonts.hpp"
+#include "platform/test_png.hpp"
 
 namespace glifora::platform {
 namespace {
 
-struct Decoded {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // straight alpha
+struct Decoded : TestPng {
   long ink() const {
     long sum = 0;
     for (std::size_t i = 3; i < rgba.size(); i += 4) sum += rgba[i];
@@ -26,18 +24,7 @@ struct Decoded {
   }
 };
 
-Decoded decode(const std::vector<std::uint8_t>& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Decoded out;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
-  image.format = PNG_FORMAT_RGBA;
-  out.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
-  out.width = int(image.width);
-  out.height = int(image.height);
-  return out;
-}
+Decoded decode(const std::vector<std::uint8_t>& bytes) { return {decodeTestPng(bytes)}; }
 
 Decoded draw(PreviewLine line) {
   const PreviewPicture picture = drawPreviewLine(line);
