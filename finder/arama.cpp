@@ -73,7 +73,9 @@ void BuFont::agBirlestir(const Vektor& e, const std::vector<Yuz>& yuzler,
   std::nth_element(bilinen.begin(), bilinen.begin() + std::ptrdiff_t(bilinen.size() / 2),
                    bilinen.end());
   const float orta = bilinen[bilinen.size() / 2];
-  const float pay = agPayi(*std::max_element(ince.begin(), ince.end()));
+  std::vector<std::string_view> aileler;
+  for (std::size_t i : adaylar) aileler.push_back(yuzler[i].aile);
+  const float pay = agPayi(*std::max_element(ince.begin(), ince.end()), sekilOnu(ince, aileler));
   for (std::size_t j = 0; j < adaylar.size(); ++j) {
     const float s = agPuan[adaylar[j]] > YOK ? agPuan[adaylar[j]] : ince[j] > YOK ? orta : YOK;
     ince[j] = birlestir(yalnizAg ? YOK : ince[j], s, pay);

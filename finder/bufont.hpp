@@ -178,13 +178,17 @@ class BuFont {
                                          const Cizici& ciz, HarfOnbellegi* onbellek = nullptr);
   static float kosinus(const std::vector<float>& a, const std::vector<float>& b);
   // The query as the aligned comparison takes it (hizali.cpp), made once per
-  // search: its ink box's grid, its letter boxes and its stroke width.
+  // search: its ink box's grid, its letter boxes and each letter's cells of
+  // the grid (columns [c0, c1), rows [r0, r1)).
   struct HizaliSorgu {
     Kutu k;
     std::int64_t sutun = 0;
     std::vector<float> izgara;
     std::vector<Kutu> harfler;
-    float kalin = 0;
+    struct Hucreler {
+      std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    };
+    std::vector<Hucreler> hucreler;
   };
   static HizaliSorgu hizaliSorgu(const Gri& g, Kutu k);
   // The candidate's drawing against the query, its letters aligned on the
@@ -216,8 +220,12 @@ class BuFont {
   // (guven.cpp): FONTAG_PAY while no candidate matches the picture closely,
   // which is how degraded pictures and unknown faces look, up to three times
   // that where none matches it at all, falling to none where one matches it
-  // as only the face that drew it does.
-  static float agPayi(float enIyi);
+  // as only the face that drew it does; and falling to none as well as the
+  // best finalist's lead `onde` over every other family's grows to 0.05.
+  static float agPayi(float enIyi, float onde = 0);
+  // The best shape score's lead over the best of a finalist of another
+  // family (`aileler`, one per finalist); 0 when there is none.
+  static float sekilOnu(const std::vector<float>& ince, const std::vector<std::string_view>& aileler);
   // The trust in a recognised text whose best shape score is `enIyi`, the
   // picture showing `kutular` letter boxes for `harfler` letters.
   static float metinGuveni(float enIyi, std::size_t kutular, std::size_t harfler);
@@ -420,6 +428,8 @@ class BuFont {
   // cased), leaving out the family `disarida` ("" for none).
   std::vector<Sonuc::Web> enIyiAileler(std::vector<Sonuc::Web> liste, std::int64_t webIlk,
                                        const std::string& disarida);
+  // agPayi by the best shape score alone.
+  static float agPayiSekil(float enIyi);
   // Guarded by kilit: the catalogs (tried once each), their information, the
   // slow families and the complete prototype lists by prefix.
   struct Yuklenen {

@@ -1,13 +1,38 @@
 // How far a search can trust what it measured: the shape comparison, which
 // decides how much the network's similarity counts, and the text it read.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "embedding/font_ag.hpp"
 #include "finder/bufont.hpp"
 
 namespace glifora {
 
-float BuFont::agPayi(float enIyi) {
+float BuFont::agPayi(float enIyi, float onde) {
+  // A shape comparison that puts one family clearly before every other is
+  // seldom wrong: on three draws of bench_finder's pictures the network's
+  // share, fading out over a lead of 0.05, won two to three searches for
+  // each one it lost (mostly clean and mild pictures of look-alikes, which
+  // the network, trained on families and not on faces, mixes up).
+  constexpr float kOnde = 0.05f;
+  return agPayiSekil(enIyi) * std::max(0.0f, 1 - std::max(onde, 0.0f) / kOnde);
+}
+
+float BuFont::sekilOnu(const std::vector<float>& ince, const std::vector<std::string_view>& aileler) {
+  std::size_t ilk = ince.size();
+  for (std::size_t j = 0; j < ince.size(); ++j) {
+    if (ince[j] > YOK && (ilk == ince.size() || ince[j] > ince[ilk])) ilk = j;
+  }
+  if (ilk == ince.size()) return 0;
+  float ikinci = YOK;
+  for (std::size_t j = 0; j < ince.size(); ++j) {
+    if (j < aileler.size() && aileler[j] != aileler[ilk]) ikinci = std::max(ikinci, ince[j]);
+  }
+  return ikinci > YOK ? ince[ilk] - ikinci : 0;
+}
+
+float BuFont::agPayiSekil(float enIyi) {
   // Calibrated on bench_finder: by shape alone top-1 beats the blend only
   // where the best shape score passes about 0.8; below 0.75 the network's
   // share lifts top-1 from a third to a half or more.

@@ -1,10 +1,13 @@
 // The aligned comparison of a candidate's drawing with the query: both ink
 // boxes are laid on one grid, the candidate's columns bent so that each of
 // its letters lands on the query's letter (when both split into as many
-// letter boxes), and the two grids are compared ink for ink. Beside that
-// overlap it weighs what tells faces of one design apart: stroke width,
-// each letter's width and place in the word, and the word's width, of
-// which a change up to ±15 % (a squeezed photo) costs little.
+// letter boxes), and the two grids are compared ink for ink, over the word
+// and letter by letter. Beside that overlap it weighs what tells faces of one
+// design apart: each letter's width and place in the word. The word's width
+// is left to the grid comparison (puan.cpp): letters bent onto the query's
+// do not mind a squeezed photo, and the stroke width is left to the ink
+// overlap, which blur and JPEG shift less than they shift a measured width
+// (on bench_finder a stroke-width term cost more searches than it won).
 #include <algorithm>
 #include <cmath>
 
@@ -18,12 +21,16 @@ namespace {
 using Kutu = BuFont::Kutu;
 using Gri = BuFont::Gri;
 
-constexpr std::int64_t kSatir = 40;          // grid rows over the ink box
+constexpr std::int64_t kSatir = 40;  // grid rows over the ink box
 constexpr std::int64_t kEnCokSutun = 16 * kSatir;
-constexpr double kGenislikPayi = 0.1398;     // log 1.15: a width change left unpunished
-constexpr float kGenislikAgirligi = 0.6f;    // beyond that, per unit of log width
-constexpr float kKalinlikAgirligi = 0.5f;    // per unit of log stroke width
-constexpr float kHarfAgirligi = 1.5f;        // letter widths and centres, share of the word
+// The word's overlap and the mean of its letters' overlaps share the
+// score: the word's is ink-weighted, so heavy letters dominate it; each
+// letter's own counts thin letters and their terminals as much.
+constexpr float kKelimePayi = 0.5f;
+// Letter widths and centres apart, per unit of the word's width (mean over
+// the letters); calibrated on bench_finder, where 3–6 did alike and well
+// above the 1.5 of a first guess.
+constexpr float kHarfAgirligi = 6.0f;
 constexpr float kEksikAgirligi = 0.15f;
 
 // Darkness sums over the box, one row and one column more than the box.
@@ -101,9 +108,19 @@ std::vector<float> izgara(const Toplamlar& T, std::int64_t sutun, double qGenisl
   return olcum::ortala(sonuc, sutun, kSatir);
 }
 
-float kalinlik(const Gri& g, Kutu k) {
-  const BuFont::Doku d = BuFont::doku(g, k);
-  return d.cevre > 0 ? float(2.0 * double(d.ink) / double(d.cevre) / double(k.h)) : 0.0f;
+// Twice the common darkness over the sum of both, over the grids' cells of
+// columns [c0, c1) and rows [r0, r1).
+float ortaklik(const std::vector<float>& a, const std::vector<float>& b, std::int64_t sutun,
+               std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1) {
+  double ortak = 0, hepsi = 0;
+  for (std::int64_t y = r0; y < r1; ++y) {
+    for (std::int64_t x = c0; x < c1; ++x) {
+      const std::size_t i = std::size_t(y * sutun + x);
+      ortak += std::min(a[i], b[i]);
+      hepsi += a[i] + b[i];
+    }
+  }
+  return hepsi > 0 ? float(2 * ortak / hepsi) : 0.0f;
 }
 
 }  // namespace
@@ -116,7 +133,17 @@ BuFont::HizaliSorgu BuFont::hizaliSorgu(const Gri& g, Kutu k) {
   const Egri ayni{{0.0, double(k.w)}, {0.0, double(k.w)}};
   Q.izgara = izgara(toplamlar(g, k), Q.sutun, double(k.w), ayni);
   Q.harfler = harfKutulari(g, k);
-  Q.kalin = kalinlik(g, k);
+  // Each letter's cells of the grid; the whole box when no letter stands apart.
+  std::vector<Kutu> harfler = Q.harfler;
+  if (harfler.empty()) harfler.push_back(k);
+  for (const Kutu& b : harfler) {
+    HizaliSorgu::Hucreler h;
+    h.c0 = std::clamp<std::int64_t>((b.x - k.x) * Q.sutun / k.w, 0, Q.sutun - 1);
+    h.c1 = std::clamp<std::int64_t>((b.x + b.w - k.x) * Q.sutun / k.w + 1, h.c0 + 1, Q.sutun);
+    h.r0 = std::clamp<std::int64_t>((b.y - k.y) * kSatir / k.h, 0, kSatir - 1);
+    h.r1 = std::clamp<std::int64_t>((b.y + b.h - k.y) * kSatir / k.h + 1, h.r0 + 1, kSatir);
+    Q.hucreler.push_back(h);
+  }
   return Q;
 }
 
@@ -128,19 +155,15 @@ std::optional<float> BuFont::hizaliPuanla(const HizaliSorgu& Q, const std::optio
   const Egri e = egri(Q.k, Q.harfler, *kc, hc);
   const std::vector<float> c = izgara(toplamlar(aday->g, *kc), Q.sutun, double(Q.k.w), e);
 
-  // Ink for ink: twice the common darkness over the sum of both.
-  double ortak = 0, hepsi = 0;
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    ortak += std::min(Q.izgara[i], c[i]);
-    hepsi += Q.izgara[i] + c[i];
+  // Ink for ink over the word, and letter by letter on the query's letters' cells.
+  const float kelime = ortaklik(Q.izgara, c, Q.sutun, 0, Q.sutun, 0, kSatir);
+  float harf = 0;
+  for (const HizaliSorgu::Hucreler& h : Q.hucreler) {
+    harf += ortaklik(Q.izgara, c, Q.sutun, h.c0, h.c1, h.r0, h.r1);
   }
-  float puan = hepsi > 0 ? float(2 * ortak / hepsi) : 0.0f;
+  harf /= float(Q.hucreler.size());
+  float puan = kKelimePayi * kelime + (1 - kKelimePayi) * harf;
 
-  const double genislik = std::abs(std::log((double(Q.k.w) / double(Q.k.h)) /
-                                            (double(kc->w) / double(kc->h))));
-  puan -= kGenislikAgirligi * float(std::max(0.0, genislik - kGenislikPayi));
-  const float kc_ = kalinlik(aday->g, *kc);
-  if (Q.kalin > 0 && kc_ > 0) puan -= kKalinlikAgirligi * std::abs(std::log(Q.kalin / kc_));
   if (Q.harfler.size() == hc.size() && !hc.empty()) {
     // Each letter's width and centre as shares of its word's width.
     double fark = 0;

@@ -2,7 +2,10 @@
 // families: each candidate draws every spelling of the text, and its score
 // is the best over the spellings of the mean of the grid and signature
 // score and the aligned comparison (hizali.cpp). The mean did better on
-// bench_finder than either alone or than twice the aligned one's share.
+// bench_finder than either alone, than twice the aligned one's share, and
+// than the aligned one's share following the letter boxes' agreement with
+// the text (a reading's confidence known before the pass): over three draws
+// of the benchmark's pictures, shares of 0.35–0.5 did alike.
 #include "finder/bufont.hpp"
 #include "finder/olcum.hpp"
 #include "finder/yazi.hpp"

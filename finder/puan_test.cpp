@@ -139,6 +139,33 @@ TEST(Birlestir, TheNetworksWeightFallsAsTheBestShapeMatchesCloser) {
   for (const auto& d : durumlar) EXPECT_NEAR(BuFont::agPayi(d.enIyi), d.pay, 1e-5) << d.enIyi;
 }
 
+TEST(Birlestir, TheNetworksWeightFallsAsOneFamilyLeadsTheShapes) {
+  const struct {
+    float enIyi, onde, pay;
+  } durumlar[] = {{0.7f, 0, 1},       {0.7f, 0.025f, 0.5f}, {0.7f, 0.05f, 0},
+                  {0.7f, 0.2f, 0},    {0.4f, 0.025f, 1.5f}, {0.83f, 0.01f, 0.4f},
+                  {0.7f, -0.1f, 1}};
+  for (const auto& d : durumlar) {
+    EXPECT_NEAR(BuFont::agPayi(d.enIyi, d.onde), d.pay, 1e-5) << d.enIyi << " " << d.onde;
+  }
+  // The lead is over the best finalist of another family; unscored ones
+  // and siblings of the first do not count.
+  const float Y = BuFont::YOK;
+  const struct {
+    std::vector<float> ince;
+    std::vector<std::string_view> aileler;
+    float onde;
+  } listeler[] = {
+      {{0.7f, 0.8f, 0.78f, 0.6f}, {"B", "A", "A", "C"}, 0.1f},
+      {{0.8f, 0.78f, Y}, {"A", "A", "B"}, 0},
+      {{Y, Y}, {"A", "B"}, 0},
+      {{}, {}, 0},
+  };
+  for (const auto& l : listeler) {
+    EXPECT_NEAR(BuFont::sekilOnu(l.ince, l.aileler), l.onde, 1e-6);
+  }
+}
+
 TEST(MetinGuveni, FromTheBestShapeAndTheLetterCount) {
   const struct {
     float enIyi;

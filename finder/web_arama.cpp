@@ -258,7 +258,10 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     ince[j] = incePuanla(Q, [&](const std::string& metin) { return atlasCiz(dizin, aile, metin); });
   });
 
-  const float pay = agPayi(ince.empty() ? YOK : *std::max_element(ince.begin(), ince.end()));
+  std::vector<std::string_view> aileler;
+  for (std::size_t i : adaylar) aileler.push_back(dizin.fontlar()[i].aile);
+  const float pay = agPayi(ince.empty() ? YOK : *std::max_element(ince.begin(), ince.end()),
+                           sekilOnu(ince, aileler));
   std::vector<float> puan(adaylar.size());
   for (std::size_t j = 0; j < adaylar.size(); ++j) {
     puan[j] = webPuani(ince[j], benzerlik[adaylar[j]], onek, pay);
