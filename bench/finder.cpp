@@ -46,8 +46,8 @@
 // whole `glifora-cli find` processes over the same library stored as an
 // index: the first in a fresh home (nothing cached), then later ones there.
 //
-// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS] [WEB_FAMILIES] [LIBRARY]
-// (defaults 60, 8, -, all, 24 and 1000 library faces; the pictures are copied into the folder KEEP when
+// Usage: bench_finder [FAMILIES] [CLI_RUNS] [KEEP] [KINDS] [WEB_FAMILIES] [LIBRARY] [SEED]
+// (defaults 60, 8, -, all, 24, 1000 library faces and 11; the pictures are copied into the folder KEEP when
 // it is not "-"; KINDS, a comma-separated list of kind names and "web", keeps
 // only those kinds). The catalogs are read from the program's resource
 // folder (build the glifora_catalog_files target, or set GLIFORA_RESOURCES).
@@ -63,6 +63,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ constexpr int kDefaultWebFamilies = 24;
 constexpr std::int64_t kTop = 5;
 constexpr std::int64_t kWebTop = 15;  // as many web families as the page asks for
 constexpr int kPointSize = 56;
+// Two faces' drawings of a text count as the same when at most this share of
+// their ink lies more than a pixel from the other's (see drawingDifference).
+constexpr double kSameDrawing = 0.02;
 // The corpus's fonts put an x-height of about half the size.
 constexpr double kXHeightShare = 0.5;
 
@@ -334,10 +338,45 @@ fs::path fontsConfFor(const fs::path& file, const fs::path& folder) {
   return conf;
 }
 
+// The share of two drawings' ink, laid on each other at their ink boxes'
+// corners, that has no ink of the other within a pixel (so that a shift of
+// a pixel costs nothing); 1 when the boxes differ in width or height by
+// more than 3 %.
+double drawingDifference(const BuFont::Cizim& a, const BuFont::Cizim& b) {
+  const std::optional<BuFont::Kutu> ka = BuFont::kutu(a.g), kb = BuFont::kutu(b.g);
+  if (!ka || !kb) return 1;
+  auto near = [](std::int64_t x, std::int64_t y) {
+    return std::abs(x - y) <= std::max<std::int64_t>(1, std::max(x, y) * 3 / 100);
+  };
+  if (!near(ka->w, kb->w) || !near(ka->h, kb->h)) return 1;
+  auto ink = [](const BuFont::Gri& g, const BuFont::Kutu& k, std::int64_t x, std::int64_t y) {
+    return x >= 0 && y >= 0 && x < k.w && y < k.h && g.p[std::size_t((k.y + y) * g.w + k.x + x)] < 128;
+  };
+  std::int64_t alone = 0, all = 0;
+  for (const auto& [g, k, og, ok] : {std::tuple{&a.g, *ka, &b.g, *kb}, std::tuple{&b.g, *kb, &a.g, *ka}}) {
+    for (std::int64_t y = 0; y < k.h; ++y) {
+      for (std::int64_t x = 0; x < k.w; ++x) {
+        if (!ink(*g, k, x, y)) continue;
+        ++all;
+        bool close = false;
+        for (std::int64_t dy = -1; dy <= 1 && !close; ++dy) {
+          for (std::int64_t dx = -1; dx <= 1 && !close; ++dx) close = ink(*og, ok, x + dx, y + dy);
+        }
+        alone += !close;
+      }
+    }
+  }
+  return all > 0 ? double(alone) / double(all) : 1;
+}
+
 struct Outcome {
   bool found = false, top1 = false, top5 = false, siblingFirst = false;
   bool faceFirst = false;  // the very face that drew the picture came first
   bool inFine = false;     // a face of the query's family reached the fine pass
+  // The first result's family holds a face that draws the text as the
+  // query's face does (one family carrying another's Latin letters): no
+  // comparison of shapes can tell the two apart.
+  bool sameDrawing = false;
   BuFont::Iz iz;
   double cer = 1, seconds = 0;
   double cpuSeconds = 0;  // processor time of the search, all threads
@@ -475,7 +514,8 @@ int main(int argc, char** argv) {
   }
 
   TempFolder folder("glifora-bench-finder");
-  std::mt19937 random(11);
+  // SEED (default 11) draws other faces, texts and degradations for the same families.
+  std::mt19937 random(argc > 7 ? unsigned(std::atoi(argv[7])) : 11u);
   std::vector<Query> queries;
   // `regular`: the family's regular face rather than one drawn at random.
   auto add = [&](std::size_t fi, Kind kind, const std::string& text, bool web, bool regular) {
@@ -643,11 +683,29 @@ int main(int argc, char** argv) {
       o.top1 = o.top1 || r == 0;
     }
     if (!o.top1 && !result->adaylar.empty()) {
-      std::fprintf(stderr, "\nmissed %s %s (%s, %s, \"%s\" read as \"%s\"): first %s%s\n",
+      // Does a face of the first family draw the read text as the query's face does?
+      const std::size_t firstFamily = familyOf[result->adaylar.front().first];
+      std::vector<Yuz> own, other;
+      for (const Yuz& y : faces) {
+        if (fileOf[y.id] == q.file.string()) own.push_back(y);
+        if (familyOf[y.id] == firstFamily) other.push_back(y);
+      }
+      double difference = 1;
+      const std::vector<BuFont::Font> ownFonts = bufont.fontlariYukle(own), otherFonts = bufont.fontlariYukle(other);
+      for (const BuFont::Font& f : ownFonts) {
+        const std::optional<BuFont::Cizim> mine = f ? BuFont::adayCiz(*f, result->metin) : std::nullopt;
+        for (const BuFont::Font& g : otherFonts) {
+          const std::optional<BuFont::Cizim> theirs = mine && g ? BuFont::adayCiz(*g, result->metin) : std::nullopt;
+          if (theirs) difference = std::min(difference, drawingDifference(*mine, *theirs));
+        }
+      }
+      o.sameDrawing = difference <= kSameDrawing;
+      std::fprintf(stderr, "\nmissed %s %s (%s, %s, \"%s\" read as \"%s\"): first %s%s%s\n",
                    kKindNames[int(q.kind)], families[q.family].name.c_str(),
                    q.file.filename().c_str(), q.pango ? "Pango" : "ImageMagick", q.text.c_str(),
                    result->metin.c_str(), families[familyOf[result->adaylar.front().first]].name.c_str(),
-                   o.inFine ? "" : " (not in the fine pass)");
+                   o.inFine ? "" : " (not in the fine pass)",
+                   o.sameDrawing ? " (same drawing)" : ("; drawings differ by " + number(difference)).c_str());
     }
     std::fprintf(stderr, "\r%zu/%zu", qi + 1, queries.size());
   }
@@ -662,12 +720,12 @@ int main(int argc, char** argv) {
                             Group{"trained families", 2}}) {
     if (libraryQueries == 0) break;
     std::printf("\nlibrary of %zu faces, %s\n", faces.size(), group.title);
-    std::printf("%-12s %4s %6s %6s %6s %6s %7s %4s | %4s %6s %6s | %6s %6s | %7s\n", "kind", "n",
-                "top1", "top5", "face1", "CER", "no text", "sib", "read", "top1", "top5",
-                "coarse", "fine", "median");
+    std::printf("%-12s %4s %6s %6s %6s %6s %7s %4s | %4s %6s %6s | %6s %6s %5s | %7s\n", "kind",
+                "n", "top1", "top5", "face1", "CER", "no text", "sib", "read", "top1", "top5",
+                "coarse", "fine", "same", "median");
     for (int k = 0; k < kKinds; ++k) {
       int n = 0, t1 = 0, t5 = 0, f1 = 0, none = 0, sibling = 0, rr = 0, rr1 = 0, rr5 = 0;
-      int coarse = 0, fine = 0;
+      int coarse = 0, fine = 0, same = 0;
       double cer = 0;
       std::vector<double> times;
       for (std::size_t qi = 0; qi < libraryQueries; ++qi) {
@@ -690,13 +748,14 @@ int main(int argc, char** argv) {
           rr5 += o.top5;
         }
         if (o.found && !o.top1) (o.inFine ? fine : coarse) += 1;
+        same += o.found && !o.top1 && o.sameDrawing;
       }
       if (n == 0) continue;
       auto share = [](int a, int b) { return b > 0 ? 100.0 * a / b : 0.0; };
       std::printf("%-12s %4d %5.1f%% %5.1f%% %5.1f%% %5.1f%% %6.1f%% %4d | %4d %5.1f%% %5.1f%% | "
-                  "%6d %6d | %6.2fs\n",
+                  "%6d %6d %5d | %6.2fs\n",
                   kKindNames[k], n, share(t1, n), share(t5, n), share(f1, n), 100.0 * cer / n,
-                  share(none, n), sibling, rr, share(rr1, rr), share(rr5, rr), coarse, fine,
+                  share(none, n), sibling, rr, share(rr1, rr), share(rr5, rr), coarse, fine, same,
                   percentile(times, 0.5));
     }
   }
@@ -818,7 +877,9 @@ int main(int argc, char** argv) {
               "found; sib: searches whose first face is of the query's Condensed/Regular\n"
               "sibling; read: queries whose text was read right (CER <= 0.05) and their\n"
               "top1/top5; coarse/fine: top-1 misses with no face of the family in the fine\n"
-              "pass / with one there but outranked)\n",
-              static_cast<long long>(kTop));
+              "pass / with one there but outranked; same: of those, misses whose first family\n"
+              "holds a face drawing the read text as the query's face does, at most %.0f %% of\n"
+              "the ink more than a pixel off)\n",
+              static_cast<long long>(kTop), 100 * kSameDrawing);
   return 0;
 }
