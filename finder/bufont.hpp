@@ -87,6 +87,7 @@ class BuFont {
     Gri g;                             // the line, black on white, at most 400 high
     Kutu k;                            // the ink box in g
     std::vector<std::string> adaylar;  // up to three readings, best first
+    float bulanik = 0;                 // the line's blur before binarising (bulaniklik)
   };
   // The most prominent line of text in the picture, or nothing.
   static std::optional<Sorgu> sorgu(const Gorsel& gorsel);
@@ -100,6 +101,17 @@ class BuFont {
   static std::vector<std::string> varyantlar(const Sorgu& s);
   // PNG of the tight crop around the ink box.
   static std::optional<Png> sikiPng(const Sorgu& s);
+
+  // ---- Blur (bulaniklik.cpp) ------------------------------------------------
+
+  // The blur of a grey line `gri` about its ink, `ikili` being the line
+  // binarised and `k` the ink box in it: the spread σ of its ink edges beyond
+  // a sharp drawing's, over the box's height; 0 for a line blurred by less
+  // than 0.6 pixels, for a box under 40 rows and for a mismatched pair.
+  static float bulaniklik(const Gri& gri, const Gri& ikili, Kutu k);
+  // The bitmap blurred by σ = `sigma` pixels and binarised at its Otsu
+  // threshold, as a blurred line is read; unchanged under 0.6 pixels.
+  static Gri bulaniklastir(const Gri& g, double sigma);
 
   // ---- Letters and signatures ---------------------------------------------
 
@@ -209,6 +221,7 @@ class BuFont {
     std::int64_t harfSayisi = 1;
     std::optional<HarfSorgu> harfImzalari;
     HizaliSorgu hizali;
+    float bulanik = 0;  // the query's blur, which each word drawing is given
   };
   static InceSorgu inceSorgu(const Sorgu& s, double oran, std::vector<std::string> yazimlar,
                              std::int64_t harfSayisi, std::optional<HarfSorgu> harfImzalari,

@@ -24,6 +24,7 @@ BuFont::InceSorgu BuFont::inceSorgu(const Sorgu& s, double oran, std::vector<std
   if (imzaOlur) Q.kelimeImzasi = imza(s.g, s.k, harfSayisi, Q.gw, INCE_SATIR);
   Q.harfImzalari = std::move(harfImzalari);
   Q.hizali = hizaliSorgu(s.g, s.k);
+  Q.bulanik = s.bulanik;
   return Q;
 }
 
@@ -32,7 +33,12 @@ float BuFont::incePuanla(const InceSorgu& Q, const Cizici& ciz) {
   HarfOnbellegi harfler;
   std::optional<float> enIyi;
   for (const std::string& yazim : Q.yazimlar) {
-    const std::optional<Cizim> cizim = ciz(yazim);
+    std::optional<Cizim> cizim = ciz(yazim);
+    if (cizim && Q.bulanik > 0) {
+      if (const std::optional<Kutu> k = kutu(cizim->g)) {
+        cizim->g = bulaniklastir(cizim->g, double(Q.bulanik) * double(k->h));
+      }
+    }
     std::optional<float> deger;
     std::optional<float> h;
     if (Q.harfImzalari) h = harfPuanla(*Q.harfImzalari, yazim, ciz, &harfler);

@@ -190,6 +190,7 @@ std::optional<BuFont::Sorgu> BuFont::sorgu(const Gorsel& gorsel,
     for (std::uint8_t& v : g.p) v = std::uint8_t(255 - v);
   }
   g = isikDuzelt(std::move(g));
+  const Gri gri = g;
   const std::uint8_t t2 = otsu(g);
   for (std::uint8_t& v : g.p) v = v > t2 ? 255 : 0;
 
@@ -198,6 +199,7 @@ std::optional<BuFont::Sorgu> BuFont::sorgu(const Gorsel& gorsel,
   const std::optional<Kutu> k = kutu(s.g);
   if (!k) return std::nullopt;
   s.k = *k;
+  s.bulanik = bulaniklik(gri, s.g, s.k);
   return s;
 }
 
