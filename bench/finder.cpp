@@ -88,9 +88,9 @@ constexpr int kDefaultWebFamilies = 24;
 constexpr std::int64_t kTop = 5;
 constexpr std::int64_t kWebTop = 15;  // as many web families as the page asks for
 constexpr int kPointSize = 56;
-// Two faces' drawings of a text count as the same when at most this share of
-// their ink lies more than a pixel from the other's (see drawingDifference).
-constexpr double kSameDrawing = 0.02;
+// Two faces' drawings of a text count as the same when they differ by at most
+// this much (see drawingDifference).
+constexpr double kSameDrawing = 0.05;
 // The corpus's fonts put an x-height of about half the size.
 constexpr double kXHeightShare = 0.5;
 
@@ -338,10 +338,11 @@ fs::path fontsConfFor(const fs::path& file, const fs::path& folder) {
   return conf;
 }
 
-// The share of two drawings' ink, laid on each other at their ink boxes'
-// corners, that has no ink of the other within a pixel (so that a shift of
-// a pixel costs nothing); 1 when the boxes differ in width or height by
-// more than 3 %.
+// How far two drawings of a text differ, laid on each other at their ink
+// boxes' corners: their ink pixels with no ink of the other within a pixel
+// (so that a shift of a pixel costs nothing) over their outline pixels, so
+// that heavy and light faces compare alike; 1 when the boxes differ in width
+// or height by more than 3 %.
 double drawingDifference(const BuFont::Cizim& a, const BuFont::Cizim& b) {
   const std::optional<BuFont::Kutu> ka = BuFont::kutu(a.g), kb = BuFont::kutu(b.g);
   if (!ka || !kb) return 1;
@@ -352,12 +353,13 @@ double drawingDifference(const BuFont::Cizim& a, const BuFont::Cizim& b) {
   auto ink = [](const BuFont::Gri& g, const BuFont::Kutu& k, std::int64_t x, std::int64_t y) {
     return x >= 0 && y >= 0 && x < k.w && y < k.h && g.p[std::size_t((k.y + y) * g.w + k.x + x)] < 128;
   };
-  std::int64_t alone = 0, all = 0;
+  std::int64_t alone = 0, outline = 0;
   for (const auto& [g, k, og, ok] : {std::tuple{&a.g, *ka, &b.g, *kb}, std::tuple{&b.g, *kb, &a.g, *ka}}) {
     for (std::int64_t y = 0; y < k.h; ++y) {
       for (std::int64_t x = 0; x < k.w; ++x) {
         if (!ink(*g, k, x, y)) continue;
-        ++all;
+        outline += !ink(*g, k, x - 1, y) || !ink(*g, k, x + 1, y) || !ink(*g, k, x, y - 1) ||
+                   !ink(*g, k, x, y + 1);
         bool close = false;
         for (std::int64_t dy = -1; dy <= 1 && !close; ++dy) {
           for (std::int64_t dx = -1; dx <= 1 && !close; ++dx) close = ink(*og, ok, x + dx, y + dy);
@@ -366,7 +368,7 @@ double drawingDifference(const BuFont::Cizim& a, const BuFont::Cizim& b) {
       }
     }
   }
-  return all > 0 ? double(alone) / double(all) : 1;
+  return outline > 0 ? std::min(1.0, double(alone) / double(outline)) : 1;
 }
 
 struct Outcome {
@@ -878,8 +880,8 @@ int main(int argc, char** argv) {
               "sibling; read: queries whose text was read right (CER <= 0.05) and their\n"
               "top1/top5; coarse/fine: top-1 misses with no face of the family in the fine\n"
               "pass / with one there but outranked; same: of those, misses whose first family\n"
-              "holds a face drawing the read text as the query's face does, at most %.0f %% of\n"
-              "the ink more than a pixel off)\n",
+              "holds a face drawing the read text as the query's face does, ink more than a\n"
+              "pixel off at most %.0f %% of the outline)\n",
               static_cast<long long>(kTop), 100 * kSameDrawing);
   return 0;
 }
