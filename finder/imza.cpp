@@ -5,6 +5,7 @@
 // passes over the box with explicit stacks for the flood fills.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "finder/bufont.hpp"
 #include "finder/olcum.hpp"
@@ -19,16 +20,20 @@ using Gri = BuFont::Gri;
 // Mean of the 3 × 3 neighbourhood inside the grid, as sums of three along
 // the rows and then three along the columns.
 std::vector<float> ortalaIc(const std::vector<float>& p, std::int64_t w, std::int64_t h) {
+  // The edges are taken apart from the inside, whose loops then carry no
+  // branch and vectorise; the sums are added in the same order either way.
   std::vector<float> yatay(p.size()), sonuc(p.size());
+  if (w <= 0 || h <= 0) return sonuc;
   for (std::int64_t y = 0; y < h; ++y) {
     const float* satir = p.data() + y * w;
     float* hedef = yatay.data() + y * w;
-    for (std::int64_t x = 0; x < w; ++x) {
-      float t = satir[x];
-      if (x > 0) t += satir[x - 1];
-      if (x + 1 < w) t += satir[x + 1];
-      hedef[x] = t;
+    if (w == 1) {
+      hedef[0] = satir[0];
+      continue;
     }
+    hedef[0] = satir[0] + satir[1];
+    for (std::int64_t x = 1; x + 1 < w; ++x) hedef[x] = satir[x] + satir[x - 1] + satir[x + 1];
+    hedef[w - 1] = satir[w - 1] + satir[w - 2];
   }
   for (std::int64_t y = 0; y < h; ++y) {
     const float* orta = yatay.data() + y * w;
@@ -36,13 +41,19 @@ std::vector<float> ortalaIc(const std::vector<float>& p, std::int64_t w, std::in
     const float* alt = y + 1 < h ? orta + w : nullptr;
     const float satirSayisi = float(1 + (ust != nullptr) + (alt != nullptr));
     float* hedef = sonuc.data() + y * w;
-    for (std::int64_t x = 0; x < w; ++x) {
-      float t = orta[x];
-      if (ust) t += ust[x];
-      if (alt) t += alt[x];
-      const float sutunSayisi = float(1 + (x > 0) + (x + 1 < w));
-      hedef[x] = t / (satirSayisi * sutunSayisi);
+    if (ust && alt) {
+      for (std::int64_t x = 0; x < w; ++x) hedef[x] = orta[x] + ust[x] + alt[x];
+    } else if (ust || alt) {
+      const float* diger = ust ? ust : alt;
+      for (std::int64_t x = 0; x < w; ++x) hedef[x] = orta[x] + diger[x];
+    } else {
+      for (std::int64_t x = 0; x < w; ++x) hedef[x] = orta[x];
     }
+    const float ic = satirSayisi * 3.0f;
+    for (std::int64_t x = 1; x + 1 < w; ++x) hedef[x] /= ic;
+    const float kenar = satirSayisi * float(w > 1 ? 2 : 1);
+    hedef[0] /= kenar;
+    if (w > 1) hedef[w - 1] /= kenar;
   }
   return sonuc;
 }
@@ -52,16 +63,23 @@ struct Sayim {
 };
 
 Sayim murekkepSay(const Gri& g, Kutu k) {
+  // Branch-free counts per row, which vectorise: a pixel is ink below 128,
+  // and each ink pixel with no ink to its left or above adds to the outline.
   Sayim s;
   for (std::int64_t y = 0; y < k.h; ++y) {
     const std::uint8_t* satir = g.p.data() + (k.y + y) * g.w + k.x;
     const std::uint8_t* ust = y > 0 ? satir - g.w : nullptr;
+    std::uint32_t ink = 0, cevre = 0;
     for (std::int64_t x = 0; x < k.w; ++x) {
-      if (satir[x] >= 128) continue;
-      ++s.ink;
-      if (x == 0 || satir[x - 1] >= 128) ++s.cevre;
-      if (!ust || ust[x] >= 128) ++s.cevre;
+      const std::uint32_t m = satir[x] < 128;
+      const std::uint32_t solAcik = x == 0 || satir[x - 1] >= 128;
+      const std::uint32_t ustAcik = !ust || ust[x] >= 128;
+      ink += m;
+      cevre += m & solAcik;
+      cevre += m & ustAcik;
     }
+    s.ink += ink;
+    s.cevre += cevre;
   }
   return s;
 }
@@ -72,6 +90,21 @@ Sayim murekkepSay(const Gri& g, Kutu k) {
 struct Kosu {
   std::int64_t y, xa, xb;  // row and first and last column, in the box
 };
+
+// The first column from x on (or `son`) whose pixel is not of the kind
+// (ink: below 128), eight pixels at a time where all eight are of it.
+std::int64_t gec(const std::uint8_t* satir, std::int64_t x, std::int64_t son, bool murekkep) {
+  constexpr std::uint64_t kUstBitler = 0x8080808080808080ull;
+  const std::uint64_t hepsi = murekkep ? 0 : kUstBitler;
+  while (x + 8 <= son) {
+    std::uint64_t sekiz;
+    std::memcpy(&sekiz, satir + x, sizeof sekiz);
+    if ((sekiz & kUstBitler) != hepsi) break;
+    x += 8;
+  }
+  while (x < son && (satir[x] < 128) == murekkep) ++x;
+  return x;
+}
 
 // The runs of the box's pixels that are ink (or, with `zemin`, background),
 // row after row, and where each row's runs begin (one more entry than rows).
@@ -84,10 +117,10 @@ void kosular(const Gri& g, Kutu k, bool zemin, std::vector<Kosu>& kosu,
     const std::uint8_t* satir = g.p.data() + (k.y + y) * g.w + k.x;
     std::int64_t x = 0;
     while (x < k.w) {
-      while (x < k.w && ((satir[x] < 128) == zemin)) ++x;
+      x = gec(satir, x, k.w, zemin);
       if (x == k.w) break;
       const std::int64_t bas = x;
-      while (x < k.w && ((satir[x] < 128) != zemin)) ++x;
+      x = gec(satir, x, k.w, !zemin);
       kosu.push_back({y, bas, x - 1});
     }
   }
