@@ -1,5 +1,5 @@
 // The search: a coarse pass over every library face on small grids, a fine
-// pass over the best 300 with word signatures, letters and several
+// pass over the best of them and those the embedding likes, with word signatures, letters and several
 // spellings, and the results in the form the page shows them.
 //
 // The embedding pre-selection, the web catalogs (web_arama.cpp) and the
@@ -23,11 +23,13 @@ namespace glifora {
 
 namespace {
 
-// Faces that reach the fine pass, and faces the embedding may add to them:
-// on bench_finder, twice as many found no more faces first (the face that
-// drew the picture was missed by the pre-selection in 1 search of 430).
-constexpr std::size_t kInceAday = 150;
-constexpr std::size_t kAgAday = 75;
+// Faces that reach the fine pass, and faces the embedding may add to them.
+// On bench_finder's fixed pictures (430 searches, 1000 faces) every search
+// ranked its first five faces' families as with 150 + 75; fewer cost top-1
+// searches (50 + 40: two, 30 + 20: two and six at top-5), and the fine
+// pass's time is in proportion to their number.
+constexpr std::size_t kInceAday = 75;
+constexpr std::size_t kAgAday = 50;
 // Finalists, best by shape first, whose missing prototypes a search makes.
 constexpr std::size_t kAgHesap = 24;
 constexpr double kFontBoyu = 64;

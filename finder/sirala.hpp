@@ -21,14 +21,22 @@ inline std::vector<std::size_t> sirala(const std::vector<float>& puan) {
 
 // The embedding pre-selection of both searches: the first `kac` indices by
 // similarity that have one (above `yok`) and are not candidates yet join
-// the candidates.
-inline void benzerleriEkle(std::vector<std::size_t>& adaylar, const std::vector<float>& benzerlik,
-                           std::size_t kac, float yok) {
+// the candidates, each only when `kabul` takes it (which may count it).
+template <class Kabul>
+void benzerleriEkle(std::vector<std::size_t>& adaylar, const std::vector<float>& benzerlik,
+                    std::size_t kac, float yok, Kabul&& kabul) {
   const std::set<std::size_t> aday(adaylar.begin(), adaylar.end());
   const std::vector<std::size_t> sira = sirala(benzerlik);
   for (std::size_t j = 0; j < std::min(sira.size(), kac); ++j) {
-    if (benzerlik[sira[j]] > yok && !aday.contains(sira[j])) adaylar.push_back(sira[j]);
+    if (benzerlik[sira[j]] > yok && !aday.contains(sira[j]) && kabul(sira[j])) {
+      adaylar.push_back(sira[j]);
+    }
   }
+}
+
+inline void benzerleriEkle(std::vector<std::size_t>& adaylar, const std::vector<float>& benzerlik,
+                           std::size_t kac, float yok) {
+  benzerleriEkle(adaylar, benzerlik, kac, yok, [](std::size_t) { return true; });
 }
 
 }  // namespace glifora

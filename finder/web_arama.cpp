@@ -4,8 +4,8 @@
 // "kt").
 //
 // Per catalog the recognised text is drawn in every family and compared on a
-// small grid; the best 120, plus up to 80 that the embedding model likes, are
-// scored like library faces on the large grid with word signatures, letters
+// small grid; the best 40, plus up to 30 that the embedding model likes (at
+// most two entries of a family name), are scored like library faces on the large grid with word signatures, letters
 // and spellings; the shape score is blended with the embedding similarity.
 // Families whose outlines take too long to draw are measured once per run
 // and never searched.
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
@@ -55,8 +56,15 @@ constexpr double ATLAS_EN_YUKSEK = 999;
 constexpr const char* YAVAS_ORNEGI = "Hamburgefonstiv";
 constexpr double YAVAS_SURESI = 0.1;  // seconds
 // The search.
-constexpr std::size_t KABA_ADAY = 120;
-constexpr std::size_t AG_ADAY = 80;
+// Families that reach the fine pass by the coarse pass and by the embedding.
+// On bench_finder's web pictures every search ranked its first five web
+// families as with 120 + 80 down to 10 + 10; 10 + 5 lost one at top-5, the
+// coarse pass alone (20 + 0) a fifth of them.
+constexpr std::size_t KABA_ADAY = 40;
+constexpr std::size_t AG_ADAY = 30;
+// Entries of one family name (its styles) that may reach the fine pass, so
+// that its cost follows the number of families, not of entries.
+constexpr std::size_t AILE_BASINA = 2;
 constexpr float KATALOG_PAYI = 0.003f;  // "kt" families rank just below equal "gf" ones
 // Prototypes are computed this many families at a time, the cache written after each.
 constexpr std::size_t PROTOTIP_PARCASI = 600;
@@ -231,8 +239,19 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     if (yavas.contains(std::int64_t(i))) return;
     if (const auto p = puanla(atlasCiz(dizin, i, s.metin), q32, gw, KABA_SATIR, oran)) kaba[i] = *p;
   });
-  std::vector<std::size_t> adaylar = sirala(kaba);
-  adaylar.resize(std::min(adaylar.size(), KABA_ADAY));
+  // A family name takes at most AILE_BASINA places among the candidates.
+  std::map<std::string, std::size_t> aileSayisi;
+  auto yerAl = [&](std::size_t i) {
+    std::size_t& sayi = aileSayisi[dizin.fontlar()[i].aile];
+    if (sayi >= AILE_BASINA) return false;
+    ++sayi;
+    return true;
+  };
+  std::vector<std::size_t> adaylar;
+  for (std::size_t i : sirala(kaba)) {
+    if (adaylar.size() >= KABA_ADAY) break;
+    if (yerAl(i)) adaylar.push_back(i);
+  }
 
   // The families the embedding model likes join the candidates.
   std::vector<float> benzerlik(n, YOK);
@@ -246,7 +265,7 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     for (std::size_t i = 0; i < n && i < proto.size(); ++i) {
       if (proto[i]) benzerlik[i] = FontAg::kos(*e, *proto[i]);
     }
-    benzerleriEkle(adaylar, benzerlik, AG_ADAY, YOK);
+    benzerleriEkle(adaylar, benzerlik, AG_ADAY, YOK, yerAl);
   }
 
   // Fine pass, as for library faces.
