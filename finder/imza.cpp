@@ -66,17 +66,21 @@ Sayim murekkepSay(const Gri& g, Kutu k) {
   // Branch-free counts per row, which vectorise: a pixel is ink below 128,
   // and each ink pixel with no ink to its left or above adds to the outline.
   Sayim s;
+  if (k.w <= 0) return s;
   for (std::int64_t y = 0; y < k.h; ++y) {
     const std::uint8_t* satir = g.p.data() + (k.y + y) * g.w + k.x;
     const std::uint8_t* ust = y > 0 ? satir - g.w : nullptr;
-    std::uint32_t ink = 0, cevre = 0;
-    for (std::int64_t x = 0; x < k.w; ++x) {
+    std::uint32_t ink = satir[0] < 128;
+    std::uint32_t cevre = ink * (1 + (!ust || ust[0] >= 128));
+    for (std::int64_t x = 1; x < k.w; ++x) {
       const std::uint32_t m = satir[x] < 128;
-      const std::uint32_t solAcik = x == 0 || satir[x - 1] >= 128;
-      const std::uint32_t ustAcik = !ust || ust[x] >= 128;
       ink += m;
-      cevre += m & solAcik;
-      cevre += m & ustAcik;
+      cevre += m & (satir[x - 1] >= 128);
+    }
+    if (ust) {
+      for (std::int64_t x = 1; x < k.w; ++x) cevre += (satir[x] < 128) & (ust[x] >= 128);
+    } else {
+      for (std::int64_t x = 1; x < k.w; ++x) cevre += satir[x] < 128;
     }
     s.ink += ink;
     s.cevre += cevre;
@@ -214,7 +218,8 @@ std::vector<float> BuFont::ozellik(const Gri& g, Kutu k, std::int64_t gw, std::i
     x0[c] = std::int64_t(double(c) * sx);
     x1[c] = std::min(std::max(std::int64_t(double(c + 1) * sx), x0[c] + 1), k.w);
   }
-  std::vector<std::int64_t> sutun(std::size_t(std::max<std::int64_t>(k.w, 0)));
+  // 32 bits hold a column's darkness over up to 16 million rows.
+  std::vector<std::uint32_t> sutun(std::size_t(std::max<std::int64_t>(k.w, 0)));
   for (std::int64_t r = 0; r < gh; ++r) {
     const std::int64_t y0 = std::int64_t(double(r) * sy);
     const std::int64_t y1 = std::min(std::max(std::int64_t(double(r + 1) * sy), y0 + 1), k.h);
@@ -223,7 +228,7 @@ std::vector<float> BuFont::ozellik(const Gri& g, Kutu k, std::int64_t gw, std::i
     std::fill(sutun.begin(), sutun.end(), 0);
     for (std::int64_t y = y0; y < y1; ++y) {
       const std::uint8_t* satir = g.p.data() + (k.y + y) * g.w + k.x;
-      for (std::int64_t x = 0; x < k.w; ++x) sutun[x] += 255 - satir[x];
+      for (std::int64_t x = 0; x < k.w; ++x) sutun[x] += std::uint32_t(255 - satir[x]);
     }
     for (std::int64_t c = 0; c < gw; ++c) {
       if (x1[c] <= x0[c]) continue;
