@@ -207,14 +207,16 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   std::u16string tumBirimler;
   for (const std::string& yazim : yazimlar) tumBirimler += yazi::utf16(yazim);
 
-  // Fine pass.
-  std::vector<float> ince(adaylar.size(), YOK);
+  // Fine pass, every glyph of every spelling loaded first in one visit to each file.
   platform::parallelFor(adaylar.size(), [&](std::size_t j) {
-    const Font& font = fontlar_[adaylar[j]];
-    if (!font) return;
-    font->glyphs(tumBirimler);  // every glyph of every spelling in one visit to the file
-    ince[j] = incePuanla(Q, [&](const std::string& yazim) { return adayCiz(*font, yazim); });
+    if (const Font& font = fontlar_[adaylar[j]]) font->glyphs(tumBirimler);
   });
+  std::vector<float> ince =
+      inceGecis(Q, adaylar.size(), [&](std::size_t j, const std::string& yazim) -> std::optional<Cizim> {
+        const Font& font = fontlar_[adaylar[j]];
+        if (!font) return std::nullopt;
+        return adayCiz(*font, yazim);
+      });
   olcu.ince = saniye(bas);
   if (const std::vector<std::size_t> sekil = sirala(ince); !sekil.empty()) {
     olcu.sekilIlk = yuzlerTek[adaylar[sekil.front()]].id;

@@ -212,6 +212,18 @@ class BuFont {
   // A candidate's fine score, drawing with `ciz`: the best over the
   // spellings; YOK when no spelling can be drawn and scored.
   static float incePuanla(const InceSorgu& Q, const Cizici& ciz);
+  // The same per spelling, in the order of Q.yazimlar; nothing for a
+  // spelling that cannot be drawn and scored.
+  static std::vector<std::optional<float>> yazimPuanlari(const InceSorgu& Q, const Cizici& ciz);
+  // The fine pass of both searches (ince_gecis.cpp): the fine scores of
+  // `adaySayisi` candidates given best first by the pre-selection, candidate
+  // j drawing with ciz(j, text). The first few are scored in every
+  // spelling; the rest only in the spellings that came close to the best
+  // among those, so that a text read in many spellings costs about as much
+  // as one read in a few.
+  using AdayCizici = std::function<std::optional<Cizim>(std::size_t, const std::string&)>;
+  static std::vector<float> inceGecis(const InceSorgu& Q, std::size_t adaySayisi,
+                                      const AdayCizici& ciz);
   // The network's weight in a search whose best shape score is `enIyi`
   // (guven.cpp): FONTAG_PAY while no candidate matches the picture closely,
   // which is how degraded pictures and unknown faces look, up to three times

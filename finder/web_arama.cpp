@@ -270,12 +270,11 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
 
   // Fine pass, as for library faces.
   const InceSorgu Q = inceSorgu(s, oran, yazimlar, harfSayisi, harfImzalari, imzaOlur);
-  std::vector<float> ince(adaylar.size(), YOK);
-  platform::parallelFor(adaylar.size(), [&](std::size_t j) {
-    const std::size_t aile = adaylar[j];
-    if (yavas.contains(std::int64_t(aile))) return;
-    ince[j] = incePuanla(Q, [&](const std::string& metin) { return atlasCiz(dizin, aile, metin); });
-  });
+  const std::vector<float> ince =
+      inceGecis(Q, adaylar.size(), [&](std::size_t j, const std::string& metin) -> std::optional<Cizim> {
+        if (yavas.contains(std::int64_t(adaylar[j]))) return std::nullopt;
+        return atlasCiz(dizin, adaylar[j], metin);
+      });
 
   const float pay = agPayi(ince.empty() ? YOK : *std::max_element(ince.begin(), ince.end()));
   std::vector<float> puan(adaylar.size());
