@@ -211,12 +211,17 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   platform::parallelFor(adaylar.size(), [&](std::size_t j) {
     if (const Font& font = fontlar_[adaylar[j]]) font->glyphs(tumBirimler);
   });
-  std::vector<float> ince =
-      inceGecis(Q, adaylar.size(), [&](std::size_t j, const std::string& yazim) -> std::optional<Cizim> {
+  // The web step draws its families in the spellings that came close on the
+  // library's faces (on bench_finder's web pictures, no result changed).
+  std::vector<std::string> webYazimlari = yazimlar;
+  std::vector<float> ince = inceGecis(
+      Q, adaylar.size(),
+      [&](std::size_t j, const std::string& yazim) -> std::optional<Cizim> {
         const Font& font = fontlar_[adaylar[j]];
         if (!font) return std::nullopt;
         return adayCiz(*font, yazim);
-      });
+      },
+      &webYazimlari);
   olcu.ince = saniye(bas);
   if (const std::vector<std::size_t> sekil = sirala(ince); !sekil.empty()) {
     olcu.sekilIlk = yuzlerTek[adaylar[sekil.front()]].id;
@@ -251,7 +256,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
   }
   bas = std::chrono::steady_clock::now();
-  if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, yazimlar, harf, harfImzalari, webIlk);
+  if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, webYazimlari, harf, harfImzalari, webIlk);
   olcu.web = saniye(bas);
   bas = std::chrono::steady_clock::now();
   sonuc.kirpik = png(s.g);

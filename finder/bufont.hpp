@@ -220,10 +220,12 @@ class BuFont {
   // j drawing with ciz(j, text). The first few are scored in every
   // spelling; the rest only in the spellings that came close to the best
   // among those, so that a text read in many spellings costs about as much
-  // as one read in a few.
+  // as one read in a few. `kalanYazimlar`, when given, receives the
+  // spellings the rest were scored in.
   using AdayCizici = std::function<std::optional<Cizim>(std::size_t, const std::string&)>;
   static std::vector<float> inceGecis(const InceSorgu& Q, std::size_t adaySayisi,
-                                      const AdayCizici& ciz);
+                                      const AdayCizici& ciz,
+                                      std::vector<std::string>* kalanYazimlar = nullptr);
   // The network's weight in a search whose best shape score is `enIyi`
   // (guven.cpp): FONTAG_PAY while no candidate matches the picture closely,
   // which is how degraded pictures and unknown faces look, up to three times

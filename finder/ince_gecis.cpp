@@ -2,10 +2,12 @@
 // catalog families. Most spellings of a text (its case forms and the
 // recogniser's other readings) match no face: the first candidates of the
 // pre-selection are drawn in every spelling, and the others only in those
-// that scored within a margin of the best there. On bench_finder's fixed
-// pictures this kept 2.5 of 8.3 spellings on average, and every search
-// ranked its first five faces' families as with all spellings (two more
-// first); the first 10 with a margin of 0.02 kept 1.7 but lost one at top-5.
+// that scored within a margin of the best there, four at most, so that a
+// degraded picture on which many spellings score alike costs little more.
+// On bench_finder's fixed pictures this kept 2.2 of 8.3 spellings on
+// average, and every search ranked its first five faces' families as with
+// all spellings (two more first); the first 10 with a margin of 0.02, or
+// three spellings at most, lost one at top-5.
 #include <algorithm>
 
 #include "finder/bufont.hpp"
@@ -17,11 +19,13 @@ namespace {
 
 constexpr std::size_t kOncu = 20;    // candidates drawn in every spelling
 constexpr float kYazimPayi = 0.05f;  // below the best spelling's score
+constexpr std::size_t kEnCokYazim = 4;  // spellings kept at most, the best first
 
 }  // namespace
 
 std::vector<float> BuFont::inceGecis(const InceSorgu& Q, std::size_t adaySayisi,
-                                     const AdayCizici& ciz) {
+                                     const AdayCizici& ciz,
+                                     std::vector<std::string>* kalanYazimlar) {
   std::vector<float> ince(adaySayisi, YOK);
   const std::size_t oncu = std::min(adaySayisi, kOncu);
   std::vector<std::vector<std::optional<float>>> puanlar(oncu);
@@ -43,7 +47,15 @@ std::vector<float> BuFont::inceGecis(const InceSorgu& Q, std::size_t adaySayisi,
   }
   std::vector<char> kalan(Q.yazimlar.size(), 1);
   if (tepe) {
-    for (std::size_t i = 0; i < enIyi.size(); ++i) kalan[i] = enIyi[i] && *enIyi[i] >= *tepe - kYazimPayi;
+    std::vector<std::size_t> yakin;
+    for (std::size_t i = 0; i < enIyi.size(); ++i) {
+      if (enIyi[i] && *enIyi[i] >= *tepe - kYazimPayi) yakin.push_back(i);
+    }
+    std::stable_sort(yakin.begin(), yakin.end(),
+                     [&](std::size_t a, std::size_t b) { return *enIyi[a] > *enIyi[b]; });
+    yakin.resize(std::min(yakin.size(), kEnCokYazim));
+    std::fill(kalan.begin(), kalan.end(), 0);
+    for (std::size_t i : yakin) kalan[i] = 1;
   }
 
   // The first candidates keep their best among the spellings that stay, so
@@ -60,6 +72,7 @@ std::vector<float> BuFont::inceGecis(const InceSorgu& Q, std::size_t adaySayisi,
   for (std::size_t i = 0; i < Q.yazimlar.size(); ++i) {
     if (kalan[i]) secilen.yazimlar.push_back(Q.yazimlar[i]);
   }
+  if (kalanYazimlar) *kalanYazimlar = secilen.yazimlar;
   platform::parallelFor(adaySayisi - oncu, [&](std::size_t k) {
     const std::size_t j = oncu + k;
     ince[j] = incePuanla(secilen, [&](const std::string& metin) { return ciz(j, metin); });
