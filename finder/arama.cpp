@@ -1,6 +1,7 @@
 // The search: a coarse pass over every library face on small grids, a fine
-// pass over the best of them and those the embedding likes, with word signatures, letters and several
-// spellings, and the results in the form the page shows them.
+// pass over the best of them and those the embedding likes, with word
+// signatures, letters and several spellings (ince_gecis.cpp), and the
+// results in the form the page shows them.
 //
 // The embedding pre-selection, the web catalogs (web_arama.cpp) and the
 // DaFont index take part only where their data exists; without them the

@@ -6,8 +6,10 @@
 // (gorselOku), one line of text is recognised, cut out and cleaned into a
 // two-level bitmap (sorgu), and every library face draws the recognised text
 // (adayCiz). A coarse pass compares small ink-density grids of every face; the
-// best 300 go on to a fine pass with larger grids, whole-word signatures and
-// letter-by-letter comparison under several spellings (puanla, harfPuanla).
+// best 75 and the 50 the embedding likes go on to a fine pass (inceGecis)
+// with larger grids, whole-word signatures, letter-by-letter and aligned
+// comparison under the spellings that match best (puanla, harfPuanla,
+// hizaliPuanla).
 //
 // Scores are 32-bit floats, higher is better, at most 1; −9 (YOK) means no
 // score. Static operations are pure and run on any thread; the shared object
