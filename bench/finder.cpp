@@ -819,9 +819,14 @@ int main(int argc, char** argv) {
     for (int r = 1; r <= cliRuns; ++r) {
       whole.push_back(cliFind(queries[std::size_t(r) * libraryQueries / std::size_t(cliRuns + 1)]));
     }
+    // The first picture once more, now that the home holds what the first
+    // run cached: the first search's cost beside the same search's later.
+    const double againCli = cliFind(queries.front());
     std::printf("\nwhole `glifora-cli find` process (web step on), %zu library faces:\n"
-                "  first in a fresh home %.3f s; then %d runs: median %.3f s, p95 %.3f s\n",
-                faces.size(), firstCli, cliRuns, percentile(whole, 0.5), percentile(whole, 0.95));
+                "  first in a fresh home %.3f s (the same picture later %.3f s); then %d runs: "
+                "median %.3f s, p95 %.3f s\n",
+                faces.size(), firstCli, againCli, cliRuns, percentile(whole, 0.5),
+                percentile(whole, 0.95));
   }
   std::printf("\n(top1/top5: a face of the query's family first / among the first %lld, for\n"
               "web queries a web family of its name; face1: the face that drew the picture\n"

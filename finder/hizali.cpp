@@ -102,7 +102,7 @@ std::vector<float> izgara(const Toplamlar& T, std::int64_t sutun, double qGenisl
 }
 
 float kalinlik(const Gri& g, Kutu k) {
-  const BuFont::Doku d = BuFont::doku(g, k);
+  const BuFont::Doku d = olcum::murekkepDokusu(g, k);
   return d.cevre > 0 ? float(2.0 * double(d.ink) / double(d.cevre) / double(k.h)) : 0.0f;
 }
 

@@ -5,8 +5,8 @@
 //
 // Per catalog the recognised text is drawn in each family's first face, and
 // in the other faces of the 120 families that came first, and compared on a
-// small grid; the best face of each of the best 120 families, plus the most
-// similar face of up to 80 families that the embedding model likes, are
+// small grid; the best face of each of the best 40 families, plus the most
+// similar face of up to 30 families that the embedding model likes, are
 // scored like library faces on the large grid with word signatures, letters
 // and spellings; the shape score is blended with the embedding similarity.
 // A family's styles are faces of one name, so both passes cost about as much
@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
@@ -59,8 +60,15 @@ constexpr double ATLAS_EN_YUKSEK = 999;
 constexpr const char* YAVAS_ORNEGI = "Hamburgefonstiv";
 constexpr double YAVAS_SURESI = 0.1;  // seconds
 // The search.
-constexpr std::size_t KABA_ADAY = 120;
-constexpr std::size_t AG_ADAY = 80;
+// Families whose other faces the coarse pass draws, after every family's
+// first face: with 40, bench_finder's clean web pictures lost 8 points at top-1.
+constexpr std::size_t KABA_AILE = 120;
+// Families that reach the fine pass, each with its best face, by the coarse
+// pass and by the embedding. On bench_finder's web pictures every search
+// ranked its first five web families as with 120 + 80 down to 10 + 10; 10 + 5
+// lost one at top-5, the coarse pass alone (20 + 0) a fifth of them.
+constexpr std::size_t KABA_ADAY = 40;
+constexpr std::size_t AG_ADAY = 30;
 constexpr float KATALOG_PAYI = 0.003f;  // "kt" families rank just below equal "gf" ones
 // Prototypes are computed this many families at a time, the cache written after each.
 constexpr std::size_t PROTOTIP_PARCASI = 600;
@@ -262,7 +270,7 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
   for (std::size_t a = 0; a < ilkYuzler.size(); ++a) ilkPuan[a] = kaba[ilkYuzler[a]];
   std::vector<std::size_t> digerYuzler;
   const std::vector<std::size_t> ilkSira = sirala(ilkPuan);
-  for (std::size_t k = 0; k < ilkSira.size() && k < KABA_ADAY; ++k) {
+  for (std::size_t k = 0; k < ilkSira.size() && k < KABA_AILE; ++k) {
     const std::size_t a = ilkSira[k];
     const std::size_t son = a + 1 < ilkYuzler.size() ? ilkYuzler[a + 1] : n;
     for (std::size_t i = ilkYuzler[a] + 1; i < son; ++i) digerYuzler.push_back(i);
@@ -292,12 +300,11 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
 
   // Fine pass, as for library faces.
   const InceSorgu Q = inceSorgu(s, oran, yazimlar, harfSayisi, harfImzalari, imzaOlur);
-  std::vector<float> ince(adaylar.size(), YOK);
-  platform::parallelFor(adaylar.size(), [&](std::size_t j) {
-    const std::size_t aile = adaylar[j];
-    if (yavas.contains(std::int64_t(aile))) return;
-    ince[j] = incePuanla(Q, [&](const std::string& metin) { return atlasCiz(dizin, aile, metin); });
-  });
+  const std::vector<float> ince =
+      inceGecis(Q, adaylar.size(), [&](std::size_t j, const std::string& metin) -> std::optional<Cizim> {
+        if (yavas.contains(std::int64_t(adaylar[j]))) return std::nullopt;
+        return atlasCiz(dizin, adaylar[j], metin);
+      });
 
   const float pay = agPayi(ince.empty() ? YOK : *std::max_element(ince.begin(), ince.end()));
   std::vector<float> puan(adaylar.size());
