@@ -230,7 +230,9 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   }
   const bool kullanicinin = metin && !yazi::kirp(*metin).empty();
   const float guven =
-      kullanicinin ? 1.0f : metinGuveni(olcu.sekilPuani, Q.hizali.harfler.size(), std::size_t(c));
+      kullanicinin ? 1.0f
+                   : metinGuveni(olcu.sekilPuani, Q.hizali.harfler.size(), std::size_t(c)) *
+                         float(s.okumaGuveni);
   // No face drawing the text matches the picture at all: the reading is
   // junk, and the picture alone ranks the faces. (Fewer letter boxes than
   // letters alone is no sign of junk: connected script shows so too.)

@@ -89,6 +89,7 @@ class BuFont {
     Gri g;                             // the line, black on white, at most 400 high
     Kutu k;                            // the ink box in g
     std::vector<std::string> adaylar;  // up to three readings, best first
+    double okumaGuveni = 1;            // how far the recogniser trusts the reading, 0 to 1
   };
   // The most prominent line of text in the picture, or nothing.
   static std::optional<Sorgu> sorgu(const Gorsel& gorsel);
@@ -300,8 +301,9 @@ class BuFont {
     std::string metin;
     // How far the text can be trusted, 0 to 1: 1 for the user's own text;
     // for a recognised one, how well the best faces drawing it match the
-    // picture and its letters. At 0 the reading is likely junk, and the
-    // faces are ranked by the picture alone.
+    // picture and its letters, and how far the recogniser trusts it. At 0
+    // the reading is likely junk, and the faces are ranked by the picture
+    // alone.
     float metinGuveni = 1;
     std::optional<Png> kirpik;
     std::optional<Png> siki;
