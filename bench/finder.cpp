@@ -33,10 +33,11 @@
 // put down to the coarse pre-selection when no face of the query's family
 // reached the fine pass, else to the fine pass's scores.
 //
-// Web queries: clean and moderate pictures of corpus families that the
-// shipped Google Fonts catalog ("webdizin") lists and the library does not
-// hold, searched with the web step on (as many web families as the page
-// shows). Such a search is right at top-k when a web family of the query's
+// Web queries: clean, moderate and screenshot pictures of corpus families
+// that the shipped Google Fonts catalog ("webdizin") lists and the library
+// does not hold, each in a face drawn from every weight and italic of its
+// family as the library queries are, searched with the web step on (as many
+// web families as the page shows). Such a search is right at top-k when a web family of the query's
 // name (letter case aside) is among its first k web families. The character
 // error rate is the edit distance between the recognised and the drawn text
 // over the drawn text's length, 1 for a picture in which no text was found.
@@ -556,13 +557,15 @@ int main(int argc, char** argv) {
     }
   }
   const std::size_t libraryQueries = queries.size();
-  // Clean and moderate pictures of each web family, by turns from either
-  // renderer, in the family's regular face: the catalogs hold that one.
+  // Clean, moderate and screenshot pictures of each web family, by turns
+  // from either renderer.
   for (std::size_t i = 0; i < webFamilies.size(); ++i) {
-    add(webFamilies[i], Kind::clean, kTexts[i % kTexts.size()], true, true);
-    queries.back().pango = i % 2 == 1;
-    add(webFamilies[i], Kind::moderate, kTexts[(i + 3) % kTexts.size()], true, true);
-    queries.back().pango = i % 2 == 0;
+    const std::pair<Kind, std::size_t> kinds[] = {{Kind::clean, 0}, {Kind::moderate, 3}, {Kind::screenshot, 6}};
+    for (const auto& [kind, shift] : kinds) {
+      const std::size_t before = queries.size();
+      add(webFamilies[i], kind, kTexts[(i + shift) % kTexts.size()], true, false);
+      if (queries.size() > before) queries.back().pango = (i + shift) % 2 == 1;
+    }
   }
 
   Stopwatch rendering;
@@ -662,9 +665,9 @@ int main(int argc, char** argv) {
         o.top1 = o.top1 || r == 0;
       }
       if (!o.top1) {
-        std::fprintf(stderr, "\nmissed web %s %s (%s, \"%s\" read as \"%s\"): first %s%s\n",
+        std::fprintf(stderr, "\nmissed web %s %s (%s, %s, \"%s\" read as \"%s\"): first %s%s\n",
                      kKindNames[int(q.kind)], families[q.family].name.c_str(),
-                     q.pango ? "Pango" : "ImageMagick", q.text.c_str(), result->metin.c_str(),
+                     q.file.filename().c_str(), q.pango ? "Pango" : "ImageMagick", q.text.c_str(), result->metin.c_str(),
                      first.c_str(), o.top5 ? " (in the first five)" : "");
       }
       std::fprintf(stderr, "\r%zu/%zu", qi + 1, queries.size());
@@ -817,9 +820,10 @@ int main(int argc, char** argv) {
     std::printf("\nweb families outside the library (%zu families), top %lld of %lld web "
                 "families\n",
                 webFamilies.size(), static_cast<long long>(kTop), static_cast<long long>(kWebTop));
-    std::printf("%-12s %4s %6s %6s %6s %8s\n", "kind", "n", "top1", "top5", "CER", "no text");
-    for (const Kind kind : {Kind::clean, Kind::moderate}) {
-      int n = 0, t1 = 0, t5 = 0, none = 0;
+    std::printf("%-12s %4s %6s %6s %6s %8s | %4s %6s %6s\n", "kind", "n", "top1", "top5", "CER",
+                "no text", "read", "top1", "top5");
+    for (const Kind kind : {Kind::clean, Kind::moderate, Kind::screenshot}) {
+      int n = 0, t1 = 0, t5 = 0, none = 0, rr = 0, rr1 = 0, rr5 = 0;
       double cer = 0;
       for (std::size_t qi = libraryQueries; qi < queries.size(); ++qi) {
         if (queries[qi].kind != kind) continue;
@@ -829,10 +833,17 @@ int main(int argc, char** argv) {
         t5 += o.top5;
         none += !o.found;
         cer += o.cer;
+        if (o.found && o.cer <= 0.05) {
+          ++rr;
+          rr1 += o.top1;
+          rr5 += o.top5;
+        }
       }
       if (n == 0) continue;
-      std::printf("%-12s %4d %5.1f%% %5.1f%% %5.1f%% %7.1f%%\n", kKindNames[int(kind)], n,
-                  100.0 * t1 / n, 100.0 * t5 / n, 100.0 * cer / n, 100.0 * none / n);
+      auto share = [](int a, int b) { return b > 0 ? 100.0 * a / b : 0.0; };
+      std::printf("%-12s %4d %5.1f%% %5.1f%% %5.1f%% %7.1f%% | %4d %5.1f%% %5.1f%%\n",
+                  kKindNames[int(kind)], n, share(t1, n), share(t5, n), 100.0 * cer / n,
+                  share(none, n), rr, share(rr1, rr), share(rr5, rr));
     }
     // The first web search loads the catalogs and times every family's drawing.
     std::vector<double> web;
@@ -869,9 +880,14 @@ int main(int argc, char** argv) {
     for (int r = 1; r <= cliRuns; ++r) {
       whole.push_back(cliFind(queries[std::size_t(r) * libraryQueries / std::size_t(cliRuns + 1)]));
     }
+    // The first picture once more, now that the home holds what the first
+    // run cached: the first search's cost beside the same search's later.
+    const double againCli = cliFind(queries.front());
     std::printf("\nwhole `glifora-cli find` process (web step on), %zu library faces:\n"
-                "  first in a fresh home %.3f s; then %d runs: median %.3f s, p95 %.3f s\n",
-                faces.size(), firstCli, cliRuns, percentile(whole, 0.5), percentile(whole, 0.95));
+                "  first in a fresh home %.3f s (the same picture later %.3f s); then %d runs: "
+                "median %.3f s, p95 %.3f s\n",
+                faces.size(), firstCli, againCli, cliRuns, percentile(whole, 0.5),
+                percentile(whole, 0.95));
   }
   std::printf("\n(top1/top5: a face of the query's family first / among the first %lld, for\n"
               "web queries a web family of its name; face1: the face that drew the picture\n"

@@ -2,8 +2,9 @@
 // file), its size on disk and inflated, loading it, and drawing a sample line
 // of every family the way the finder does (metinYolu at 64 pixels, filled
 // into a grey bitmap), beside DrawingFont drawing the same line from the
-// font file. Times are processor seconds of the thread, which a busy machine
-// does not inflate.
+// font file. Drawing times are processor seconds of the thread, which a busy
+// machine does not inflate; encoding and loading spread over all cores, so
+// they are given as processor seconds of the process and as wall-clock time.
 //
 // Usage: bench_webcatalog [FAMILIES]   (default 500)
 #include <algorithm>
@@ -45,26 +46,30 @@ int main(int argc, char** argv) {
   }
   std::printf("families: %zu (em %d)\n", families.size(), kEm);
 
-  const double encodeStart = threadCpuSeconds();
+  const double encodeStart = processCpuSeconds();
   const auto deflated = WebDizin::kodla(families, kEm);
   if (!deflated) return 1;
-  std::printf("encode: %.2f s (one thread), %.2f MiB on disk\n", threadCpuSeconds() - encodeStart, mebibytes(std::int64_t(deflated->size())));
+  std::printf("encode: %.2f s of processor time, %.2f MiB on disk\n", processCpuSeconds() - encodeStart,
+              mebibytes(std::int64_t(deflated->size())));
 
   const std::string_view bytes(reinterpret_cast<const char*>(deflated->data()), deflated->size());
-  std::vector<double> loads;
+  std::vector<double> loads, loadWalls;
   std::shared_ptr<const WebDizin> catalog;
   for (int i = 0; i < 5; ++i) {
-    const double start = threadCpuSeconds();
+    const double start = processCpuSeconds();
+    Stopwatch wall;
     catalog = WebDizin::yukleBaytlar(bytes);
-    loads.push_back(threadCpuSeconds() - start);
+    loadWalls.push_back(wall.seconds());
+    loads.push_back(processCpuSeconds() - start);
   }
   if (!catalog) return 1;
   std::size_t glyphs = 0;
   for (const WebDizin::Font& f : catalog->fontlar()) {
     for (std::uint16_t advance : f.ilerleme) glyphs += advance != WebDizin::GLIFSIZ;
   }
-  std::printf("load (inflate and parse): median %.1f ms, %.2f MiB inflated, %.1f glyphs per family\n",
-              median(loads) * 1e3, mebibytes(std::int64_t(catalog->ham().size())),
+  std::printf("load (inflate and parse): median %.1f ms of processor time, %.1f ms wall-clock, %.2f MiB "
+              "inflated, %.1f glyphs per family\n",
+              median(loads) * 1e3, median(loadWalls) * 1e3, mebibytes(std::int64_t(catalog->ham().size())),
               double(glyphs) / double(catalog->fontlar().size()));
 
   std::vector<double> fromCatalog, fromFile;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,21 @@ int info(const Arguments& arguments) {
   std::string characters;
   for (std::uint32_t c : dizin->harfler()) characters += character(c);
   if (!characters.empty()) std::cout << characters << '\n';
-  std::cout << "families: " << dizin->fontlar().size() << '\n';
+  // A family's styles are faces of one name, one after another.
+  std::set<std::string> families;
+  for (const WebDizin::Font& font : dizin->fontlar()) families.insert(font.aile);
+  std::cout << "families: " << families.size() << '\n';
+  std::cout << "faces: " << dizin->fontlar().size() << '\n';
   std::vector<std::vector<std::string>> rows;
   for (const WebDizin::Font& font : dizin->fontlar()) {
     std::size_t glyphs = 0;
     for (std::uint16_t advance : font.ilerleme) glyphs += advance != WebDizin::GLIFSIZ;
-    rows.push_back({font.aile, font.tur, std::to_string(font.agirlik), std::to_string(glyphs)});
+    rows.push_back({font.aile, font.tur, std::to_string(font.agirlik), font.italik ? "italic" : "upright",
+                    std::to_string(glyphs)});
   }
   if (!rows.empty()) {
-    printTable(std::cout, {{"FAMILY"}, {"CATEGORY"}, {"WEIGHT", true}, {"GLYPHS", true}}, rows);
+    printTable(std::cout, {{"FAMILY"}, {"CATEGORY"}, {"WEIGHT", true}, {"STYLE"}, {"GLYPHS", true}},
+               rows);
   }
   return kExitOk;
 }
@@ -61,9 +68,10 @@ std::vector<Command> catalogCommands() {
        .synopsis = "FILE",
        .summary = "Show the em, characters and families of an outline catalog file.",
        .details = "FILE is a catalog such as the program's \"webdizin.bin\" or \"katalog.bin\".\n"
-                  "Prints its em, its characters and one line per family: the name, the\n"
-                  "category, the weight and how many of the characters the family has a\n"
-                  "glyph for. A file that is not a whole catalog exits with 1.",
+                  "Prints its em, its characters, how many families and faces it holds, and\n"
+                  "one line per face: the family name, the category, the weight, upright or\n"
+                  "italic and how many of the characters the face has a glyph for. A file\n"
+                  "that is not a whole catalog exits with 1.",
        .minOperands = 1,
        .maxOperands = 1,
        .run = info},

@@ -1,6 +1,7 @@
 // The search: a coarse pass over every library face on small grids, a fine
-// pass over the best 300 with word signatures, letters and several
-// spellings, and the results in the form the page shows them.
+// pass over the best of them and those the embedding likes, with word
+// signatures, letters and several spellings (ince_gecis.cpp), and the
+// results in the form the page shows them.
 //
 // The embedding pre-selection, the web catalogs (web_arama.cpp) and the
 // DaFont index take part only where their data exists; without them the
@@ -23,11 +24,13 @@ namespace glifora {
 
 namespace {
 
-// Faces that reach the fine pass, and faces the embedding may add to them:
-// on bench_finder, twice as many found no more faces first (the face that
-// drew the picture was missed by the pre-selection in 1 search of 430).
-constexpr std::size_t kInceAday = 150;
-constexpr std::size_t kAgAday = 75;
+// Faces that reach the fine pass, and faces the embedding may add to them.
+// On bench_finder's fixed pictures (430 searches, 1000 faces) every search
+// ranked its first five faces' families as with 150 + 75; fewer cost top-1
+// searches (50 + 40: two, 30 + 20: two and six at top-5), and the fine
+// pass's time is in proportion to their number.
+constexpr std::size_t kInceAday = 75;
+constexpr std::size_t kAgAday = 50;
 // Finalists, best by shape first, whose missing prototypes a search makes.
 constexpr std::size_t kAgHesap = 24;
 constexpr double kFontBoyu = 64;
@@ -207,14 +210,21 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   std::u16string tumBirimler;
   for (const std::string& yazim : yazimlar) tumBirimler += yazi::utf16(yazim);
 
-  // Fine pass.
-  std::vector<float> ince(adaylar.size(), YOK);
+  // Fine pass, every glyph of every spelling loaded first in one visit to each file.
   platform::parallelFor(adaylar.size(), [&](std::size_t j) {
-    const Font& font = fontlar_[adaylar[j]];
-    if (!font) return;
-    font->glyphs(tumBirimler);  // every glyph of every spelling in one visit to the file
-    ince[j] = incePuanla(Q, [&](const std::string& yazim) { return adayCiz(*font, yazim); });
+    if (const Font& font = fontlar_[adaylar[j]]) font->glyphs(tumBirimler);
   });
+  // The web step draws its families in the spellings that came close on the
+  // library's faces (on bench_finder's web pictures, no result changed).
+  std::vector<std::string> webYazimlari = yazimlar;
+  std::vector<float> ince = inceGecis(
+      Q, adaylar.size(),
+      [&](std::size_t j, const std::string& yazim) -> std::optional<Cizim> {
+        const Font& font = fontlar_[adaylar[j]];
+        if (!font) return std::nullopt;
+        return adayCiz(*font, yazim);
+      },
+      &webYazimlari);
   olcu.ince = saniye(bas);
   if (const std::vector<std::size_t> sekil = sirala(ince); !sekil.empty()) {
     olcu.sekilIlk = yuzlerTek[adaylar[sekil.front()]].id;
@@ -222,7 +232,9 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
   }
   const bool kullanicinin = metin && !yazi::kirp(*metin).empty();
   const float guven =
-      kullanicinin ? 1.0f : metinGuveni(olcu.sekilPuani, Q.hizali.harfler.size(), std::size_t(c));
+      kullanicinin ? 1.0f
+                   : metinGuveni(olcu.sekilPuani, Q.hizali.harfler.size(), std::size_t(c)) *
+                         float(s.okumaGuveni);
   // No face drawing the text matches the picture at all: the reading is
   // junk, and the picture alone ranks the faces. (Fewer letter boxes than
   // letters alone is no sign of junk: connected script shows so too.)
@@ -249,7 +261,7 @@ std::optional<BuFont::Sonuc> BuFont::ara(Sorgu s, const std::optional<std::strin
     sonuc.adaylar.emplace_back(yuzlerTek[adaylar[sira[j]]].id, ince[sira[j]]);
   }
   bas = std::chrono::steady_clock::now();
-  if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, yazimlar, harf, harfImzalari, webIlk);
+  if (webIlk >= 1) sonuc.web = webAdimi(s, e, oran, webYazimlari, harf, harfImzalari, webIlk);
   olcu.web = saniye(bas);
   bas = std::chrono::steady_clock::now();
   sonuc.kirpik = png(s.g);

@@ -6,8 +6,10 @@
 // (gorselOku), one line of text is recognised, cut out and cleaned into a
 // two-level bitmap (sorgu), and every library face draws the recognised text
 // (adayCiz). A coarse pass compares small ink-density grids of every face; the
-// best 300 go on to a fine pass with larger grids, whole-word signatures and
-// letter-by-letter comparison under several spellings (puanla, harfPuanla).
+// best 75 and the 50 the embedding likes go on to a fine pass (inceGecis)
+// with larger grids, whole-word signatures, letter-by-letter and aligned
+// comparison under the spellings that match best (puanla, harfPuanla,
+// hizaliPuanla).
 //
 // Scores are 32-bit floats, higher is better, at most 1; −9 (YOK) means no
 // score. Static operations are pure and run on any thread; the shared object
@@ -87,6 +89,7 @@ class BuFont {
     Gri g;                             // the line, black on white, at most 400 high
     Kutu k;                            // the ink box in g
     std::vector<std::string> adaylar;  // up to three readings, best first
+    double okumaGuveni = 1;            // how far the recogniser trusts the reading, 0 to 1
     float bulanik = 0;                 // the line's blur before binarising (bulaniklik)
   };
   // The most prominent line of text in the picture, or nothing.
@@ -229,6 +232,20 @@ class BuFont {
   // A candidate's fine score, drawing with `ciz`: the best over the
   // spellings; YOK when no spelling can be drawn and scored.
   static float incePuanla(const InceSorgu& Q, const Cizici& ciz);
+  // The same per spelling, in the order of Q.yazimlar; nothing for a
+  // spelling that cannot be drawn and scored.
+  static std::vector<std::optional<float>> yazimPuanlari(const InceSorgu& Q, const Cizici& ciz);
+  // The fine pass of both searches (ince_gecis.cpp): the fine scores of
+  // `adaySayisi` candidates given best first by the pre-selection, candidate
+  // j drawing with ciz(j, text). The first few are scored in every
+  // spelling; the rest only in the spellings that came close to the best
+  // among those, so that a text read in many spellings costs about as much
+  // as one read in a few. `kalanYazimlar`, when given, receives the
+  // spellings the rest were scored in.
+  using AdayCizici = std::function<std::optional<Cizim>(std::size_t, const std::string&)>;
+  static std::vector<float> inceGecis(const InceSorgu& Q, std::size_t adaySayisi,
+                                      const AdayCizici& ciz,
+                                      std::vector<std::string>* kalanYazimlar = nullptr);
   // The network's weight in a search whose best shape score is `enIyi`
   // (guven.cpp): FONTAG_PAY while no candidate matches the picture closely,
   // which is how degraded pictures and unknown faces look, up to three times
@@ -305,8 +322,9 @@ class BuFont {
     std::string metin;
     // How far the text can be trusted, 0 to 1: 1 for the user's own text;
     // for a recognised one, how well the best faces drawing it match the
-    // picture and its letters. At 0 the reading is likely junk, and the
-    // faces are ranked by the picture alone.
+    // picture and its letters, and how far the recogniser trusts it. At 0
+    // the reading is likely junk, and the faces are ranked by the picture
+    // alone.
     float metinGuveni = 1;
     std::optional<Png> kirpik;
     std::optional<Png> siki;

@@ -5,6 +5,7 @@
 // passes over the box with explicit stacks for the flood fills.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "finder/bufont.hpp"
 #include "finder/olcum.hpp"
@@ -16,21 +17,23 @@ namespace {
 using Kutu = BuFont::Kutu;
 using Gri = BuFont::Gri;
 
-bool murekkep(const Gri& g, std::int64_t x, std::int64_t y) { return g.p[y * g.w + x] < 128; }
-
 // Mean of the 3 × 3 neighbourhood inside the grid, as sums of three along
 // the rows and then three along the columns.
 std::vector<float> ortalaIc(const std::vector<float>& p, std::int64_t w, std::int64_t h) {
+  // The edges are taken apart from the inside, whose loops then carry no
+  // branch and vectorise; the sums are added in the same order either way.
   std::vector<float> yatay(p.size()), sonuc(p.size());
+  if (w <= 0 || h <= 0) return sonuc;
   for (std::int64_t y = 0; y < h; ++y) {
     const float* satir = p.data() + y * w;
     float* hedef = yatay.data() + y * w;
-    for (std::int64_t x = 0; x < w; ++x) {
-      float t = satir[x];
-      if (x > 0) t += satir[x - 1];
-      if (x + 1 < w) t += satir[x + 1];
-      hedef[x] = t;
+    if (w == 1) {
+      hedef[0] = satir[0];
+      continue;
     }
+    hedef[0] = satir[0] + satir[1];
+    for (std::int64_t x = 1; x + 1 < w; ++x) hedef[x] = satir[x] + satir[x - 1] + satir[x + 1];
+    hedef[w - 1] = satir[w - 1] + satir[w - 2];
   }
   for (std::int64_t y = 0; y < h; ++y) {
     const float* orta = yatay.data() + y * w;
@@ -38,13 +41,19 @@ std::vector<float> ortalaIc(const std::vector<float>& p, std::int64_t w, std::in
     const float* alt = y + 1 < h ? orta + w : nullptr;
     const float satirSayisi = float(1 + (ust != nullptr) + (alt != nullptr));
     float* hedef = sonuc.data() + y * w;
-    for (std::int64_t x = 0; x < w; ++x) {
-      float t = orta[x];
-      if (ust) t += ust[x];
-      if (alt) t += alt[x];
-      const float sutunSayisi = float(1 + (x > 0) + (x + 1 < w));
-      hedef[x] = t / (satirSayisi * sutunSayisi);
+    if (ust && alt) {
+      for (std::int64_t x = 0; x < w; ++x) hedef[x] = orta[x] + ust[x] + alt[x];
+    } else if (ust || alt) {
+      const float* diger = ust ? ust : alt;
+      for (std::int64_t x = 0; x < w; ++x) hedef[x] = orta[x] + diger[x];
+    } else {
+      for (std::int64_t x = 0; x < w; ++x) hedef[x] = orta[x];
     }
+    const float ic = satirSayisi * 3.0f;
+    for (std::int64_t x = 1; x + 1 < w; ++x) hedef[x] /= ic;
+    const float kenar = satirSayisi * float(w > 1 ? 2 : 1);
+    hedef[0] /= kenar;
+    if (w > 1) hedef[w - 1] /= kenar;
   }
   return sonuc;
 }
@@ -54,58 +63,137 @@ struct Sayim {
 };
 
 Sayim murekkepSay(const Gri& g, Kutu k) {
+  // Branch-free counts per row, which vectorise: a pixel is ink below 128,
+  // and each ink pixel with no ink to its left or above adds to the outline.
   Sayim s;
+  if (k.w <= 0) return s;
   for (std::int64_t y = 0; y < k.h; ++y) {
     const std::uint8_t* satir = g.p.data() + (k.y + y) * g.w + k.x;
     const std::uint8_t* ust = y > 0 ? satir - g.w : nullptr;
-    for (std::int64_t x = 0; x < k.w; ++x) {
-      if (satir[x] >= 128) continue;
-      ++s.ink;
-      if (x == 0 || satir[x - 1] >= 128) ++s.cevre;
-      if (!ust || ust[x] >= 128) ++s.cevre;
+    std::uint32_t ink = satir[0] < 128;
+    std::uint32_t cevre = ink * (1 + (!ust || ust[0] >= 128));
+    for (std::int64_t x = 1; x < k.w; ++x) {
+      const std::uint32_t m = satir[x] < 128;
+      ink += m;
+      cevre += m & (satir[x - 1] >= 128);
     }
+    if (ust) {
+      for (std::int64_t x = 1; x < k.w; ++x) cevre += (satir[x] < 128) & (ust[x] >= 128);
+    } else {
+      for (std::int64_t x = 1; x < k.w; ++x) cevre += satir[x] < 128;
+    }
+    s.ink += ink;
+    s.cevre += cevre;
   }
   return s;
 }
 
-// Background regions (4-connected) of at least `enAz` pixels that touch no
-// edge of the box. The box is copied into a mask with a frame of background
-// around it; filling from the frame first takes every region that touches an
-// edge, and what background is left are the holes.
-std::int64_t delikSay(const Gri& g, Kutu k, std::int64_t enAz) {
-  const std::int64_t W = k.w + 2, H = k.h + 2;
-  enum : std::uint8_t { ZEMIN = 0, MUREKKEP = 1, GORULDU = 2 };
-  std::vector<std::uint8_t> maske(std::size_t(W * H), ZEMIN);
-  for (std::int64_t y = 0; y < k.h; ++y) {
-    const std::uint8_t* satir = g.p.data() + (k.y + y) * g.w + k.x;
-    std::uint8_t* hedef = maske.data() + (y + 1) * W + 1;
-    for (std::int64_t x = 0; x < k.w; ++x) hedef[x] = satir[x] < 128 ? MUREKKEP : ZEMIN;
+// Runs of equal pixels along the rows of a box, labelled into connected
+// pieces with a union-find over runs: a flood fill pixel by pixel cost more
+// than every other measurement of a candidate together.
+struct Kosu {
+  std::int64_t y, xa, xb;  // row and first and last column, in the box
+};
+
+// The first column from x on (or `son`) whose pixel is not of the kind
+// (ink: below 128), eight pixels at a time where all eight are of it.
+std::int64_t gec(const std::uint8_t* satir, std::int64_t x, std::int64_t son, bool murekkep) {
+  constexpr std::uint64_t kUstBitler = 0x8080808080808080ull;
+  const std::uint64_t hepsi = murekkep ? 0 : kUstBitler;
+  while (x + 8 <= son) {
+    std::uint64_t sekiz;
+    std::memcpy(&sekiz, satir + x, sizeof sekiz);
+    if ((sekiz & kUstBitler) != hepsi) break;
+    x += 8;
   }
-  std::vector<std::int64_t> yigin;
-  // Fills the region of `bas` and gives its size. Frame pixels never leave the
-  // mask: a step outside is caught by the bounds of the frame itself.
-  auto doldur = [&](std::int64_t bas) {
+  while (x < son && (satir[x] < 128) == murekkep) ++x;
+  return x;
+}
+
+// The runs of the box's pixels that are ink (or, with `zemin`, background),
+// row after row, and where each row's runs begin (one more entry than rows).
+void kosular(const Gri& g, Kutu k, bool zemin, std::vector<Kosu>& kosu,
+             std::vector<std::size_t>& satirBasi) {
+  kosu.clear();
+  satirBasi.assign(std::size_t(k.h + 1), 0);
+  for (std::int64_t y = 0; y < k.h; ++y) {
+    satirBasi[std::size_t(y)] = kosu.size();
+    const std::uint8_t* satir = g.p.data() + (k.y + y) * g.w + k.x;
+    std::int64_t x = 0;
+    while (x < k.w) {
+      x = gec(satir, x, k.w, zemin);
+      if (x == k.w) break;
+      const std::int64_t bas = x;
+      x = gec(satir, x, k.w, !zemin);
+      kosu.push_back({y, bas, x - 1});
+    }
+  }
+  satirBasi[std::size_t(k.h)] = kosu.size();
+}
+
+// Union-find over run indices, the smaller index always the root, so that a
+// piece's root is its first run in raster order.
+struct Birlesim {
+  std::vector<std::uint32_t> ata;
+  explicit Birlesim(std::size_t n) : ata(n) {
+    for (std::size_t i = 0; i < n; ++i) ata[i] = std::uint32_t(i);
+  }
+  std::uint32_t kok(std::uint32_t i) {
+    while (ata[i] != i) {
+      ata[i] = ata[ata[i]];
+      i = ata[i];
+    }
+    return i;
+  }
+  void birlestir(std::uint32_t a, std::uint32_t b) {
+    a = kok(a);
+    b = kok(b);
+    if (a < b) ata[b] = a;
+    if (b < a) ata[a] = b;
+  }
+};
+
+// Joins the runs of each row with the touching runs of the row above: runs
+// whose columns overlap, or with `capraz` also those that meet at a corner.
+void komsulariBirlestir(const std::vector<Kosu>& kosu, const std::vector<std::size_t>& satirBasi,
+                        std::int64_t h, bool capraz, Birlesim& b) {
+  const std::int64_t pay = capraz ? 1 : 0;
+  for (std::int64_t y = 1; y < h; ++y) {
+    std::size_t u = satirBasi[std::size_t(y - 1)];
+    const std::size_t uSon = satirBasi[std::size_t(y)];
+    for (std::size_t i = satirBasi[std::size_t(y)]; i < satirBasi[std::size_t(y + 1)]; ++i) {
+      const Kosu& r = kosu[i];
+      // Runs above that end left of this one cannot touch it or any later one.
+      while (u < uSon && kosu[u].xb + pay < r.xa) ++u;
+      for (std::size_t j = u; j < uSon && kosu[j].xa <= r.xb + pay; ++j) {
+        b.birlestir(std::uint32_t(j), std::uint32_t(i));
+      }
+    }
+  }
+}
+
+// Background regions (4-connected) of at least `enAz` pixels that touch no
+// edge of the box.
+std::int64_t delikSay(const Gri& g, Kutu k, std::int64_t enAz) {
+  std::vector<Kosu> kosu;
+  std::vector<std::size_t> satirBasi;
+  kosular(g, k, true, kosu, satirBasi);
+  Birlesim b(kosu.size());
+  komsulariBirlestir(kosu, satirBasi, k.h, false, b);
+  struct Bolge {
     std::int64_t boy = 0;
-    maske[bas] = GORULDU;
-    yigin.push_back(bas);
-    while (!yigin.empty()) {
-      const std::int64_t i = yigin.back();
-      yigin.pop_back();
-      ++boy;
-      const std::int64_t x = i % W;
-      if (x > 0 && maske[i - 1] == ZEMIN) { maske[i - 1] = GORULDU; yigin.push_back(i - 1); }
-      if (x + 1 < W && maske[i + 1] == ZEMIN) { maske[i + 1] = GORULDU; yigin.push_back(i + 1); }
-      if (i >= W && maske[i - W] == ZEMIN) { maske[i - W] = GORULDU; yigin.push_back(i - W); }
-      if (i + W < W * H && maske[i + W] == ZEMIN) { maske[i + W] = GORULDU; yigin.push_back(i + W); }
-    }
-    return boy;
+    bool kenarda = false;
   };
-  doldur(0);
+  std::vector<Bolge> bolge(kosu.size());
+  for (std::size_t i = 0; i < kosu.size(); ++i) {
+    const Kosu& r = kosu[i];
+    Bolge& o = bolge[b.kok(std::uint32_t(i))];
+    o.boy += r.xb - r.xa + 1;
+    o.kenarda = o.kenarda || r.y == 0 || r.y == k.h - 1 || r.xa == 0 || r.xb == k.w - 1;
+  }
   std::int64_t delik = 0;
-  for (std::int64_t y = 1; y + 1 < H; ++y) {
-    for (std::int64_t i = y * W + 1; i < y * W + W - 1; ++i) {
-      if (maske[i] == ZEMIN && doldur(i) >= enAz) ++delik;
-    }
+  for (std::size_t i = 0; i < kosu.size(); ++i) {
+    if (b.ata[i] == i && !bolge[i].kenarda && bolge[i].boy >= enAz) ++delik;
   }
   return delik;
 }
@@ -130,7 +218,8 @@ std::vector<float> BuFont::ozellik(const Gri& g, Kutu k, std::int64_t gw, std::i
     x0[c] = std::int64_t(double(c) * sx);
     x1[c] = std::min(std::max(std::int64_t(double(c + 1) * sx), x0[c] + 1), k.w);
   }
-  std::vector<std::int64_t> sutun(std::size_t(std::max<std::int64_t>(k.w, 0)));
+  // 32 bits hold a column's darkness over up to 16 million rows.
+  std::vector<std::uint32_t> sutun(std::size_t(std::max<std::int64_t>(k.w, 0)));
   for (std::int64_t r = 0; r < gh; ++r) {
     const std::int64_t y0 = std::int64_t(double(r) * sy);
     const std::int64_t y1 = std::min(std::max(std::int64_t(double(r + 1) * sy), y0 + 1), k.h);
@@ -139,7 +228,7 @@ std::vector<float> BuFont::ozellik(const Gri& g, Kutu k, std::int64_t gw, std::i
     std::fill(sutun.begin(), sutun.end(), 0);
     for (std::int64_t y = y0; y < y1; ++y) {
       const std::uint8_t* satir = g.p.data() + (k.y + y) * g.w + k.x;
-      for (std::int64_t x = 0; x < k.w; ++x) sutun[x] += 255 - satir[x];
+      for (std::int64_t x = 0; x < k.w; ++x) sutun[x] += std::uint32_t(255 - satir[x]);
     }
     for (std::int64_t c = 0; c < gw; ++c) {
       if (x1[c] <= x0[c]) continue;
@@ -167,36 +256,27 @@ std::vector<BuFont::Kutu> BuFont::harfKutulari(const Gri& g, Kutu k) {
   struct Parca {
     std::int64_t xa, ya, xb, yb, n;
   };
+  // The ink pieces (8-connected), in the order of their first pixel.
+  std::vector<Kosu> kosu;
+  std::vector<std::size_t> satirBasi;
+  kosular(g, k, false, kosu, satirBasi);
+  Birlesim birlesim(kosu.size());
+  komsulariBirlestir(kosu, satirBasi, k.h, true, birlesim);
+  std::vector<std::int64_t> parcaNo(kosu.size(), -1);
   std::vector<Parca> parcalar;
-  const std::int64_t n = k.w * k.h;
-  std::vector<char> gorulen(std::size_t(std::max<std::int64_t>(n, 0)), 0);
-  std::vector<std::int64_t> yigin;
-  for (std::int64_t bas = 0; bas < n; ++bas) {
-    if (gorulen[bas] || !murekkep(g, k.x + bas % k.w, k.y + bas / k.w)) continue;
-    gorulen[bas] = 1;
-    yigin.push_back(bas);
-    Parca p{k.w, k.h, -1, -1, 0};
-    while (!yigin.empty()) {
-      const std::int64_t i = yigin.back();
-      yigin.pop_back();
-      const std::int64_t x = i % k.w, y = i / k.w;
-      ++p.n;
-      p.xa = std::min(p.xa, x);
-      p.xb = std::max(p.xb, x);
-      p.ya = std::min(p.ya, y);
-      p.yb = std::max(p.yb, y);
-      for (std::int64_t yy = std::max<std::int64_t>(y - 1, 0); yy <= std::min(y + 1, k.h - 1); ++yy) {
-        for (std::int64_t xx = std::max<std::int64_t>(x - 1, 0); xx <= std::min(x + 1, k.w - 1);
-             ++xx) {
-          const std::int64_t j = yy * k.w + xx;
-          if (!gorulen[j] && murekkep(g, k.x + xx, k.y + yy)) {
-            gorulen[j] = 1;
-            yigin.push_back(j);
-          }
-        }
-      }
+  for (std::size_t i = 0; i < kosu.size(); ++i) {
+    const Kosu& r = kosu[i];
+    const std::uint32_t kok = birlesim.kok(std::uint32_t(i));
+    if (kok == i) {
+      parcaNo[i] = std::int64_t(parcalar.size());
+      parcalar.push_back({r.xa, r.y, r.xb, r.y, 0});
     }
-    parcalar.push_back(p);
+    Parca& p = parcalar[std::size_t(parcaNo[kok])];
+    p.xa = std::min(p.xa, r.xa);
+    p.xb = std::max(p.xb, r.xb);
+    p.ya = std::min(p.ya, r.y);
+    p.yb = std::max(p.yb, r.y);
+    p.n += r.xb - r.xa + 1;
   }
   const std::int64_t enAz = k.h * k.h < 4000 ? 2 : k.h * k.h / 2000;
   std::erase_if(parcalar, [&](const Parca& p) { return p.n < enAz; });
@@ -286,6 +366,11 @@ BuFont::Imza imza(const BuFont::Gri& g, BuFont::Kutu k, std::int64_t harfSayisi,
   sonuc.kalin = s.cevre > 0 ? (2.0f * float(s.ink) / float(s.cevre)) / float(k.h) : 0.0f;
   sonuc.kenar = BuFont::kenar(izgara, gw, gh);
   return sonuc;
+}
+
+BuFont::Doku murekkepDokusu(const BuFont::Gri& g, BuFont::Kutu k) {
+  const Sayim s = murekkepSay(g, k);
+  return {s.ink, s.cevre, 0};
 }
 
 HarfIzgara harfIzgara(const BuFont::Gri& g, BuFont::Kutu k, std::int64_t W) {

@@ -28,11 +28,12 @@ BuFont::InceSorgu BuFont::inceSorgu(const Sorgu& s, double oran, std::vector<std
   return Q;
 }
 
-float BuFont::incePuanla(const InceSorgu& Q, const Cizici& ciz) {
+std::vector<std::optional<float>> BuFont::yazimPuanlari(const InceSorgu& Q, const Cizici& ciz) {
   // Letters recur across spellings: each is drawn and measured once.
   HarfOnbellegi harfler;
-  std::optional<float> enIyi;
-  for (const std::string& yazim : Q.yazimlar) {
+  std::vector<std::optional<float>> puanlar(Q.yazimlar.size());
+  for (std::size_t i = 0; i < Q.yazimlar.size(); ++i) {
+    const std::string& yazim = Q.yazimlar[i];
     std::optional<Cizim> cizim = ciz(yazim);
     if (cizim && Q.bulanik > 0) {
       if (const std::optional<Kutu> k = kutu(cizim->g)) {
@@ -53,7 +54,15 @@ float BuFont::incePuanla(const InceSorgu& Q, const Cizici& ciz) {
     if (const std::optional<float> a = hizaliPuanla(Q.hizali, cizim)) {
       deger = 0.5f * (*deger + *a);
     }
-    if (!enIyi || *deger > *enIyi) enIyi = deger;
+    puanlar[i] = deger;
+  }
+  return puanlar;
+}
+
+float BuFont::incePuanla(const InceSorgu& Q, const Cizici& ciz) {
+  std::optional<float> enIyi;
+  for (const std::optional<float>& deger : yazimPuanlari(Q, ciz)) {
+    if (deger && (!enIyi || *deger > *enIyi)) enIyi = deger;
   }
   return enIyi.value_or(YOK);
 }

@@ -19,6 +19,10 @@ std::vector<float> ortala(const std::vector<float>& p, std::int64_t w, std::int6
 BuFont::Imza imza(const BuFont::Gri& g, BuFont::Kutu k, std::int64_t harfSayisi,
                   const std::vector<float>& izgara, std::int64_t gw, std::int64_t gh);
 
+// The ink and outline counts of the box, as doku gives them, without
+// counting its holes (delik stays 0).
+BuFont::Doku murekkepDokusu(const BuFont::Gri& g, BuFont::Kutu k);
+
 // The letter grids of one box at one grid width: blurred grid and edge map.
 struct HarfIzgara {
   std::vector<float> izgara, kenar;

@@ -19,7 +19,7 @@ inline std::vector<std::size_t> sirala(const std::vector<float>& puan) {
   return sira;
 }
 
-// The embedding pre-selection of both searches: the first `kac` indices by
+// The library search's embedding pre-selection: the first `kac` indices by
 // similarity that have one (above `yok`) and are not candidates yet join
 // the candidates.
 inline void benzerleriEkle(std::vector<std::size_t>& adaylar, const std::vector<float>& benzerlik,

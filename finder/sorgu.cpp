@@ -166,6 +166,7 @@ std::optional<BuFont::Sorgu> BuFont::sorgu(const Gorsel& gorsel,
   }
   Sorgu s;
   s.metin = yazi::kirp(secilen->readings.front());
+  s.okumaGuveni = std::clamp(secilen->confidence, 0.0, 1.0);
   for (std::size_t i = 0; i < secilen->readings.size() && i < 3; ++i) {
     s.adaylar.push_back(yazi::kirp(secilen->readings[i]));
   }

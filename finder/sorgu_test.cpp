@@ -4,6 +4,7 @@
 
 #include "finder/bufont.hpp"
 #include "finder/test_gorsel.hpp"
+#include "finder/yazi.hpp"
 
 namespace glifora {
 namespace {
@@ -83,6 +84,49 @@ TEST(Sorgu, HeavyLetteringIsRead) {
   ikiDuzeyli(s);
 }
 
+// Levenshtein distance over the letters (spaces aside).
+std::size_t uzaklik(const std::string& a, const std::string& b) {
+  const std::vector<std::string> x = yazi::harfler(a), y = yazi::harfler(b);
+  std::vector<std::size_t> satir(y.size() + 1);
+  for (std::size_t j = 0; j <= y.size(); ++j) satir[j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i) {
+    std::size_t capraz = satir[0];
+    satir[0] = i;
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      const std::size_t ust = satir[j];
+      satir[j] = std::min({satir[j] + 1, satir[j - 1] + 1, capraz + (x[i - 1] != y[j - 1])});
+      capraz = ust;
+    }
+  }
+  return satir[y.size()];
+}
+
+TEST(Sorgu, HardLetteringIsRead) {
+  // Faces of the font corpus drawn by ImageMagick: a web page's heading,
+  // heavy or script, on a coloured ground above small print (the page
+  // layout drops such a heading); heavy letters set tight (read as
+  // "D w an an" as they are); very large thin, heavy and script letters.
+  // Each is read as its text within a few edits (accents, script letters);
+  // the plain ones are trusted, the script less so.
+  struct Durum {
+    const char* ad;
+    const char* metin;
+    std::size_t fark;
+    double enAzGuven;
+  };
+  for (const Durum& d : {Durum{"sayfa-baslik.png", "Doğum günü", 0, 0.7},
+                         Durum{"sayfa-el-yazisi.png", "Hamburgefonts", 2, 0},
+                         Durum{"kalin-sik.png", "Doğum günü", 3, 0.7},
+                         Durum{"buyuk-ince.png", "SALE", 0, 0.7},
+                         Durum{"buyuk-kalin.png", "İNDİRİM", 3, 0.7},
+                         Durum{"buyuk-el-yazisi.png", "Kalem ve defter", 4, 0}}) {
+    const BuFont::Sorgu s = oku(d.ad);
+    EXPECT_LE(uzaklik(s.metin, d.metin), d.fark) << d.ad << ": " << s.metin;
+    EXPECT_GE(s.okumaGuveni, d.enAzGuven) << d.ad << ": " << s.metin;
+    ikiDuzeyli(s);
+  }
+}
+
 TEST(Sorgu, UnevenLightLeavesOnlyTheLetters) {
   // The light falls off to half across the line: the letters' strokes stay
   // thin, the darker end's ground does not turn into ink. Drawn clean, the
@@ -113,10 +157,14 @@ TEST(Sorgu, TallestLineWins) {
 }
 
 TEST(Sorgu, NoTextGivesNothing) {
-  const std::optional<BuFont::Gorsel> g = BuFont::gorselOku(resim("yazisiz.png"));
-  ASSERT_TRUE(g);
-  EXPECT_FALSE(BuFont::sorgu(*g));
-  EXPECT_FALSE(BuFont::sorgu(*g, {}));
+  // A smooth gradient, and a solid bar (which the recogniser reads as
+  // letters when told that there is a line).
+  for (const char* ad : {"yazisiz.png", "kutu.png"}) {
+    const std::optional<BuFont::Gorsel> g = BuFont::gorselOku(resim(ad));
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(BuFont::sorgu(*g)) << ad;
+    EXPECT_FALSE(BuFont::sorgu(*g, {})) << ad;
+  }
 }
 
 // A 400 × 200 picture with three bars: one 40 high at the left, one 40 high
@@ -148,6 +196,10 @@ TEST(Sorgu, LineChoice) {
   const BuFont::Sorgu s = *BuFont::sorgu(g, {okumalar});
   EXPECT_EQ(s.metin, "abc");
   EXPECT_EQ(s.adaylar, (std::vector<std::string>{"abc", "abd", "abe"}));
+  // The recogniser's trust in the chosen line goes with the query.
+  auto kuskulu = orta;
+  kuskulu.confidence = 0.3;
+  EXPECT_DOUBLE_EQ(BuFont::sorgu(g, {sol, kuskulu})->okumaGuveni, 0.3);
   // A line without a reading, or reading only as white space, is no line:
   // alone it gives nothing, and it never wins over a line with text.
   EXPECT_FALSE(BuFont::sorgu(g, {satir(400, 200, 150, 20, 100, 40, {})}));

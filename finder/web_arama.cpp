@@ -3,10 +3,14 @@
 // Google Fonts families, prefix "gf"; "katalog", other free sources, prefix
 // "kt").
 //
-// Per catalog the recognised text is drawn in every family and compared on a
-// small grid; the best 120, plus up to 80 that the embedding model likes, are
+// Per catalog the recognised text is drawn in each family's first face, and
+// in the other faces of the 120 families that came first, and compared on a
+// small grid; the best face of each of the best 40 families, plus the most
+// similar face of up to 30 families that the embedding model likes, are
 // scored like library faces on the large grid with word signatures, letters
 // and spellings; the shape score is blended with the embedding similarity.
+// A family's styles are faces of one name, so both passes cost about as much
+// however many styles the catalog holds.
 // Families whose outlines take too long to draw are measured once per run
 // and never searched.
 //
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
@@ -55,8 +60,15 @@ constexpr double ATLAS_EN_YUKSEK = 999;
 constexpr const char* YAVAS_ORNEGI = "Hamburgefonstiv";
 constexpr double YAVAS_SURESI = 0.1;  // seconds
 // The search.
-constexpr std::size_t KABA_ADAY = 120;
-constexpr std::size_t AG_ADAY = 80;
+// Families whose other faces the coarse pass draws, after every family's
+// first face: with 40, bench_finder's clean web pictures lost 8 points at top-1.
+constexpr std::size_t KABA_AILE = 120;
+// Families that reach the fine pass, each with its best face, by the coarse
+// pass and by the embedding. On bench_finder's web pictures every search
+// ranked its first five web families as with 120 + 80 down to 10 + 10; 10 + 5
+// lost one at top-5, the coarse pass alone (20 + 0) a fifth of them.
+constexpr std::size_t KABA_ADAY = 40;
+constexpr std::size_t AG_ADAY = 30;
 constexpr float KATALOG_PAYI = 0.003f;  // "kt" families rank just below equal "gf" ones
 // Prototypes are computed this many families at a time, the cache written after each.
 constexpr std::size_t PROTOTIP_PARCASI = 600;
@@ -73,6 +85,18 @@ std::string BuFont::hazirPrototipDosyasi(const std::string& onek) {
 }
 
 namespace {
+
+// Of the faces in `sira`, the first of each family whose name `alinan` does
+// not hold yet, at most `kac` of them; their names join `alinan`.
+std::vector<std::size_t> ailedenBiri(const WebDizin& dizin, const std::vector<std::size_t>& sira,
+                                     std::size_t kac, std::set<std::string>& alinan) {
+  std::vector<std::size_t> secilen;
+  for (std::size_t i : sira) {
+    if (secilen.size() >= kac) break;
+    if (alinan.insert(dizin.fontlar()[i].aile).second) secilen.push_back(i);
+  }
+  return secilen;
+}
 
 std::map<std::string, std::vector<std::string>> katalogBilgisiOku(
     const std::filesystem::path& yol) {
@@ -222,19 +246,41 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
                                    std::int64_t kac) {
   const std::size_t n = dizin.fontlar().size();
 
-  // Coarse pass: every family that is not slow, small grid.
+  // Coarse pass, small grid, faces that are not slow: each family's first
+  // face, then the other faces of the 120 families whose first face came
+  // first, so that it costs about one drawing per family however many
+  // styles the catalog holds.
   const std::int64_t gw = izgaraSutunlari(oran, KABA_SATIR);
   const std::vector<float> q32 = ozellik(s.g, s.k, gw, KABA_SATIR, true);
   const std::set<std::int64_t> yavas = yavasFontlar(dizin, onek);
   std::vector<float> kaba(n, YOK);
-  platform::parallelFor(n, [&](std::size_t i) {
-    if (yavas.contains(std::int64_t(i))) return;
-    if (const auto p = puanla(atlasCiz(dizin, i, s.metin), q32, gw, KABA_SATIR, oran)) kaba[i] = *p;
-  });
-  std::vector<std::size_t> adaylar = sirala(kaba);
-  adaylar.resize(std::min(adaylar.size(), KABA_ADAY));
+  auto kabaPuanla = [&](const std::vector<std::size_t>& yuzler) {
+    platform::parallelFor(yuzler.size(), [&](std::size_t j) {
+      const std::size_t i = yuzler[j];
+      if (yavas.contains(std::int64_t(i))) return;
+      if (const auto p = puanla(atlasCiz(dizin, i, s.metin), q32, gw, KABA_SATIR, oran)) kaba[i] = *p;
+    });
+  };
+  std::vector<std::size_t> ilkYuzler;  // where each run of faces of one name starts
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == 0 || dizin.fontlar()[i].aile != dizin.fontlar()[i - 1].aile) ilkYuzler.push_back(i);
+  }
+  kabaPuanla(ilkYuzler);
+  std::vector<float> ilkPuan(ilkYuzler.size());
+  for (std::size_t a = 0; a < ilkYuzler.size(); ++a) ilkPuan[a] = kaba[ilkYuzler[a]];
+  std::vector<std::size_t> digerYuzler;
+  const std::vector<std::size_t> ilkSira = sirala(ilkPuan);
+  for (std::size_t k = 0; k < ilkSira.size() && k < KABA_AILE; ++k) {
+    const std::size_t a = ilkSira[k];
+    const std::size_t son = a + 1 < ilkYuzler.size() ? ilkYuzler[a + 1] : n;
+    for (std::size_t i = ilkYuzler[a] + 1; i < son; ++i) digerYuzler.push_back(i);
+  }
+  kabaPuanla(digerYuzler);
+  std::set<std::string> adayAileler;
+  std::vector<std::size_t> adaylar = ailedenBiri(dizin, sirala(kaba), KABA_ADAY, adayAileler);
 
-  // The families the embedding model likes join the candidates.
+  // The families the embedding model likes join the candidates, each with its
+  // most similar face.
   std::vector<float> benzerlik(n, YOK);
   if (e) {
     bool hazirlik;
@@ -246,17 +292,19 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
     for (std::size_t i = 0; i < n && i < proto.size(); ++i) {
       if (proto[i]) benzerlik[i] = FontAg::kos(*e, *proto[i]);
     }
-    benzerleriEkle(adaylar, benzerlik, AG_ADAY, YOK);
+    std::set<std::string> gorulen;
+    for (std::size_t i : ailedenBiri(dizin, sirala(benzerlik), AG_ADAY, gorulen)) {
+      if (benzerlik[i] > YOK && !adayAileler.contains(dizin.fontlar()[i].aile)) adaylar.push_back(i);
+    }
   }
 
   // Fine pass, as for library faces.
   const InceSorgu Q = inceSorgu(s, oran, yazimlar, harfSayisi, harfImzalari, imzaOlur);
-  std::vector<float> ince(adaylar.size(), YOK);
-  platform::parallelFor(adaylar.size(), [&](std::size_t j) {
-    const std::size_t aile = adaylar[j];
-    if (yavas.contains(std::int64_t(aile))) return;
-    ince[j] = incePuanla(Q, [&](const std::string& metin) { return atlasCiz(dizin, aile, metin); });
-  });
+  const std::vector<float> ince =
+      inceGecis(Q, adaylar.size(), [&](std::size_t j, const std::string& metin) -> std::optional<Cizim> {
+        if (yavas.contains(std::int64_t(adaylar[j]))) return std::nullopt;
+        return atlasCiz(dizin, adaylar[j], metin);
+      });
 
   std::vector<std::string_view> aileler;
   for (std::size_t i : adaylar) aileler.push_back(dizin.fontlar()[i].aile);

@@ -23,6 +23,8 @@ using Json = nlohmann::json;
 
 struct Aile {
   std::string aile, dosyaAilesi, stil;
+  std::uint16_t agirlik = 400;
+  bool italik = false;
 };
 
 // The raw DEFLATE bytes of a catalog of these system fonts; nothing when one
@@ -32,7 +34,7 @@ std::optional<std::vector<std::uint8_t>> katalogBaytlari(const std::vector<Aile>
   for (const Aile& a : aileler) {
     const fs::path dosya = platform::systemFontFile(a.dosyaAilesi, a.stil);
     if (dosya.empty()) return std::nullopt;
-    liste.push_back({a.aile, "sans-serif", 400, {dosya.string()}, 0});
+    liste.push_back({a.aile, "sans-serif", a.agirlik, {dosya.string()}, 0, a.italik});
   }
   return WebDizin::kodla(liste, 1000);
 }
@@ -150,6 +152,35 @@ TEST(WebArama, FindsTheFamilyOnceAcrossCatalogsAndGivesThePageItsRows) {
   EXPECT_TRUE(katalogSatiri) << web.dump();
   // Source 2 is the DaFont index, not a catalog.
   EXPECT_FALSE(bufont.dizin(2));
+}
+
+// A family's styles are faces of one name: the search gives the family once,
+// with the face of its styles that drew the picture (DejaVu Sans Book),
+// wherever that face stands among them.
+TEST(WebArama, AFamilysStylesComeBackAsOneFamily) {
+  Kaynaklar k;
+  const Aile kalin{"DejaVu Sans", "DejaVu Sans", "Bold", 700};
+  const Aile egik{"DejaVu Sans", "DejaVu Sans", "Oblique", 400, true};
+  const Aile ince{"DejaVu Sans", "DejaVu Sans", "ExtraLight", 200};
+  const Aile serifItalik{"DejaVu Serif", "DejaVu Serif", "Italic", 400, true};
+  if (!k.katalog("webdizin.bin", {kalin, DEJAVU_SANS, egik, ince, LIBERATION_SERIF, DEJAVU_SERIF,
+                                  serifItalik})) {
+    GTEST_SKIP() << "needs fonts-dejavu-core, fonts-dejavu-extra and fonts-liberation";
+  }
+  const std::optional<BuFont::Gorsel> g = BuFont::gorselOku(test::resim("satir.png"));
+  ASSERT_TRUE(g);
+  BuFont bufont;
+  const std::optional<BuFont::Sonuc> sonuc = bufont.ara(*g, std::nullopt, {}, 30, 8);
+  ASSERT_TRUE(sonuc);
+  ASSERT_EQ(sonuc->web.size(), 3u);
+  EXPECT_EQ(sonuc->web[0].kaynak, 0);
+  EXPECT_EQ(sonuc->web[0].no, 1) << "the Book face of DejaVu Sans";
+  const Json web = bufontYaniti(*sonuc, {}, katalogKaynaklari(bufont, false))["web"];
+  std::vector<std::string> adlar;
+  for (const Json& satir : web) adlar.push_back(satir["aile"]);
+  std::sort(adlar.begin() + 1, adlar.end());
+  EXPECT_EQ(adlar, (std::vector<std::string>{"DejaVu Sans", "DejaVu Serif", "Liberation Serif"}));
+  EXPECT_EQ(web[0]["agirlik"], 400);
 }
 
 // No embedding model yet: the prototype lookup runs and yields nothing, so a
@@ -291,7 +322,7 @@ TEST(WebArama, TextsOfEightyScalarsAreNotDrawn) {
 // `agirlik` loops that go round a square and back, which leave no ink but
 // keep the rasteriser busy.
 std::string elYapimiKatalog(const std::string& metin, int agirlik) {
-  std::string b = "GLWD\x01";
+  std::string b;
   auto u16 = [&](std::uint16_t v) { b += char(v & 0xFF), b += char(v >> 8); };
   auto leb = [&](std::uint64_t v) {
     do {
@@ -307,7 +338,7 @@ std::string elYapimiKatalog(const std::string& metin, int agirlik) {
   for (const int agir : {0, agirlik}) {
     const std::string ad = agir ? "Ağır" : "Hafif";
     b += char(ad.size()) + ad + char(0);
-    u16(400), u16(60), u16(10);
+    u16(400), b += char(0), u16(60), u16(10);
     for (std::size_t k = 0; k < metin.size(); ++k) {
       std::string yol;
       std::int64_t px = 0, py = 0;

@@ -62,8 +62,10 @@ void composite(const StripCoverage& strip, int height, std::uint8_t* pixels, int
     const std::uint8_t* coverage = strip.cells.data() + std::size_t(y - b.y0) * b.width();
     // The rasteriser counts rows from the bottom, the bitmap from the top.
     std::uint8_t* line = pixels + std::size_t(height - 1 - y) * width + b.x0;
+    // Branch-free, so that it vectorises: no coverage leaves a pixel as it
+    // is, (v × 255 + 127) / 255 being v, and the products fit in 16 bits.
     for (int x = 0; x < b.width(); ++x) {
-      if (coverage[x] != 0) line[x] = std::uint8_t((line[x] * (255 - coverage[x]) + 127) / 255);
+      line[x] = std::uint8_t(std::uint16_t(line[x] * std::uint16_t(255 - coverage[x]) + 127) / 255);
     }
   }
 }

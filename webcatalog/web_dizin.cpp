@@ -1,11 +1,14 @@
-// Loading a catalog: one pass over the inflated bytes that reads the header
-// and the family records and only skips the outlines, which stay as bytes
-// and are read when a glyph is drawn (web_dizin_cizim.cpp).
+// Loading a catalog: its pieces inflated at once, then one pass over the
+// catalog bytes that reads the header and the face records and only skips
+// the outlines, which stay as bytes and are read when a glyph is drawn
+// (web_dizin_cizim.cpp).
 #include "webcatalog/web_dizin.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/mapped_file.hpp"
+#include "platform/parallel.hpp"
 #include "platform/raw_inflate.hpp"
 #include "platform/utf8.hpp"
 #include "webcatalog/web_dizin_baytlari.hpp"
@@ -17,7 +20,6 @@ namespace {
 using web_dizin_baytlari::Okuyucu;
 
 constexpr std::string_view kImza = "GLWD";
-constexpr std::uint8_t kSurum = 1;
 std::optional<std::string> metin(Okuyucu& o) {
   const auto uzunluk = o.u8();
   if (!uzunluk) return std::nullopt;
@@ -46,21 +48,57 @@ std::shared_ptr<const WebDizin> WebDizin::yukle(const std::filesystem::path& yol
   return yukleBaytlar(dosya->bytes());
 }
 
-std::shared_ptr<const WebDizin> WebDizin::yukleBaytlar(std::string_view deflate) {
-  std::optional<std::string> ham = platform::inflateWithin(deflate, HAM_SINIRI);
-  if (!ham) return nullptr;
-  return cozBaytlar(std::move(*ham));
+std::shared_ptr<const WebDizin> WebDizin::yukleBaytlar(std::string_view dosya) {
+  Okuyucu o(dosya);
+  const auto imza = o.baytlar(kImza.size());
+  const auto surum = o.u8();
+  const auto s = o.u16();
+  if (!imza || *imza != kImza || !surum || *surum != SURUM || !s) return nullptr;
+  struct Parca {
+    std::size_t ham = 0, bas = 0, uzunluk = 0;  // where its catalog bytes go; its stream
+  };
+  std::vector<Parca> parcalar(*s);
+  std::size_t ham = 0;
+  for (Parca& p : parcalar) {
+    const auto hamUzunluk = o.u32();
+    const auto uzunluk = o.u32();
+    // DEFLATE makes at most 258 bytes of 2 bits: a piece that claims more
+    // than that is damaged, and its room is not made.
+    if (!hamUzunluk || !uzunluk || *hamUzunluk > HAM_SINIRI - ham ||
+        *hamUzunluk > std::uint64_t(*uzunluk) * 1032) {
+      return nullptr;
+    }
+    p = {ham, 0, *uzunluk};
+    ham += *hamUzunluk;
+  }
+  std::size_t bas = o.konum();
+  for (Parca& p : parcalar) {
+    if (p.uzunluk > dosya.size() - bas) return nullptr;
+    p.bas = bas;
+    bas += p.uzunluk;
+  }
+  std::string baytlar(ham, '\0');
+  std::vector<char> tamam(parcalar.size(), 0);
+  platform::parallelFor(parcalar.size(), [&](std::size_t i) {
+    const Parca& p = parcalar[i];
+    const std::size_t beklenen = (i + 1 < parcalar.size() ? parcalar[i + 1].ham : ham) - p.ham;
+    // Straight into its place; a stream that ends early or would go on is damaged.
+    std::optional<platform::RawInflate> akis = platform::RawInflate::start(dosya.substr(p.bas, p.uzunluk));
+    if (!akis) return;
+    const platform::RawInflate::Step adim = akis->decode(baytlar.data() + p.ham, beklenen);
+    tamam[i] = adim.status == platform::RawInflate::Status::end && adim.produced == beklenen;
+  });
+  if (std::find(tamam.begin(), tamam.end(), 0) != tamam.end()) return nullptr;
+  return cozBaytlar(std::move(baytlar));
 }
 
 std::shared_ptr<const WebDizin> WebDizin::cozBaytlar(std::string ham) {
   std::shared_ptr<WebDizin> d(new WebDizin());
   d->ham_ = std::move(ham);
   Okuyucu o(d->ham_);
-  const auto imza = o.baytlar(kImza.size());
-  const auto surum = o.u8();
   const auto em = o.u16();
   const auto n = o.u16();
-  if (!imza || *imza != kImza || !surum || *surum != kSurum || !em || !n) return nullptr;
+  if (!em || !n) return nullptr;
   d->em_ = *em;
   d->harfler_.reserve(*n);
   for (std::size_t i = 0; i < *n; ++i) {
@@ -76,12 +114,14 @@ std::shared_ptr<const WebDizin> WebDizin::cozBaytlar(std::string ham) {
     auto aile = metin(o);
     auto tur = aile ? metin(o) : std::nullopt;
     const auto agirlik = o.u16();
+    const auto stil = o.u8();
     const auto asc = o.u16();
     const auto des = o.u16();
-    if (!tur || !agirlik || !asc || !des) return nullptr;
+    if (!tur || !agirlik || !stil || (*stil & ~1u) || !asc || !des) return nullptr;
     font.aile = std::move(*aile);
     font.tur = std::move(*tur);
     font.agirlik = *agirlik;
+    font.italik = *stil & 1u;
     font.asc = std::int16_t(*asc);
     font.des = std::int16_t(*des);
     font.ilerleme.reserve(*n);

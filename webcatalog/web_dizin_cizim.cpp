@@ -1,6 +1,7 @@
 // Drawing from a catalog: outlines are decoded straight from the catalog
 // bytes into the path (no point lists, no cache), and text is set glyph
 // after glyph by advance widths, without shaping or kerning.
+#include <optional>
 #include <utility>
 
 #include "platform/utf8.hpp"
@@ -38,7 +39,19 @@ void WebDizin::harfYolu(std::size_t aile, std::size_t harf, platform::Path& yol,
     }
     return true;
   };
+  // The control point of a quadratic whose end is still to come: the
+  // midpoint between it and the next quadratic's control point.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> bekleyen;
+  auto bekleyeniBitir = [&](std::uint64_t cx, std::uint64_t cy) {
+    if (!bekleyen) return;
+    const auto [kx, ky] = nokta(bekleyen->first, bekleyen->second);
+    const auto [ax, ay] = nokta(cx, cy);
+    yol.quadTo(kx, ky, (kx + ax) / 2, (ky + ay) / 2);
+    bekleyen.reset();
+  };
   while (const auto komut = o.u8()) {
+    // Only a quadratic may follow one whose end is implied.
+    if (bekleyen && *komut != 2 && *komut != 6) return;
     if (*komut == 0 || *komut == 1) {
       if (!oku(2)) return;
       X += std::uint64_t(d[0]);
@@ -52,11 +65,18 @@ void WebDizin::harfYolu(std::size_t aile, std::size_t harf, platform::Path& yol,
     } else if (*komut == 2) {
       if (!oku(4)) return;
       const std::uint64_t cx = X + std::uint64_t(d[0]), cy = Y + std::uint64_t(d[1]);
+      bekleyeniBitir(cx, cy);
       X = cx + std::uint64_t(d[2]);
       Y = cy + std::uint64_t(d[3]);
       const auto [kx, ky] = nokta(cx, cy);
       const auto [px, py] = nokta(X, Y);
       yol.quadTo(kx, ky, px, py);
+    } else if (*komut == 6) {
+      if (!oku(2)) return;
+      X += std::uint64_t(d[0]);
+      Y += std::uint64_t(d[1]);
+      bekleyeniBitir(X, Y);
+      bekleyen = std::pair{X, Y};
     } else if (*komut == 3) {
       if (!oku(6)) return;
       const std::uint64_t c1x = X + std::uint64_t(d[0]), c1y = Y + std::uint64_t(d[1]);

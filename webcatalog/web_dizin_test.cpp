@@ -15,6 +15,12 @@ namespace {
 
 using namespace web_dizin_baytlari;
 
+// A catalog file of these catalog bytes, in pieces of `parca` bytes.
+std::string dosya(const std::string& ham, std::size_t parca = WebDizin::PARCA) {
+  const auto b = WebDizin::dosyaYap(ham, parca);
+  return b ? std::string(b->begin(), b->end()) : std::string();
+}
+
 std::string deflate(const std::string& ham) {
   const auto b = platform::rawDeflate(ham);
   return b ? std::string(b->begin(), b->end()) : std::string();
@@ -28,12 +34,13 @@ struct Aile {
   std::string aile = "Aile", tur = "serif";
   std::uint16_t agirlik = 400, asc = 800, des = 200;
   std::vector<Glif> glifler;  // one per character
+  char stil = 0;              // bit 0: italic
 };
 
+// Catalog bytes.
 std::string katalog(const std::vector<std::uint32_t>& harfler, const std::vector<Aile>& aileler,
-                    std::uint16_t em = 1000, std::string_view imza = "GLWD", char surum = 1) {
-  std::string b(imza);
-  b += surum;
+                    std::uint16_t em = 1000) {
+  std::string b;
   u16Yaz(b, em);
   u16Yaz(b, std::uint16_t(harfler.size()));
   for (std::uint32_t h : harfler) u32Yaz(b, h);
@@ -44,6 +51,7 @@ std::string katalog(const std::vector<std::uint32_t>& harfler, const std::vector
     b += char(a.tur.size());
     b += a.tur;
     u16Yaz(b, a.agirlik);
+    b += a.stil;
     u16Yaz(b, a.asc);
     u16Yaz(b, a.des);
     for (const Glif& g : a.glifler) {
@@ -65,6 +73,13 @@ std::string komutlar(std::initializer_list<std::pair<int, std::vector<std::int64
   return b;
 }
 
+// The file with its first piece's catalog length set to `uzunluk`.
+std::string parcaBoyu(std::string dosya, std::uint32_t uzunluk) {
+  std::string b;
+  u32Yaz(b, uzunluk);
+  return dosya.replace(7, 4, b);
+}
+
 const std::string kKare = komutlar({{0, {100, 0}}, {1, {500, 0}}, {1, {0, 600}}, {1, {-500, 0}},
                                     {4, {}}, {5, {}}});
 const std::vector<std::uint32_t> kHarfler = {U'A', U'b', U'c', U'ğ'};
@@ -83,6 +98,10 @@ TEST(WebDizinYukle, LoadsWholeCatalogsOrNothing) {
   eksi.des = 0xFFF6;
   Aile sinir = kAile;
   sinir.glifler[0].ilerleme = 0xFFFE;
+  Aile italik = kAile;
+  italik.stil = 1;
+  Aile bilinmeyenStil = kAile;
+  bilinmeyenStil.stil = 2;
 
   using Dizin = std::shared_ptr<const WebDizin>;
   struct Durum {
@@ -91,24 +110,35 @@ TEST(WebDizinYukle, LoadsWholeCatalogsOrNothing) {
     std::function<void(const Dizin&)> bak;  // null: loads as nothing
   };
   const std::vector<Durum> durumlar = {
-      {"not deflate", "GLWD\x01\x00", nullptr},
-      {"empty", deflate(""), nullptr},
-      {"shorter than a header", deflate("GLWD\x01\xE8\x03\x00"), nullptr},
-      {"other magic", deflate(katalog(kHarfler, {kAile}, 1000, "GLWX")), nullptr},
-      {"version 2", deflate(katalog(kHarfler, {kAile}, 1000, "GLWD", 2)), nullptr},
-      {"cut in the header", deflate(iyi.substr(0, 10)), nullptr},
-      {"cut in the character list", deflate(iyi.substr(0, 9 + 4 * 3)), nullptr},
-      {"cut in the last glyph entries", deflate(iyi.substr(0, iyi.size() - 3)), nullptr},
-      {"cut deflate stream", deflate(iyi).substr(0, deflate(iyi).size() / 2), nullptr},
+      {"empty", "", nullptr},
+      {"shorter than a header", std::string("GLWD\x02\x01", 6), nullptr},
+      {"other magic", "GLWX" + dosya(iyi).substr(4), nullptr},
+      // An older program's catalog (one raw DEFLATE stream of its version 1
+      // bytes), and a newer one's.
+      {"version 1", deflate("GLWD\x01" + iyi), nullptr},
+      {"version 3", dosya(iyi).substr(0, 4) + "\x03" + dosya(iyi).substr(5), nullptr},
+      {"no pieces", std::string("GLWD\x02\x00\x00", 7), nullptr},
+      {"a piece longer than it inflates to", parcaBoyu(dosya(iyi), std::uint32_t(iyi.size() + 1)), nullptr},
+      {"a piece shorter than it inflates to", parcaBoyu(dosya(iyi), std::uint32_t(iyi.size() - 1)), nullptr},
+      {"a piece that claims more than DEFLATE makes", parcaBoyu(dosya(iyi), 0xFFFFFFF0u), nullptr},
+      {"pieces cut off", dosya(iyi, 16).substr(0, dosya(iyi, 16).size() - 2), nullptr},
+      {"a piece that does not inflate", dosya(iyi).substr(0, 15) + std::string(dosya(iyi).size() - 15, '\xFF'),
+       nullptr},
+      {"a style bit of no meaning", dosya(katalog(kHarfler, {bilinmeyenStil})), nullptr},
+      {"cut in the header", dosya(iyi.substr(0, 3)), nullptr},
+      {"cut in the character list", dosya(iyi.substr(0, 4 + 4 * 3)), nullptr},
+      {"cut in the last glyph entries", dosya(iyi.substr(0, iyi.size() - 3)), nullptr},
       {"outline length beyond the bytes",
-       deflate(iyi.substr(0, iyi.size() - 1) + "\xFF\xFF\xFF\xFF\x0F"), nullptr},
-      {"N = 0 and F = 0", deflate(katalog({}, {})),
+       dosya(iyi.substr(0, iyi.size() - 1) + "\xFF\xFF\xFF\xFF\x0F"), nullptr},
+      {"in pieces of 16 bytes", dosya(iyi, 16),
+       [&](const Dizin& d) { EXPECT_EQ(d->ham(), iyi); }},
+      {"N = 0 and F = 0", dosya(katalog({}, {})),
        [](const Dizin& d) {
-         EXPECT_EQ(d->ham().size(), 11u);
+         EXPECT_EQ(d->ham().size(), 6u);
          EXPECT_EQ(d->em(), 1000);
          EXPECT_TRUE(d->harfler().empty() && d->fontlar().empty() && d->harfNo().empty());
        }},
-      {"a whole catalog", deflate(iyi) + "trailing bytes",
+      {"a whole catalog", dosya(iyi) + "trailing bytes",
        [&](const Dizin& d) {
          ASSERT_EQ(d->fontlar().size(), 1u);
          const WebDizin::Font& f = d->fontlar()[0];
@@ -118,9 +148,10 @@ TEST(WebDizinYukle, LoadsWholeCatalogsOrNothing) {
          EXPECT_EQ(f.agirlik, 400);
          EXPECT_EQ(f.asc, 800);
          EXPECT_EQ(f.des, 200);
+         EXPECT_FALSE(f.italik);
          EXPECT_EQ(f.ilerleme, (std::vector<std::uint16_t>{600, 500, 400, 0xFFFF}));
          // Each offset right after its length byte.
-         const std::size_t ilk = 9 + 4 * 4 + 2 + 1 + 4 + 1 + 5 + 6 + 2;
+         const std::size_t ilk = 4 + 4 * 4 + 2 + 1 + 4 + 1 + 5 + 7 + 2;
          EXPECT_EQ(f.ofs, (std::vector<std::int32_t>{
                               std::int32_t(ilk + 1), std::int32_t(ilk + 1 + kKare.size() + 3),
                               std::int32_t(ilk + 1 + 2 * (kKare.size() + 3)),
@@ -128,25 +159,32 @@ TEST(WebDizinYukle, LoadsWholeCatalogsOrNothing) {
          EXPECT_EQ(f.ofs.back(), std::int32_t(d->ham().size()));  // at the end: allowed
          EXPECT_EQ(d->ham(), iyi);
        }},
-      {"a name of 255 bytes", deflate(katalog(kHarfler, {uzunAd})),
+      {"an italic face beside the upright one", dosya(katalog(kHarfler, {kAile, italik})),
+       [](const Dizin& d) {
+         ASSERT_EQ(d->fontlar().size(), 2u);
+         EXPECT_FALSE(d->fontlar()[0].italik);
+         EXPECT_TRUE(d->fontlar()[1].italik);
+         EXPECT_EQ(d->fontlar()[1].aile, "Aile");
+       }},
+      {"a name of 255 bytes", dosya(katalog(kHarfler, {uzunAd})),
        [](const Dizin& d) { EXPECT_EQ(d->fontlar()[0].aile, std::string(255, 'x')); }},
-      {"names that are not UTF-8", deflate(katalog(kHarfler, {bozukAd})),
+      {"names that are not UTF-8", dosya(katalog(kHarfler, {bozukAd})),
        [](const Dizin& d) {
          EXPECT_EQ(d->fontlar()[0].aile, "a\xEF\xBF\xBD(b\xEF\xBF\xBD");
          EXPECT_EQ(d->fontlar()[0].tur, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
        }},
-      {"signed metrics", deflate(katalog(kHarfler, {eksi})),
+      {"signed metrics", dosya(katalog(kHarfler, {eksi})),
        [](const Dizin& d) {
          EXPECT_EQ(d->fontlar()[0].asc, -10);
          EXPECT_EQ(d->fontlar()[0].des, -10);
          EXPECT_EQ(d->asc(0, 1000), -10);
        }},
-      {"a character twice", deflate(katalog({U'A', U'b', U'A', U'ğ'}, {kAile})),
+      {"a character twice", dosya(katalog({U'A', U'b', U'A', U'ğ'}, {kAile})),
        [](const Dizin& d) {
          EXPECT_EQ(d->harfNo().at(U'A'), 2);
          EXPECT_EQ(d->harfNo().size(), 3u);
        }},
-      {"advance 0xFFFE is an advance", deflate(katalog(kHarfler, {sinir})),
+      {"advance 0xFFFE is an advance", dosya(katalog(kHarfler, {sinir})),
        [](const Dizin& d) {
          const WebDizin::Yerlesim y = d->yerlesim(0, "A", 1000);
          EXPECT_EQ(y.eksik, 0);
@@ -178,7 +216,7 @@ constexpr auto UC = platform::Path::Kind::cubic;
 
 std::shared_ptr<const WebDizin> yukle(const std::vector<std::uint32_t>& harfler,
                                       const std::vector<Aile>& aileler) {
-  auto d = WebDizin::yukleBaytlar(deflate(katalog(harfler, aileler)));
+  auto d = WebDizin::yukleBaytlar(dosya(katalog(harfler, aileler)));
   EXPECT_TRUE(d);
   return d;
 }
@@ -243,6 +281,12 @@ TEST(WebDizinCizim, DecodesOutlinesUpToDamage) {
        komutlar({{0, {10, 0}}, {2, {10, 10, 10, -10}}, {3, {0, 10, 10, 0, 0, -10}}, {4, {}}, {5, {}}}),
        {{10, 0, ON}, {20, 10, IKI}, {30, 0, ON}, {30, 10, UC}, {40, 10, UC}, {40, 0, ON}},
        {5}},
+      {"implied ends: the midpoints of two control points, which the deltas go between",
+       komutlar({{0, {0, 0}}, {6, {10, 10}}, {6, {10, 0}}, {2, {10, -10, 10, 0}}, {4, {}}, {5, {}}}),
+       {{0, 0, ON}, {10, 10, IKI}, {15, 10, ON}, {20, 10, IKI}, {25, 5, ON}, {30, 0, IKI}, {40, 0, ON}},
+       {6}},
+      {"an implied end with no quadratic after it is dropped",
+       komutlar({{0, {0, 0}}, {6, {10, 10}}, {1, {10, 0}}, {5, {}}}), {{0, 0, ON}}, {0}},
       {"after a close the next move is from the last point written",
        komutlar({{0, {100, 0}}, {1, {100, 100}}, {4, {}}, {0, {10, 0}}, {1, {0, 10}}, {5, {}}}),
        {{100, 0, ON}, {200, 100, ON}, {210, 100, ON}, {210, 110, ON}},

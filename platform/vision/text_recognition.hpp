@@ -20,6 +20,10 @@ struct RecognizedLine {
   Point topLeft, topRight, bottomLeft, bottomRight;
   // The upright box around the line, in the same coordinates.
   Rect box;
+  // How far the first reading is to be trusted, from 0 to 1: the
+  // recogniser's confidence, lowered where the letters read disagree with
+  // the letters the ink shows.
+  double confidence = 1;
 };
 
 // The lines of text in the picture in reading order (the same picture always

@@ -150,7 +150,9 @@ def fontsource_field(meta, name, older_name):
 
 
 def fontsource_faces(folder, meta):
-    """One candidate per (weight, style): its subset files, Latin first.
+    """One candidate per (weight, style): its weight as the package names it
+    (the files' own weight class may differ: thin cuts often say 250 for
+    both 100 and 200) and its subset files, Latin first.
 
     WOFF2 files when the package has them, else WOFF."""
     files = sorted((folder / "files").glob("*.woff2")) or sorted((folder / "files").glob("*.woff"))
@@ -172,7 +174,8 @@ def fontsource_faces(folder, meta):
         subset, f = item
         return (FIRST_SUBSETS.index(subset) if subset in FIRST_SUBSETS else len(FIRST_SUBSETS), subset)
 
-    return [[str(f) for _, f in sorted(items, key=order)] for _, items in sorted(faces.items())]
+    return [(int(weight), [str(f) for _, f in sorted(items, key=order)])
+            for (weight, _), items in sorted(faces.items())]
 
 
 def expo_faces(folder):
@@ -388,9 +391,10 @@ def fontsource_candidates(cache, workers, skip, problems):
         if kind == "icons":
             problems.append((package, "icon font"))
             continue
-        candidates = [{"aile": fontsource_field(meta, "family", "fontName"), "tur": meta.get("category", ""), "dosyalar": files,
-                       "paket": package, "kaynak": "Fontsource", "adres": info.get("homepage", "")}
-                      for files in fontsource_faces(folder, meta)]
+        candidates = [{"aile": fontsource_field(meta, "family", "fontName"), "tur": meta.get("category", ""),
+                       "agirlik": weight, "dosyalar": files, "paket": package, "kaynak": "Fontsource",
+                       "adres": info.get("homepage", "")}
+                      for weight, files in fontsource_faces(folder, meta)]
         if not candidates:
             problems.append((package, "no font files"))
         elif kind == "google":

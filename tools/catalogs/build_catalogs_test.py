@@ -102,11 +102,12 @@ class BuildFromCheckoutTest(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             lines = result.stdout.splitlines()
             # The upright regular face, classed as the library classes it
-            # (a display family measured; it is one of the library's classes).
+            # (a display family measured; it is one of the library's classes),
+            # and the family's bold face beside it.
             harf = [l for l in lines if l.startswith("included Glifora Harf (")]
             self.assertEqual(len(harf), 1, result.stdout)
             self.assertRegex(harf[0], r"^included Glifora Harf \((sans|serif|mono|yazi|simge), 400\) "
-                                      r"from Google Fonts ofl/gliforaharf GliforaHarf-Regular\.ttf$")
+                                      r"from Google Fonts ofl/gliforaharf GliforaHarf-Regular\.ttf; also 700$")
             self.assertIn("included Glifora Düz (sans, 400) from Google Fonts ofl/gliforaduz GliforaDuz-Regular.ttf",
                           lines)
             # Each family left out says why.
@@ -114,8 +115,8 @@ class BuildFromCheckoutTest(unittest.TestCase):
                                              "letters made of bars") for l in lines), result.stdout)
             self.assertTrue(any(l.startswith("skipped Glifora Cizgili from Google Fonts ufl/gliforacizgili: "
                                              "letters on ruled lines") for l in lines), result.stdout)
-            self.assertIn("webdizin.bin: 2 families", result.stdout)
-            self.assertIn("katalog.bin: 0 families", result.stdout)
+            self.assertIn("webdizin.bin: 2 families, 3 faces", result.stdout)
+            self.assertIn("katalog.bin: 0 families, 0 faces", result.stdout)
             self.assertEqual((out / "katalog_bilgi.json").read_text(), "{}\n")
 
 

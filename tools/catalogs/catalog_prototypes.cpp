@@ -1,5 +1,5 @@
 // catalog_prototypes CATALOG PREFIX OUT: writes the embedding prototypes of
-// every family of an outline catalog, made by the network the program ships
+// every face of an outline catalog, made by the network the program ships
 // (resources/fontag.onnx, or FONTAG_MODEL), into OUT in the form the finder
 // reads beside the catalog. PREFIX is the catalog's key prefix in the
 // embedding cache ("gf" for webdizin.bin, "kt" for katalog.bin).
@@ -42,6 +42,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "catalog_prototypes: cannot write %s\n", argv[3]);
     return 1;
   }
-  std::printf("%s: %zu of %zu families have a prototype\n", argv[3], var, n);
+  std::printf("%s: %zu of %zu faces have a prototype\n", argv[3], var, n);
   return 0;
 }

@@ -1,11 +1,15 @@
 // The catalogs shipped in resources/, as the programs find them from the
-// build tree: they load, hold the families they were built from, cover the
-// Latin letters in every family, class them as the library classes its
-// faces, and each family of the "katalog" catalog has its source row.
+// build tree: they load, hold the families they were built from with their
+// main styles, cover the Latin letters in every face, class them as the
+// library classes its faces, and each family of the "katalog" catalog has
+// its source row.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +28,26 @@ const WebDizin::Font* bul(const WebDizin& dizin, const std::string& aile) {
   for (const auto& f : dizin.fontlar())
     if (f.aile == aile) return &f;
   return nullptr;
+}
+
+// Each family's faces in catalog order. A family's faces follow one another,
+// its regular (upright) face first, each style once, at most six of them.
+std::map<std::string, std::vector<const WebDizin::Font*>> aileYuzleri(const WebDizin& dizin) {
+  std::map<std::string, std::vector<const WebDizin::Font*>> yuzler;
+  const WebDizin::Font* onceki = nullptr;
+  for (const auto& f : dizin.fontlar()) {
+    auto& liste = yuzler[f.aile];
+    EXPECT_TRUE(liste.empty() || onceki->aile == f.aile) << f.aile << ": faces apart";
+    liste.push_back(&f);
+    onceki = &f;
+  }
+  for (const auto& [aile, liste] : yuzler) {
+    EXPECT_FALSE(liste.front()->italik && liste.size() > 1) << aile << ": italic first";
+    EXPECT_LE(liste.size(), 6u) << aile;
+    std::set<std::pair<std::int64_t, bool>> stiller;
+    for (const auto* f : liste) EXPECT_TRUE(stiller.emplace(f->agirlik, f->italik).second) << aile << " " << f->agirlik;
+  }
+  return yuzler;
 }
 
 bool glifVar(const WebDizin& dizin, const WebDizin::Font& f, char32_t c) {
@@ -48,7 +72,10 @@ TEST(Kataloglar, WebdizinHoldsGoogleFamiliesWithTurkishLetters) {
   ASSERT_TRUE(web);
   EXPECT_EQ(web->em(), 1000);
   EXPECT_EQ(web->harfler(), WebDizin::HARFLER());
-  EXPECT_GT(web->fontlar().size(), 500u);
+  const auto aileler = aileYuzleri(*web);
+  EXPECT_GT(aileler.size(), 500u);
+  EXPECT_GT(web->fontlar().size(), 2 * aileler.size());
+  EXPECT_LT(std::filesystem::file_size(platform::resourceDir() / "webdizin.bin"), 30u << 20);
   herAileLatinHarfleriniTasir(*web);
   herAileKutuphaneSinifinda(*web);
   // Fonts whose letters are bars, scribbles or icons are no text to find.
@@ -60,6 +87,15 @@ TEST(Kataloglar, WebdizinHoldsGoogleFamiliesWithTurkishLetters) {
   ASSERT_TRUE(roboto);
   EXPECT_EQ(roboto->tur, "sans");
   EXPECT_EQ(roboto->agirlik, 400);
+  EXPECT_FALSE(roboto->italik);
+  // Its main styles, by the weights the family names (its thin files' own
+  // weight class says 250).
+  std::set<std::pair<std::int64_t, bool>> stiller;
+  for (const auto* f : aileler.at("Roboto")) stiller.emplace(f->agirlik, f->italik);
+  EXPECT_EQ(stiller, (std::set<std::pair<std::int64_t, bool>>{
+                         {100, false}, {400, false}, {700, false}, {900, false}, {400, true}, {700, true}}));
+  // A family with a regular face only has that one.
+  EXPECT_EQ(aileler.at("Lobster").size(), 1u);
   // Turkish letters live in another subset file than the basic Latin ones.
   for (char32_t c : {U'ğ', U'Ş', U'İ', U'ı'}) EXPECT_TRUE(glifVar(*web, *roboto, c));
   // Google's category where it names a class; a display family such as
@@ -77,7 +113,9 @@ TEST(Kataloglar, KatalogHoldsOtherFamiliesEachWithItsSource) {
   auto katalog = yukle("katalog.bin");
   ASSERT_TRUE(web && katalog);
   EXPECT_EQ(katalog->em(), 1000);
-  EXPECT_GT(katalog->fontlar().size(), 100u);
+  const auto aileler = aileYuzleri(*katalog);
+  EXPECT_GT(aileler.size(), 100u);
+  EXPECT_LT(std::filesystem::file_size(platform::resourceDir() / "katalog.bin"), 30u << 20);
   herAileLatinHarfleriniTasir(*katalog);
   herAileKutuphaneSinifinda(*katalog);
   for (const char* aile : {"Abecedario_pautada", "Abecedario_guiada"}) EXPECT_FALSE(bul(*katalog, aile)) << aile;
@@ -85,14 +123,12 @@ TEST(Kataloglar, KatalogHoldsOtherFamiliesEachWithItsSource) {
   std::ifstream in(platform::resourceDir() / "katalog_bilgi.json");
   auto bilgi = nlohmann::json::parse(in, nullptr, false);
   ASSERT_TRUE(bilgi.is_object());
-  std::set<std::string> adlar;
-  for (const auto& f : katalog->fontlar()) {
-    EXPECT_TRUE(adlar.insert(f.aile).second) << "twice: " << f.aile;
-    EXPECT_FALSE(bul(*web, f.aile)) << "also a Google family: " << f.aile;
-    ASSERT_TRUE(bilgi.contains(f.aile)) << f.aile;
-    EXPECT_FALSE(bilgi[f.aile][0].get<std::string>().empty()) << f.aile;
+  for (const auto& [aile, yuzler] : aileler) {
+    EXPECT_FALSE(bul(*web, aile)) << "also a Google family: " << aile;
+    ASSERT_TRUE(bilgi.contains(aile)) << aile;
+    EXPECT_FALSE(bilgi[aile][0].get<std::string>().empty()) << aile;
   }
-  EXPECT_EQ(bilgi.size(), katalog->fontlar().size());
+  EXPECT_EQ(bilgi.size(), aileler.size());
 
   const auto* dejavu = bul(*katalog, "DejaVu Sans");
   ASSERT_TRUE(dejavu);

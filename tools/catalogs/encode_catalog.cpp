@@ -5,17 +5,22 @@
 // out, and the candidates: each one face of a design, given as its files (one
 // font, or the unicode-subset files of one web font) with the package it came
 // from, a family name and category when the source states them, and the
-// source's name and address. A candidate marked "yuzler" stands for every
-// face of its file.
+// source's name and address, and the face's weight when the source names
+// it (else the font's weight class is taken). A candidate marked "yuzler"
+// stands for every face of its file.
 //
-// Per family the first package that offers it wins; of that package's faces
-// the upright one closest to weight 400 and normal width is kept, provided
-// its files read and map every letter A-Z and a-z. A family is left out when
-// its category is "icons", when its letters are no text (yazi_denetimi.hpp),
-// and when it draws the same letters as a family left out for either reason.
-// A kept family's category becomes the library's style class
-// (tur_sinifi.hpp). What is kept and what is skipped, with the reason, goes
-// to standard output.
+// Per family the first package that offers it wins. Of that package's faces
+// the regular one (upright, closest to weight 400 and normal width) is kept,
+// provided its files read and map every letter A-Z and a-z, and beside it the
+// family's other main styles at the regular's width where they exist: bold
+// (upright, 600 or heavier, closest to 700), italic (closest to 400), bold
+// italic, and the lightest and the heaviest upright weights; each face once,
+// under the family's name, the regular first. A family is left out when its
+// category is "icons", when its regular's letters are no text
+// (yazi_denetimi.hpp), and when it draws the same letters as a family left
+// out for either reason. A kept family's category becomes the library's
+// style class (tur_sinifi.hpp), the same for all its faces. What is kept and
+// what is skipped, with the reason, goes to standard output.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +56,7 @@ struct Aday {
   long yuzNo = 0;
   // Read from the first file.
   bool okundu = false, italik = false;
-  int agirlik = 400, genislik = 5;
+  int agirlik = 0, genislik = 5;  // agirlik: as the job names it, else read
   std::size_t sira = 0;
 };
 
@@ -91,7 +96,7 @@ void ilkDosyayiOku(Aday& a) {
   a.okundu = true;
   if (a.aile.empty()) a.aile = face->familyName();
   a.italik = face->isItalic();
-  a.agirlik = os2Alani(*face, 4, 400);
+  if (a.agirlik <= 0) a.agirlik = os2Alani(*face, 4, 400);
   a.genislik = os2Alani(*face, 6, 5);
 }
 
@@ -118,6 +123,54 @@ std::string kapsamSorunu(const std::vector<FontFace>& yuzler, const std::string&
     if (!var) eksik += char(c);
   }
   return eksik.empty() ? "" : "no Latin letters (missing " + eksik + ")";
+}
+
+// "700 italic", as the builder's report names a kept style.
+std::string stilAdi(const Aday& a) { return std::to_string(a.agirlik) + (a.italik ? " italic" : ""); }
+
+// The styles kept beside the regular face `duz`, from its package's faces
+// `secenek`: those at the regular's width, each the closest to its style's
+// weight among the faces that read whole with their Latin letters, each face
+// once. The order is the catalog's: upright before italic, lighter first.
+std::vector<const Aday*> digerStiller(const Aday& duz, const std::vector<const Aday*>& secenek) {
+  std::vector<const Aday*> ayni;
+  for (const Aday* a : secenek)
+    if (a->genislik == duz.genislik && a != &duz) ayni.push_back(a);
+  std::map<const Aday*, bool> okunur;
+  auto tamam = [&](const Aday* a) {
+    auto [it, yeni] = okunur.emplace(a, false);
+    if (yeni) {
+      std::string okunamayan;
+      it->second = kapsamSorunu(yuzleriAc(*a, okunamayan), okunamayan).empty();
+    }
+    return it->second;
+  };
+  std::vector<const Aday*> secilen;
+  // The face of the style: the first that reads of those the filter admits,
+  // in the order of the key (a face already kept is not kept again).
+  auto sec = [&](auto kabul, auto anahtar) {
+    std::vector<const Aday*> aday;
+    for (const Aday* a : ayni)
+      if (kabul(*a)) aday.push_back(a);
+    std::sort(aday.begin(), aday.end(),
+              [&](const Aday* x, const Aday* y) { return std::tuple(anahtar(*x), x->sira) < std::tuple(anahtar(*y), y->sira); });
+    for (const Aday* a : aday) {
+      if (!tamam(a)) continue;
+      if (std::find(secilen.begin(), secilen.end(), a) == secilen.end()) secilen.push_back(a);
+      return;
+    }
+  };
+  auto yakin = [](int agirlik) { return [agirlik](const Aday& a) { return std::abs(a.agirlik - agirlik); }; };
+  sec([](const Aday& a) { return !a.italik && a.agirlik >= 600; }, yakin(700));
+  sec([](const Aday& a) { return a.italik; }, yakin(400));
+  sec([](const Aday& a) { return a.italik && a.agirlik >= 600; }, yakin(700));
+  sec([&](const Aday& a) { return !a.italik && a.agirlik < duz.agirlik; }, [](const Aday& a) { return a.agirlik; });
+  sec([&](const Aday& a) { return !a.italik && a.agirlik > duz.agirlik; }, [](const Aday& a) { return -a.agirlik; });
+  // The same outline files under two weights would be one face twice.
+  std::erase_if(secilen, [&](const Aday* a) { return a->dosyalar == duz.dosyalar && a->yuzNo == duz.yuzNo; });
+  std::sort(secilen.begin(), secilen.end(),
+            [](const Aday* x, const Aday* y) { return std::tuple(x->italik, x->agirlik, x->sira) < std::tuple(y->italik, y->agirlik, y->sira); });
+  return secilen;
 }
 
 bool yaz(const fs::path& yol, const void* veri, std::size_t boyut) {
@@ -162,6 +215,7 @@ int main(int argc, char** argv) {
     a.paket = j.value("paket", "");
     a.kaynak = j.value("kaynak", "");
     a.adres = j.value("adres", "");
+    a.agirlik = std::clamp(j.value("agirlik", 0), 0, 1000);
     a.dosyalar = j.at("dosyalar").get<std::vector<std::string>>();
     if (a.dosyalar.empty()) continue;
     for (auto& y : yuzlereAc(a, j.value("yuzler", false))) {
@@ -200,6 +254,7 @@ int main(int argc, char** argv) {
   struct Secilen {
     WebDizin::KodlanacakAile aile;
     const Aday* aday = nullptr;
+    std::vector<const Aday*> stiller;  // the other styles kept, in catalog order
     std::string sorun;
     std::string iz;            // harfIzi of the chosen face
     bool yaziDegil = false;    // left out as icons or for letters that are no text
@@ -238,7 +293,8 @@ int main(int argc, char** argv) {
       }
       s.aday = &a;
       s.aile = {a.aile, glifora::katalog::turSinifi(a.tur, yuzler.front(), a.aile), std::uint16_t(a.agirlik),
-                a.dosyalar, a.yuzNo};
+                a.dosyalar, a.yuzNo, a.italik};
+      s.stiller = digerStiller(a, secenek);
       return;
     }
   });
@@ -272,9 +328,13 @@ int main(int argc, char** argv) {
   json bilgi = json::object();
   for (const auto* s : sirali) {
     const Aday& a = *s->aday;
-    std::printf("included %s (%s, %d) from %s %s\n", a.aile.c_str(), s->aile.tur.c_str(), a.agirlik,
-                a.paket.c_str(), fs::path(a.dosyalar.front()).filename().c_str());
+    std::string stiller;
+    for (const Aday* d : s->stiller) stiller += (stiller.empty() ? "; also " : ", ") + stilAdi(*d);
+    std::printf("included %s (%s, %d) from %s %s%s\n", a.aile.c_str(), s->aile.tur.c_str(), a.agirlik,
+                a.paket.c_str(), fs::path(a.dosyalar.front()).filename().c_str(), stiller.c_str());
     aileler.push_back(s->aile);
+    for (const Aday* d : s->stiller)
+      aileler.push_back({a.aile, s->aile.tur, std::uint16_t(d->agirlik), d->dosyalar, d->yuzNo, d->italik});
     // Counted per source: its name's first word ("Debian", "Fontsource", "Expo").
     ++kaynakSayisi[a.kaynak.substr(0, a.kaynak.find(' '))];
     bilgi[a.aile] = {a.kaynak, a.adres};
@@ -296,7 +356,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("%s: %zu families, %zu bytes, em %d;", cikti.filename().c_str(), aileler.size(), bytes->size(), em);
+  std::printf("%s: %zu families, %zu faces, %zu bytes, em %d;", cikti.filename().c_str(), sirali.size(),
+              aileler.size(), bytes->size(), em);
   for (const auto& [kaynak, n] : kaynakSayisi) std::printf(" %s %d", kaynak.c_str(), n);
   std::printf("\n");
   return 0;

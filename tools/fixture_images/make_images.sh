@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Regenerates the finder's test pictures with ImageMagick (and cjxl from
 # libjxl-tools for the JPEG XL one). The lettering is DejaVu Sans, found
-# through fontconfig; see LICENSE.
+# through fontconfig, and for the hard readings faces of the font corpus
+# (scripts/test-fonts installs it); see LICENSE.
 set -euo pipefail
 cd "$(dirname "$0")/../../testdata/images"
 font=$(fc-match -f '%{file}' 'DejaVu Sans')
+corpus=${GLIFORA_FONT_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/glifora/font-corpus}/google
 label() { convert -background "$1" -fill "$2" -font "$font" -pointsize "$3" label:"$4" \
   -bordercolor "$1" -border "$5" "${@:6}"; }
 
@@ -14,6 +16,25 @@ label '#1c2436' '#f2e6c8' 48 'Hamburgefonts' 30 -strip satir-koyu.png
 label white black 48 'Hamburgefonts' 30 -background white -rotate -8 -strip satir-egik.png
 # Lettering so heavy that its counters close (strokes grown by a disc of 7).
 label white black 64 'İNDİRİM' 40 -morphology Erode Disk:7 -strip kalin.png
+# Hard readings, in 8 colours: a web page's heading in heavy letters or
+# script on a coloured ground above a line of small print; heavy letters
+# set tight; very large thin, heavy and script letters.
+page() {
+  convert -size 720x300 xc:'#fdf1e4' -font "$1" -fill '#e8734f' -pointsize "$2" -annotate +60+130 "$3" \
+    -font "$font" -fill '#6b5e55' -pointsize 16 -annotate +60+190 \
+    'Sevdiklerinizle paylaşın, hediye kartları ve süslemeler' -colors 8 -strip "$4"
+}
+large() {
+  convert -font "$1" -background white -fill '#202020' -pointsize "$2" label:"$3" -bordercolor white \
+    -border 60 -colors 8 -depth 8 -strip "$4"
+}
+page "$corpus/blinker/Blinker_800ExtraBold.ttf" 64 'Doğum günü' sayfa-baslik.png
+page "$corpus/meow-script/MeowScript_400Regular.ttf" 72 'Hamburgefonts' sayfa-el-yazisi.png
+convert -font "$corpus/blinker/Blinker_800ExtraBold.ttf" -background '#fdf1e4' -fill '#e8734f' \
+  -pointsize 56 label:'Doğum günü' -bordercolor '#fdf1e4' -border 28 -colors 8 -depth 8 -strip kalin-sik.png
+large "$corpus/raleway/Raleway_100Thin.ttf" 260 'SALE' buyuk-ince.png
+large "$corpus/anton/Anton_400Regular.ttf" 260 'İNDİRİM' buyuk-kalin.png
+large "$corpus/meow-script/MeowScript_400Regular.ttf" 160 'Kalem ve defter' buyuk-el-yazisi.png
 # Cut tight: the ink touches the picture's edges.
 label white black 64 'Defter' 0 -trim +repage -strip sikisik.png
 label white black 20 'Glifora' 0 -trim +repage -strip sikisik-kucuk.png

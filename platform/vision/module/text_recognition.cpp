@@ -6,14 +6,23 @@
 // before recognition, and each line's box is turned back into the picture to
 // give its four corners. The picture is read inside a margin of its ground
 // colour, and read again as one line when the page layout finds none, so
-// that a word cut out tight is still read. A reading that finds nothing or
-// is unsure is tried again on a locally thresholded picture (uneven light,
-// low contrast), and a line too small for the recogniser is read again
-// enlarged; the more confident reading is kept. A line seen at an angle
-// (its top and bottom edges not parallel) is reported with the corners of
-// its ink rather than its upright box, so that it can be rectified. The second
-// and third readings replace, in the best reading, the one symbol whose
+// that a word cut out tight is still read. A line seen at an angle (its top
+// and bottom edges not parallel) is reported with the corners of its ink
+// rather than its upright box, so that it can be rectified. The second and
+// third readings replace, in the best reading, the one symbol whose
 // runner-up choice came closest to winning (LSTM choice mode 2).
+//
+// Every reading is judged against the picture's own pieces of ink (class
+// Ink): whether the letters read agree with the letters the ink shows, and
+// how much of the prominent ink the line the finder takes explains; the
+// recogniser's confidence alone is high for some junk. A reading short of
+// good is followed by further ones, cheapest and likeliest first: letters
+// far too large brought down to the size the recogniser reads, a locally
+// thresholded picture (uneven light, low contrast), sparse text and the
+// missed ink read alone (a heading beside small print, which the page
+// layout drops), one raw line (very heavy or tall stems), the picture
+// enlarged (small print), the strokes thinned (heavy letters); the best is
+// kept, and small lines in it are read again enlarged.
 #include "platform/vision/text_recognition.hpp"
 
 #include <leptonica/allheaders.h>
@@ -49,12 +58,12 @@ constexpr double kLevelFrom = 0.5;
 // Pictures whose longer side is below this are enlarged for the recogniser,
 // which reads small print poorly.
 constexpr int kSmallPicture = 1000;
-// A picture in which no line is found is read again this much larger, when
-// its longer side stays within kMaxEnlargedSide.
+// A picture not read well is read again this much larger, when its longer
+// side stays within kMaxEnlargedSide.
 constexpr double kSmallTextEnlargement = 2.0;
 constexpr double kMaxEnlargedSide = 4096;
-// How many pixels thinner the strokes of a picture in which nothing was read
-// are made for each further reading, in turn.
+// How many pixels thinner the strokes of a picture read poorly are made for
+// each further reading, in turn.
 constexpr int kThinnings[] = {2, 4, 7};
 // The margin of ground colour put around the picture, as a share of its
 // shorter side and in pixels: the recogniser finds no line in a picture cut
@@ -62,11 +71,48 @@ constexpr int kThinnings[] = {2, 4, 7};
 constexpr double kMarginShare = 0.25;
 constexpr int kMinMargin = 10;
 constexpr int kMaxMargin = 64;
+// The judge of readings (class Ink): the longer side of the copy whose ink
+// pieces are found, how much darker (or lighter) than the mean of its
+// neighbourhood a pixel is ink, the smallest piece in pixels, and the largest
+// share of the picture a piece's box may cover and still be lettering.
+constexpr double kInkSide = 2400;
+constexpr int kInkContrast = 12;
+// How far from the ground's grey a pixel strays when it is ink.
+constexpr int kStray = 32;
+constexpr int kMinPieceArea = 8;
+constexpr double kMaxPieceShare = 0.5;
+// A piece wider than high that fills this share of its box is solid: a bar.
+constexpr double kSolidShare = 0.9;
+// Pieces overlapping across this share of the narrower one's width are one
+// letter; a letter is at least this share of its line's height high, and the
+// narrowest takes this share of it across.
+constexpr double kJoinedOverlap = 0.5;
+constexpr double kLetterShare = 0.25;
+constexpr double kNarrowest = 0.2;
+// A heading is taken for missed when this share of the prominent ink lies
+// above or below the line read.
+constexpr double kHeadingMissed = 0.4;
+// A good reading's least score (class Judged); after it no further reading
+// is tried.
+constexpr double kGoodReading = 0.5;
+// Pieces at least this share of a line's height high, and of its median
+// piece's, are lettering as prominent as its own.
+constexpr double kProminentShare = 0.4;
+constexpr double kProminentPiece = 0.7;
+// Below this score a reading is poor: the strokes are thinned for further
+// readings.
+constexpr double kPoorReading = 0.25;
+// A reading is good when its score is at least kGoodReading and the trust
+// in its main line at least kSureReading.
+constexpr double kSureReading = 0.75;
+// The least weight of a line's trust in its reading's score.
+constexpr double kTrustFloor = 0.25;
+// Letters whose median piece is taller than this (recogniser's pixels) are
+// read again brought down to kLetterHeight.
+constexpr double kLargeLetters = 120;
+constexpr double kLetterHeight = 40;
 // The least mean confidence (0 to 100) of a reading made in single-line mode.
 constexpr int kMinSingleLineConfidence = 60;
-// A reading whose confidence is below this is tried again on a locally
-// thresholded picture.
-constexpr float kRereadBelow = 75;
 // How much darker than its neighbourhood a pixel must be to be ink there.
 constexpr double kLocalThresholdOffset = 10;
 // Lines lower than this (recogniser's pixels; the x-height is about half)
@@ -161,16 +207,6 @@ struct LineDraft {
   std::vector<Symbol> symbols;  // a word break is a symbol " "
   float confidence = 0;         // the recogniser's, 0 to 100
 };
-
-// The confidence of a set of lines: their mean, weighted by their symbols.
-float confidenceOf(const std::vector<LineDraft>& drafts) {
-  double sum = 0, weight = 0;
-  for (const LineDraft& d : drafts) {
-    sum += double(d.confidence) * double(d.symbols.size());
-    weight += double(d.symbols.size());
-  }
-  return weight > 0 ? float(sum / weight) : -1.0f;
-}
 
 std::string joined(const std::vector<Symbol>& symbols, std::size_t replaced) {
   std::string text;
@@ -302,22 +338,87 @@ std::vector<LineDraft> readLines(tesseract::TessBaseAPI& api) {
   return drafts;
 }
 
-// The picture read with the page layout, else as one line (the layout
-// analysis misses lines in pictures holding little but one line, such as a
-// word cut out of a screenshot).
-std::vector<LineDraft> readPicture(tesseract::TessBaseAPI& api, Pix* pix) {
+// How the recogniser is told to lay the picture out.
+enum class Layout {
+  // The page layout, else the whole picture as one line (the layout
+  // analysis misses lines in pictures holding little but one line, such as
+  // a word cut out of a screenshot).
+  page,
+  // Text in no particular order: finds a large heading beside small print,
+  // which the page layout takes for a picture and drops.
+  sparse,
+  // One line, without the recogniser's own cleaning of the picture: very
+  // heavy or tall stems pass there for rules and are removed.
+  rawLine,
+};
+
+// Told that there is a line, the recogniser reads one into a picture without
+// text too (a smooth gradient comes out as "iii"); only a confident reading
+// counts.
+std::vector<LineDraft> readAsOneLine(tesseract::TessBaseAPI& api, Pix* pix,
+                                     tesseract::PageSegMode mode, bool inked) {
+  // Setting the image again drops an earlier layout, which would be reused.
+  api.SetPageSegMode(mode);
   api.SetImage(pix);
   std::vector<LineDraft> drafts = readLines(api);
-  if (drafts.empty()) {
-    // Setting the image again drops the first layout, which would be reused.
-    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    api.SetImage(pix);
-    drafts = readLines(api);
-    // Told that there is a line, the recogniser reads one into a picture
-    // without text too (a smooth gradient comes out as "iii"); only a
-    // confident reading counts.
-    if (api.MeanTextConf() < kMinSingleLineConfidence) drafts.clear();
-    api.SetPageSegMode(tesseract::PSM_AUTO);
+  if (!inked && api.MeanTextConf() < kMinSingleLineConfidence) drafts.clear();
+  api.SetPageSegMode(tesseract::PSM_AUTO);
+  return drafts;
+}
+
+// Sparse text reads each word as a line of its own: words side by side on
+// one row, less than two line heights apart, are joined into one line, in
+// reading order.
+std::vector<LineDraft> joinedRows(std::vector<LineDraft> words) {
+  std::sort(words.begin(), words.end(),
+            [](const LineDraft& a, const LineDraft& b) { return a.left < b.left; });
+  std::vector<LineDraft> rows;
+  for (LineDraft& word : words) {
+    const int height = word.bottom - word.top;
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const LineDraft& r) {
+      const int overlap = std::min(r.bottom, word.bottom) - std::max(r.top, word.top);
+      const int lower = std::min(r.bottom - r.top, height);
+      const int higher = std::max(r.bottom - r.top, height);
+      return 2 * overlap >= lower && word.left - r.right <= 2 * higher;
+    });
+    if (row == rows.end()) {
+      rows.push_back(std::move(word));
+      continue;
+    }
+    const double n = double(row->symbols.size()), m = double(word.symbols.size());
+    row->confidence = float((row->confidence * n + word.confidence * m) / std::max(1.0, n + m));
+    row->symbols.push_back({" ", "", -1});
+    row->symbols.insert(row->symbols.end(), word.symbols.begin(), word.symbols.end());
+    row->left = std::min(row->left, word.left);
+    row->right = std::max(row->right, word.right);
+    row->top = std::min(row->top, word.top);
+    row->bottom = std::max(row->bottom, word.bottom);
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const LineDraft& a, const LineDraft& b) { return a.top < b.top; });
+  return rows;
+}
+
+// `inked`: the picture is known to hold lettering, and a reading as one line
+// counts however unsure.
+std::vector<LineDraft> readPicture(tesseract::TessBaseAPI& api, Pix* pix, Layout layout,
+                                   bool inked) {
+  std::vector<LineDraft> drafts;
+  switch (layout) {
+    case Layout::page:
+      api.SetImage(pix);
+      drafts = readLines(api);
+      if (drafts.empty()) drafts = readAsOneLine(api, pix, tesseract::PSM_SINGLE_LINE, inked);
+      break;
+    case Layout::sparse:
+      api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+      api.SetImage(pix);
+      drafts = joinedRows(readLines(api));
+      api.SetPageSegMode(tesseract::PSM_AUTO);
+      break;
+    case Layout::rawLine:
+      drafts = readAsOneLine(api, pix, tesseract::PSM_RAW_LINE, inked);
+      break;
   }
   api.Clear();
   return drafts;
@@ -546,20 +647,27 @@ std::vector<std::uint8_t> thinned(const std::vector<std::uint8_t>& grey, int w, 
   }
 }
 
-// The lines of the picture scaled by `scale` (thresholded against its
-// neighbourhood when `local`, its strokes thinned by `thin` pixels), read inside a margin of its ground colour and
-// levelled first when it leans: the recogniser reads level lines far
-// better, and a level line's box turned back gives its corners.
-Reading readImage(tesseract::TessBaseAPI& api, const Image& image, double scale, bool local,
-                  int thin = 0) {
+// How a picture is prepared and laid out for one reading.
+struct Preparation {
+  double scale = 1;
+  bool local = false;  // thresholded against its neighbourhood
+  int thin = 0;        // strokes made this many pixels thinner
+  Layout layout = Layout::page;
+  bool inked = false;  // known to hold lettering (see readPicture)
+};
+
+// The lines of the picture prepared as told, read inside a margin of its
+// ground colour and levelled first when it leans: the recogniser reads level
+// lines far better, and a level line's box turned back gives its corners.
+Reading readImage(tesseract::TessBaseAPI& api, const Image& image, const Preparation& how) {
   Reading reading;
-  const int w = reading.width = std::max(1, int(std::lround(image.width * scale)));
-  const int h = reading.height = std::max(1, int(std::lround(image.height * scale)));
+  const int w = reading.width = std::max(1, int(std::lround(image.width * how.scale)));
+  const int h = reading.height = std::max(1, int(std::lround(image.height * how.scale)));
   const int margin = reading.margin =
       std::clamp(int(std::lround(std::min(w, h) * kMarginShare)), kMinMargin, kMaxMargin);
   std::vector<std::uint8_t> picture = greyScaled(image, w, h);
-  if (local) picture = locallyThresholded(picture, w, h);
-  if (thin > 0) picture = thinned(picture, w, h, thin);
+  if (how.local) picture = locallyThresholded(picture, w, h);
+  if (how.thin > 0) picture = thinned(picture, w, h, how.thin);
   const int pw = w + 2 * margin;
   const int ph = h + 2 * margin;
   std::vector<std::uint8_t> grey = withMargin(picture, w, h, margin);
@@ -569,48 +677,21 @@ Reading readImage(tesseract::TessBaseAPI& api, const Image& image, double scale,
   measured.reset();
   reading.level = levelled(grey, pw, ph, std::abs(skew) >= kLevelFrom ? skew : 0.0);
   PixHandle pix = greyPix(reading.level.grey, reading.level.width, reading.level.height);
-  if (pix) reading.drafts = readPicture(api, pix.get());
+  if (pix) reading.drafts = readPicture(api, pix.get(), how.layout, how.inked);
   return reading;
 }
 
-}  // namespace
-
-std::vector<RecognizedLine> recognizeText(const Image& image) {
-  if (image.empty()) return {};
-  Engine& engine = threadEngine();
-  if (!engine.ready) return {};
-
-  tesseract::TessBaseAPI& api = engine.api;
-  const double enlarge = std::max(image.width, image.height) < kSmallPicture ? 2.0 : 1.0;
-  Reading reading = readImage(api, image, enlarge, false);
-  if (reading.drafts.empty() || confidenceOf(reading.drafts) < kRereadBelow) {
-    Reading again = readImage(api, image, enlarge, true);
-    if (!again.drafts.empty() && confidenceOf(again.drafts) > confidenceOf(reading.drafts)) {
-      reading = std::move(again);
-    }
-  }
-  // Lettering too small for the page layout to find any line in a large
-  // picture: the whole picture enlarged, within the recogniser's bounds.
-  const double larger = enlarge * kSmallTextEnlargement;
-  if (reading.drafts.empty() &&
-      double(std::max(image.width, image.height)) * larger <= kMaxEnlargedSide) {
-    reading = readImage(api, image, larger, false);
-  }
-  // Heavy lettering read as nothing: thinner and thinner strokes.
-  for (const int thin : kThinnings) {
-    if (!reading.drafts.empty()) break;
-    reading = readImage(api, image, enlarge, false, thin);
-  }
+// The reading's lines in the picture's normalised coordinates, each with the
+// recogniser's confidence.
+std::vector<RecognizedLine> linesOf(const Reading& reading) {
   const Levelled& level = reading.level;
   const int w = reading.width, h = reading.height, margin = reading.margin;
-  std::vector<LineDraft>& drafts = reading.drafts;
-  for (LineDraft& draft : drafts) rereadEnlarged(api, level.grey, level.width, level.height, draft);
-
   std::vector<RecognizedLine> lines;
-  for (const LineDraft& draft : drafts) {
+  for (const LineDraft& draft : reading.drafts) {
     if (draft.symbols.empty() || draft.right <= draft.left || draft.bottom <= draft.top) continue;
     RecognizedLine line;
     line.readings = readings(draft.symbols);
+    line.confidence = std::clamp(double(draft.confidence) / 100.0, 0.0, 1.0);
     // Corners in the levelled picture, taken back into the picture and to
     // normalised coordinates with y upwards.
     auto corner = [&](double x, double y) {
@@ -637,6 +718,418 @@ std::vector<RecognizedLine> recognizeText(const Image& image) {
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+// The letters and digits of a reading (code points, spaces and punctuation
+// aside).
+std::size_t letterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      count += std::isalnum(c) != 0;
+    } else if (c >= 0xC0) {
+      ++count;  // the lead byte of a code point beyond ASCII
+    }
+  }
+  return count;
+}
+
+// The pieces of ink of the picture, found once on a copy no larger than
+// kInkSide and thresholded against their neighbourhood, against which every
+// reading is judged: how much of the ink its lines explain, and whether the
+// letters it reads agree with the letters the ink shows. The recogniser's
+// own confidence is high for some junk (heavy letters read as "D w oa oa"),
+// and a reading that finds one line says nothing of a larger one it missed.
+class Ink {
+ public:
+  explicit Ink(const Image& image) {
+    const double scale = std::min(1.0, kInkSide / double(std::max(image.width, image.height)));
+    width_ = std::max(1, int(std::lround(image.width * scale)));
+    height_ = std::max(1, int(std::lround(image.height * scale)));
+    scale_ = double(width_) / image.width;
+    try {
+      std::vector<std::uint8_t> grey = greyScaled(image, width_, height_);
+      cv::Mat picture(height_, width_, CV_8UC1, grey.data()), smooth, ink;
+      cv::medianBlur(picture, smooth, 3);
+      // The ground is the grey of the picture's edges; the ink lies on the
+      // side of it that more pixels stray far to (uneven light and grain
+      // stray to both).
+      std::vector<std::uint8_t> edges;
+      for (int x = 0; x < width_; ++x) {
+        edges.push_back(grey[std::size_t(x)]);
+        edges.push_back(grey[std::size_t(height_ - 1) * width_ + x]);
+      }
+      for (int y = 0; y < height_; ++y) {
+        edges.push_back(grey[std::size_t(y) * width_]);
+        edges.push_back(grey[std::size_t(y) * width_ + width_ - 1]);
+      }
+      std::nth_element(edges.begin(), edges.begin() + std::ptrdiff_t(edges.size() / 2), edges.end());
+      const int groundGrey = edges[edges.size() / 2];
+      std::size_t lighter = 0, darker = 0;
+      for (const std::uint8_t v : grey) {
+        lighter += v > groundGrey + kStray;
+        darker += v + kStray < groundGrey;
+      }
+      const bool lightInk = lighter > darker;
+      const int window = std::max(15, (std::min(width_, height_) / 2) | 1);
+      cv::Mat ground;
+      cv::blur(smooth, ground, cv::Size(window, window), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+      cv::Mat difference;
+      if (lightInk) {
+        cv::subtract(smooth, ground, difference, cv::noArray(), CV_16S);
+      } else {
+        cv::subtract(ground, smooth, difference, cv::noArray(), CV_16S);
+      }
+      ink = difference > kInkContrast;
+      // Far from the ground, for telling solid bars from letters (the
+      // threshold against the neighbourhood keeps only a large shape's rim).
+      cv::Mat far = lightInk ? smooth > groundGrey + kStray : smooth < groundGrey - kStray;
+      cv::Mat farSums;
+      cv::integral(far / 255, farSums, CV_32S);
+      auto farCount = [&](int x0, int y0, int x1, int y1) {
+        return farSums.at<int>(y1, x1) - farSums.at<int>(y0, x1) - farSums.at<int>(y1, x0) +
+               farSums.at<int>(y0, x0);
+      };
+      cv::Mat labels, stats, centroids;
+      const int n = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+      const double whole = double(width_) * height_;
+      for (int i = 1; i < n; ++i) {
+        const int* st = stats.ptr<int>(i);
+        const Piece piece{st[cv::CC_STAT_LEFT], st[cv::CC_STAT_TOP],
+                          st[cv::CC_STAT_LEFT] + st[cv::CC_STAT_WIDTH],
+                          st[cv::CC_STAT_TOP] + st[cv::CC_STAT_HEIGHT], st[cv::CC_STAT_AREA]};
+        // Specks, and frames or grounds wider than any lettering.
+        if (piece.area < kMinPieceArea || piece.y1 - piece.y0 < 3) continue;
+        if (double(piece.x1 - piece.x0) * (piece.y1 - piece.y0) > kMaxPieceShare * whole) continue;
+        inked_ = true;
+        // Solid bars and blocks wider than high are rules and boxes, not
+        // letters.
+        const int w = piece.x1 - piece.x0, h = piece.y1 - piece.y0;
+        if (w > h && farCount(piece.x0, piece.y0, piece.x1, piece.y1) >= kSolidShare * w * h) {
+          continue;
+        }
+        pieces_.push_back(piece);
+        inkArea_ += piece.area;
+      }
+    } catch (const cv::Exception&) {
+      pieces_.clear();
+      inkArea_ = 0;
+      inked_ = false;
+    }
+  }
+
+  // Whether a line holds none of the letter-like ink of a picture that
+  // has some: a bar or a box read as letters.
+  bool inkless(const RecognizedLine& line) const {
+    if (!inked_) return false;
+    const Box box = boxOf(line);
+    return std::none_of(pieces_.begin(), pieces_.end(), [&](const Piece& p) { return box.holds(p); });
+  }
+
+  // The height of the median piece in the picture's pixels; 0 without ink.
+  double medianHeight() const {
+    if (pieces_.empty()) return 0;
+    std::vector<int> heights;
+    for (const Piece& p : pieces_) heights.push_back(p.y1 - p.y0);
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2),
+                     heights.end());
+    return heights[heights.size() / 2] / scale_;
+  }
+
+  // How far a line's reading is to be trusted, 0 to 1: the recogniser's
+  // confidence, lowered where the ink in the line's box shows more letters
+  // than were read (letters missed), or the letters read could not fit in
+  // its pieces (noise read as text). Fewer pieces than letters alone is no
+  // sign: connected script and touching letters show so.
+  double trust(const RecognizedLine& line) const {
+    const std::size_t letters = letterCount(line.readings.front());
+    if (letters == 0) return 0;
+    const Box box = boxOf(line);
+    const double lineHeight = heightOf(line);
+    // The pieces in the line, those overlapping across most of the narrower
+    // one's width joined (dots, accents, broken strokes) into letters.
+    std::vector<Box> shapes;
+    for (const Piece& p : pieces_) {
+      if (box.holds(p)) shapes.push_back({double(p.x0), double(p.y0), double(p.x1), double(p.y1)});
+    }
+    std::sort(shapes.begin(), shapes.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+    std::vector<Box> joined;
+    for (const Box& b : shapes) {
+      if (!joined.empty()) {
+        Box& last = joined.back();
+        const double overlap = std::min(last.x1, b.x1) - std::max(last.x0, b.x0);
+        if (overlap >= kJoinedOverlap * std::min(last.x1 - last.x0, b.x1 - b.x0)) {
+          last = {std::min(last.x0, b.x0), std::min(last.y0, b.y0), std::max(last.x1, b.x1),
+                  std::max(last.y1, b.y1)};
+          continue;
+        }
+      }
+      joined.push_back(b);
+    }
+    // Punctuation and specks are not counted among the letters read.
+    std::erase_if(joined, [&](const Box& b) { return b.y1 - b.y0 < kLetterShare * lineHeight; });
+    double room = 0;  // the most letters the pieces could hold
+    for (const Box& b : joined) room += std::max(1.0, (b.x1 - b.x0) / (kNarrowest * lineHeight));
+    double agreement = 1;
+    if (!joined.empty() && joined.size() > letters) agreement *= double(letters) / joined.size();
+    if (!joined.empty() && double(letters) > room) agreement *= room / double(letters);
+    return line.confidence * agreement;
+  }
+
+  // The share of the ink that the line explains, of the ink in pieces at
+  // least as tall as its small letters (kProminentShare of its height, and
+  // kProminentPiece of its median piece's): a line that
+  // leaves a larger heading unread, or half of its own letters, explains
+  // little. With `elsewhere`, the share of that ink lying above or below
+  // the line instead.
+  double explained(const RecognizedLine& line, bool elsewhere = false) const {
+    const Box box = boxOf(line);
+    const double least = prominence(line);
+    double inside = 0, outside = 0, all = 0;
+    for (const Piece& p : pieces_) {
+      if (p.y1 - p.y0 < least) continue;
+      all += p.area;
+      const double cy = (p.y0 + p.y1) / 2.0;
+      if (box.holds(p)) {
+        inside += p.area;
+      } else if (cy < box.y0 || cy > box.y1) {
+        outside += p.area;
+      }
+    }
+    if (all <= 0) return 0;
+    return (elsewhere ? outside : inside) / all;
+  }
+
+  // The box, in the picture's pixels with a top-left origin, around the
+  // prominent ink above or below the line (as explained() counts it), with
+  // a margin of half its height that stops short of the line; nothing
+  // without such ink.
+  std::optional<std::array<int, 4>> unread(const RecognizedLine& line) const {
+    const Box box = boxOf(line);
+    const double least = prominence(line);
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (const Piece& p : pieces_) {
+      const double cy = (p.y0 + p.y1) / 2.0;
+      if (p.y1 - p.y0 < least || box.holds(p) || (cy >= box.y0 && cy <= box.y1)) continue;
+      x0 = std::min(x0, p.x0);
+      y0 = std::min(y0, p.y0);
+      x1 = std::max(x1, p.x1);
+      y1 = std::max(y1, p.y1);
+    }
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    // The margin stops short of the line.
+    const int pad = (y1 - y0) / 2;
+    int top = std::max(0, y0 - pad), bottom = std::min(height_, y1 + pad);
+    if (y1 <= box.y0) bottom = std::min(bottom, int(box.y0));
+    if (y0 >= box.y1) top = std::max(top, int(std::ceil(box.y1)));
+    auto back = [&](int v) { return int(std::lround(v / scale_)); };
+    return std::array<int, 4>{back(std::max(0, x0 - pad)), back(top), back(std::min(width_, x1 + pad)),
+                              back(bottom)};
+  }
+
+ private:
+  // The least height of a piece as prominent as the line's letters.
+  double prominence(const RecognizedLine& line) const {
+    const Box box = boxOf(line);
+    std::vector<int> own;
+    for (const Piece& p : pieces_) {
+      if (box.holds(p)) own.push_back(p.y1 - p.y0);
+    }
+    if (own.empty()) return heightOf(line);
+    std::nth_element(own.begin(), own.begin() + std::ptrdiff_t(own.size() / 2), own.end());
+    return std::max(kProminentShare * heightOf(line), kProminentPiece * own[own.size() / 2]);
+  }
+
+  struct Piece {
+    int x0, y0, x1, y1;  // pixels of the copy, top-left origin
+    int area;
+  };
+  struct Box {
+    double x0, y0, x1, y1;
+    // Whether the piece's centre lies in the box, widened by a tenth of
+    // its height.
+    bool holds(const Piece& p) const {
+      const double pad = 0.1 * (y1 - y0);
+      const double cx = (p.x0 + p.x1) / 2.0, cy = (p.y0 + p.y1) / 2.0;
+      return cx >= x0 - pad && cx <= x1 + pad && cy >= y0 - pad && cy <= y1 + pad;
+    }
+  };
+  // The line's own height in the copy's pixels: its left and right edges'
+  // mean length (its upright box is taller when it leans).
+  double heightOf(const RecognizedLine& line) const {
+    auto edge = [&](Point a, Point b) {
+      return std::hypot((a.x - b.x) * width_, (a.y - b.y) * height_);
+    };
+    return std::max(1.0, (edge(line.topLeft, line.bottomLeft) + edge(line.topRight, line.bottomRight)) / 2);
+  }
+  Box boxOf(const RecognizedLine& line) const {
+    return {line.box.minX * width_, (1 - line.box.maxY) * height_, line.box.maxX * width_,
+            (1 - line.box.minY) * height_};
+  }
+
+  int width_ = 1, height_ = 1;
+  double scale_ = 1;
+  std::vector<Piece> pieces_;
+  double inkArea_ = 0;
+  bool inked_ = false;  // any ink beyond specks, letter-like or not
+};
+
+// A reading's lines with how far each is trusted, and how good the reading
+// is for the finder, from 0 to 1: the trust of the line it takes (the
+// tallest of those with more than two letters), times the square of the
+// share of the prominent ink that line explains (a line read in part, or a
+// heading missed, loses most). The recogniser is unsure of most script even
+// where it reads it right, so even an untrusted line that explains the ink
+// outscores a trusted one beside it.
+struct Judged {
+  std::vector<RecognizedLine> lines;
+  double score = 0;
+  double elsewhere = 0;  // the share of the prominent ink above or below the taken line
+  bool good = false;     // no further reading is needed
+  std::size_t chosen = 0;  // the taken line
+};
+Judged judged(std::vector<RecognizedLine> lines, const Ink& ink) {
+  Judged out;
+  if (lines.empty()) return out;
+  std::size_t chosen = lines.size();
+  for (bool anyLength : {false, true}) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!anyLength && letterCount(lines[i].readings.front()) <= 2) continue;
+      if (chosen == lines.size() || lines[i].box.height() > lines[chosen].box.height()) chosen = i;
+    }
+    if (chosen < lines.size()) break;
+  }
+  for (RecognizedLine& line : lines) line.confidence = ink.trust(line);
+  const double share = ink.explained(lines[chosen]);
+  out.score = (kTrustFloor + (1 - kTrustFloor) * lines[chosen].confidence) * share * share;
+  out.elsewhere = ink.explained(lines[chosen], true);
+  out.chosen = chosen;
+  out.good = out.score >= kGoodReading && lines[chosen].confidence >= kSureReading;
+  out.lines = std::move(lines);
+  return out;
+}
+
+// The lines of the part (x, y, w, h) of the picture read alone, at a scale
+// that brings its letters to a size the recogniser reads, in the whole
+// picture's normalised coordinates.
+std::vector<RecognizedLine> readAlone(tesseract::TessBaseAPI& api, const Image& image, int x,
+                                      int y, int w, int h) {
+  x = std::clamp(x, 0, image.width - 1);
+  y = std::clamp(y, 0, image.height - 1);
+  w = std::clamp(w, 1, image.width - x);
+  h = std::clamp(h, 1, image.height - y);
+  const Image part = cropImage(image, x, y, w, h);
+  const double letters = Ink(part).medianHeight();
+  const double scale = letters > kLargeLetters        ? kLetterHeight / letters
+                       : std::max(w, h) < kSmallPicture && 2 * letters <= kLargeLetters ? 2.0
+                                                                                   : 1.0;
+  std::vector<RecognizedLine> lines = linesOf(readImage(api, part, {.scale = scale}));
+  if (lines.empty()) {
+    lines = linesOf(readImage(api, part, {.scale = scale, .layout = Layout::rawLine, .inked = true}));
+  }
+  const double W = image.width, H = image.height;
+  auto whole = [&](Point p) { return Point{(x + p.x * w) / W, 1 - (y + (1 - p.y) * h) / H}; };
+  for (RecognizedLine& line : lines) {
+    line.topLeft = whole(line.topLeft);
+    line.topRight = whole(line.topRight);
+    line.bottomLeft = whole(line.bottomLeft);
+    line.bottomRight = whole(line.bottomRight);
+    const Point low = whole({line.box.minX, line.box.minY});
+    const Point high = whole({line.box.maxX, line.box.maxY});
+    line.box = Rect{low.x, low.y, high.x, high.y};
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<RecognizedLine> recognizeText(const Image& image) {
+  if (image.empty()) return {};
+  Engine& engine = threadEngine();
+  if (!engine.ready) return {};
+
+  tesseract::TessBaseAPI& api = engine.api;
+  const Ink ink(image);
+  // Small pictures are read enlarged, unless their letters are large.
+  const double letters = ink.medianHeight();
+  const double enlarge =
+      std::max(image.width, image.height) < kSmallPicture && 2 * letters <= kLargeLetters ? 2.0
+                                                                                          : 1.0;
+  // Readings are tried in turn, the cheapest and likeliest first, until one
+  // is good; the best is kept. Each is of a picture of bounded size, so the
+  // whole stays bounded.
+  Reading best;
+  Judged bestJudged;
+  std::vector<RecognizedLine> joined;  // lines read apart, beside best's
+  auto attempt = [&](const Preparation& how) {
+    if (bestJudged.good) return;
+    Reading reading = readImage(api, image, how);
+    Judged j = judged(linesOf(reading), ink);
+    if (j.score > bestJudged.score || best.drafts.empty()) {
+      best = std::move(reading);
+      bestJudged = std::move(j);
+      joined.clear();
+    }
+  };
+  attempt({.scale = enlarge});
+  // Letters far larger than the recogniser reads well, brought down to
+  // about kLetterHeight.
+  if (letters * enlarge > kLargeLetters) {
+    const double smaller = kLetterHeight / letters;
+    attempt({.scale = smaller});
+    attempt({.scale = smaller, .layout = Layout::rawLine});
+  }
+  attempt({.scale = enlarge, .local = true});
+  // A heading beside small print, which the page layout drops: as much
+  // prominent ink above or below the line read as in it. Enlarged, a
+  // heading may grow beyond what the recogniser finds.
+  for (const double scale : {enlarge, 1.0}) {
+    if (bestJudged.lines.empty() || bestJudged.elsewhere >= kHeadingMissed) {
+      attempt({.scale = scale, .layout = Layout::sparse});
+    }
+    if (enlarge == 1.0) break;
+  }
+  // Still missed: the prominent ink elsewhere cut out and read alone, its
+  // lines joining the reading's.
+  if (!bestJudged.good && !bestJudged.lines.empty() && bestJudged.elsewhere >= kHeadingMissed) {
+    if (const auto r = ink.unread(bestJudged.lines[bestJudged.chosen])) {
+      joined = readAlone(api, image, (*r)[0], (*r)[1], (*r)[2] - (*r)[0], (*r)[3] - (*r)[1]);
+      std::vector<RecognizedLine> all = linesOf(best);
+      all.insert(all.end(), joined.begin(), joined.end());
+      Judged j = judged(std::move(all), ink);
+      if (j.score > bestJudged.score) {
+        bestJudged = std::move(j);
+      } else {
+        joined.clear();
+      }
+    }
+  }
+  attempt({.scale = enlarge, .layout = Layout::rawLine});
+  // Lettering too small for the page layout to find or read well in a large
+  // picture: the whole picture enlarged, within the recogniser's bounds.
+  const double larger = enlarge * kSmallTextEnlargement;
+  if (!bestJudged.good &&
+      double(std::max(image.width, image.height)) * larger <= kMaxEnlargedSide) {
+    attempt({.scale = larger});
+  }
+  // Heavy lettering, read as nothing or little: thinner and thinner strokes.
+  for (const int thin : kThinnings) {
+    if (bestJudged.score < kPoorReading) attempt({.scale = enlarge, .thin = thin});
+  }
+  if (best.drafts.empty()) return {};
+  for (LineDraft& draft : best.drafts) {
+    rereadEnlarged(api, best.level.grey, best.level.width, best.level.height, draft);
+  }
+  std::vector<RecognizedLine> lines = linesOf(best);
+  if (!joined.empty()) {
+    lines.insert(lines.end(), joined.begin(), joined.end());
+    std::stable_sort(lines.begin(), lines.end(), [](const RecognizedLine& a, const RecognizedLine& b) {
+      return a.box.maxY > b.box.maxY;
+    });
+  }
+  std::erase_if(lines, [&](const RecognizedLine& line) { return ink.inkless(line); });
+  return judged(std::move(lines), ink).lines;
 }
 
 }  // namespace glifora::platform

@@ -24,10 +24,11 @@ TEST(CliCatalog, InfoShowsEmCharactersAndFamilies) {
                 " ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZabcçdefgğhıijklmnoöpqrsştuüvwxyz0123456789"
                 "&.,!?'’\"-–:;()/+@#%$€₺*",
                 "families: 3",
-                "FAMILY   CATEGORY    WEIGHT  GLYPHS",
-                "Tam      serif          400      21",
-                "Tam Web  sans-serif     400      21",
-                "Kübik    display        700       4",
+                "faces: 3",
+                "FAMILY   CATEGORY    WEIGHT  STYLE    GLYPHS",
+                "Tam      serif          400  upright      21",
+                "Tam Web  sans-serif     400  upright      21",
+                "Kübik    display        700  upright       4",
             }));
   EXPECT_FALSE(std::filesystem::exists(home.supportFolder()));
 }
