@@ -25,22 +25,43 @@ constexpr double kEnAzSigma = 0.6;  // pixels of blur not worth measuring or mak
 // drawings blurred to it lost thin faces on bench_finder's tight crops.
 constexpr std::int64_t kEnAzBoy = 40;
 
-// Every row (or column) of `p` (w × h) averaged over 2r + 1 of its pixels,
-// the edge pixels repeated.
-void kutuBulanikligi(std::vector<float>& p, std::vector<float>& gecici, std::int64_t w,
-                     std::int64_t h, std::int64_t r, bool yatay) {
-  const std::int64_t n = yatay ? w : h, adet = yatay ? h : w;
-  const std::int64_t adim = yatay ? 1 : w, satirAdimi = yatay ? w : 1;
+// Every row of `p` (w × h) averaged over 2r + 1 of its pixels, the edge
+// pixels repeated.
+void yatayBulaniklik(std::vector<float>& p, std::vector<float>& gecici, std::int64_t w,
+                     std::int64_t h, std::int64_t r) {
   const float bol = 1.0f / float(2 * r + 1);
-  for (std::int64_t a = 0; a < adet; ++a) {
-    const float* kaynak = p.data() + a * satirAdimi;
-    float* hedef = gecici.data() + a * satirAdimi;
-    auto al = [&](std::int64_t i) { return kaynak[std::clamp<std::int64_t>(i, 0, n - 1) * adim]; };
+  for (std::int64_t y = 0; y < h; ++y) {
+    const float* kaynak = p.data() + y * w;
+    float* hedef = gecici.data() + y * w;
+    auto al = [&](std::int64_t i) { return kaynak[std::clamp<std::int64_t>(i, 0, w - 1)]; };
     float toplam = 0;
     for (std::int64_t i = -r; i <= r; ++i) toplam += al(i);
-    for (std::int64_t i = 0; i < n; ++i) {
-      hedef[i * adim] = toplam * bol;
-      toplam += al(i + r + 1) - al(i - r);
+    for (std::int64_t x = 0; x < w; ++x) {
+      hedef[x] = toplam * bol;
+      toplam += al(x + r + 1) - al(x - r);
+    }
+  }
+  p.swap(gecici);
+}
+
+// The same down the columns, a row of running sums at a time (the rows are
+// contiguous, so the loops over a row vectorise).
+void dikeyBulaniklik(std::vector<float>& p, std::vector<float>& gecici, std::int64_t w,
+                     std::int64_t h, std::int64_t r) {
+  const float bol = 1.0f / float(2 * r + 1);
+  auto satir = [&](std::int64_t y) { return p.data() + std::clamp<std::int64_t>(y, 0, h - 1) * w; };
+  std::vector<float> toplam(std::size_t(w), 0.0f);
+  for (std::int64_t i = -r; i <= r; ++i) {
+    const float* s = satir(i);
+    for (std::int64_t x = 0; x < w; ++x) toplam[std::size_t(x)] += s[x];
+  }
+  for (std::int64_t y = 0; y < h; ++y) {
+    float* hedef = gecici.data() + y * w;
+    const float* gelen = satir(y + r + 1);
+    const float* giden = satir(y - r);
+    for (std::int64_t x = 0; x < w; ++x) {
+      hedef[x] = toplam[std::size_t(x)] * bol;
+      toplam[std::size_t(x)] += gelen[x] - giden[x];
     }
   }
   p.swap(gecici);
@@ -106,8 +127,8 @@ BuFont::Gri BuFont::bulaniklastir(const Gri& g, double sigma) {
   for (int gecis = 0; gecis < kGecis; ++gecis) {
     const std::int64_t r = ((gecis < altSayisi ? alt : alt + 2) - 1) / 2;
     if (r == 0) continue;
-    kutuBulanikligi(p, gecici, g.w, g.h, r, true);
-    kutuBulanikligi(p, gecici, g.w, g.h, r, false);
+    yatayBulaniklik(p, gecici, g.w, g.h, r);
+    dikeyBulaniklik(p, gecici, g.w, g.h, r);
   }
   Gri sonuc{g.w, g.h, std::vector<std::uint8_t>(p.size())};
   for (std::size_t i = 0; i < p.size(); ++i) {
