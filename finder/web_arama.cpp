@@ -4,7 +4,7 @@
 // "kt").
 //
 // Per catalog the recognised text is drawn in each family's first face, and
-// in the other faces of the 120 families that came first, and compared on a
+// in the other faces of the 60 families that came first, and compared on a
 // small grid; the best face of each of the best 40 families, plus the most
 // similar face of up to 30 families that the embedding model likes, are
 // scored like library faces on the large grid with word signatures, letters
@@ -61,8 +61,10 @@ constexpr const char* YAVAS_ORNEGI = "Hamburgefonstiv";
 constexpr double YAVAS_SURESI = 0.1;  // seconds
 // The search.
 // Families whose other faces the coarse pass draws, after every family's
-// first face: with 40, bench_finder's clean web pictures lost 8 points at top-1.
-constexpr std::size_t KABA_AILE = 120;
+// first face: on bench_finder's 393 web pictures 60 ranked as 120 did (top-1
+// the same, top-5 within two pictures) and cost a fifth less on two cores;
+// 40 lost 8 points of clean top-1.
+constexpr std::size_t KABA_AILE = 60;
 // Families that reach the fine pass, each with its best face, by the coarse
 // pass and by the embedding. On bench_finder's web pictures every search
 // ranked its first five web families as with 120 + 80 down to 10 + 10; 10 + 5
@@ -247,7 +249,7 @@ BuFont::Bulunan BuFont::dizindeAra(const WebDizin& dizin, const std::string& one
   const std::size_t n = dizin.fontlar().size();
 
   // Coarse pass, small grid, faces that are not slow: each family's first
-  // face, then the other faces of the 120 families whose first face came
+  // face, then the other faces of the KABA_AILE families whose first face came
   // first, so that it costs about one drawing per family however many
   // styles the catalog holds.
   const std::int64_t gw = izgaraSutunlari(oran, KABA_SATIR);
