@@ -2,24 +2,12 @@
 // message channel: every field, the sample with features and axes, the
 // waterfall, the glyph grid of a large face, "more like this", the keyboard
 // path from a row into the panel and back, and rows in their own script.
-import { test, describe, before, after } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './ortak.mjs';
+import { sayfaTestleri } from './ortak.mjs';
 import { kucukKutuphane } from './ornek.mjs';
 
-let t;
-before(async () => { t = await tarayiciAc(); });
-after(async () => { await t.kapat(); });
-
-async function ile(kutuphane, secenek, govde) {
-  const s = await sayfaAc(t.baglam, kutuphane, secenek);
-  try {
-    await govde(s, s.sayfa);
-    assert.deepEqual(s.hatalar, [], 'no script errors in the page');
-  } finally {
-    await s.kapat();
-  }
-}
+const ile = sayfaTestleri();
 
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgABSK+kcQAAAABJRU5ErkJggg==';
 const aileSatiri = (sayfa, ad) => sayfa.locator('.satir.aile:not([hidden])').filter({ has: sayfa.locator('.aile-ad', { hasText: new RegExp(`^${ad}$`) }) });

@@ -1,16 +1,14 @@
 // The similar-font finder in headless Chromium against the stand-in of the
 // message channel: what a search result shows, searching the same image
 // again, errors, and a download from the keyboard up to activation.
-import { test, describe, before, after } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { tarayiciAc, sayfaAc } from './ortak.mjs';
+import { sayfaTestleri } from './ortak.mjs';
 import { kucukKutuphane } from './ornek.mjs';
 import { KOK } from './sunucu.mjs';
 
-let t;
-before(async () => { t = await tarayiciAc(); });
-after(async () => { await t.kapat(); });
+const sayfada = sayfaTestleri();
 
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgABSK+kcQAAAABJRU5ErkJggg==';
 const GF = (aile, stil) => [0, '/yazi/Ana', 'Google Fonts', aile, stil, `${aile.replace(/ /g, '')}-${stil}`, 'tam', '', 'serif', 0];
@@ -41,15 +39,7 @@ const bulucu = (ek = {}) => ({
   },
 });
 
-async function ile(secenek, govde) {
-  const s = await sayfaAc(t.baglam, kutuphane(), secenek);
-  try {
-    await govde(s, s.sayfa);
-    assert.deepEqual(s.hatalar, [], 'no script errors in the page');
-  } finally {
-    await s.kapat();
-  }
-}
+const ile = (secenek, govde) => sayfada(kutuphane(), secenek, govde);
 
 const bufontlar = async (s) => (await s.istekler()).filter((m) => m.yol === 'bufont');
 const metinler = (sayfa, secici) => sayfa.$$eval(secici, (e) => e.map((x) => x.textContent));

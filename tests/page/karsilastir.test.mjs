@@ -1,24 +1,12 @@
 // Choosing faces in the list and comparing them, and collections worked
 // from the sidebar (one switch for all their faces, rows dragged onto
 // them), in headless Chromium against the stand-in of the message channel.
-import { test, describe, before, after } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './ortak.mjs';
+import { sayfaTestleri } from './ortak.mjs';
 import { kucukKutuphane } from './ornek.mjs';
 
-let t;
-before(async () => { t = await tarayiciAc(); });
-after(async () => { await t.kapat(); });
-
-async function ile(kutuphane, secenek, govde) {
-  const s = await sayfaAc(t.baglam, kutuphane, secenek);
-  try {
-    await govde(s, s.sayfa);
-    assert.deepEqual(s.hatalar, [], 'no script errors in the page');
-  } finally {
-    await s.kapat();
-  }
-}
+const ile = sayfaTestleri();
 
 const aileSatiri = (sayfa, ad) => sayfa.locator('.satir.aile:not([hidden])').filter({ has: sayfa.locator('.aile-ad', { hasText: new RegExp(`^${ad}$`) }) });
 const sonIstek = async (s, yol) => (await s.istekler()).filter((m) => m.yol === yol).at(-1);

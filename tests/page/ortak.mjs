@@ -2,6 +2,8 @@
 // playwright-core (which starts it with a fresh, temporary profile), the page
 // served over loopback and the message channel replaced by the stand-in of
 // taklit.js.
+import { before, after } from 'node:test';
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { sunucuAc } from './sunucu.mjs';
 import { taklitKur } from './taklit.js';
@@ -51,5 +53,24 @@ export async function sayfaAc(baglam, kutuphane, secenek = {}) {
       await sayfa.close();
       await sunucu.kapat();
     },
+  };
+}
+
+// One browser for a test file, opened before its tests and closed after
+// them, and the function that runs one test on a page of its own: opened on
+// a library with the stand-in's options, closed even when the test fails,
+// and failing the test for any script error in the page.
+export function sayfaTestleri() {
+  let t;
+  before(async () => { t = await tarayiciAc(); });
+  after(async () => { await t.kapat(); });
+  return async function ile(kutuphane, secenek, govde) {
+    const s = await sayfaAc(t.baglam, kutuphane, secenek);
+    try {
+      await govde(s, s.sayfa);
+      assert.deepEqual(s.hatalar, [], 'no script errors in the page');
+    } finally {
+      await s.kapat();
+    }
   };
 }

@@ -1,28 +1,15 @@
 // The page in headless Chromium against the stand-in of the message channel:
 // what it shows from the index, the requests it sends, and how it follows
 // the program's events.
-import { test, describe, before, after } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './ortak.mjs';
+import { sayfaTestleri } from './ortak.mjs';
 import { kucukKutuphane, degiskenKutuphane, karisikKutuphane, tasanKutuphane } from './ornek.mjs';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-let t;
-before(async () => { t = await tarayiciAc(); });
-after(async () => { await t.kapat(); });
-
-// One page per test; closed even when the test fails.
-async function ile(kutuphane, secenek, govde) {
-  const s = await sayfaAc(t.baglam, kutuphane, secenek);
-  try {
-    await govde(s, s.sayfa);
-    assert.deepEqual(s.hatalar, [], 'no script errors in the page');
-  } finally {
-    await s.kapat();
-  }
-}
+const ile = sayfaTestleri();
 
 const aileler = (sayfa) => sayfa.$$eval('.satir.aile:not([hidden])', (r) => r
   .sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top)
