@@ -9,7 +9,7 @@ import { istek } from './kopru.js';
 import { t, dilKodu, sayi, yaziAdi, dilAdlari } from './metin.js';
 import { AILE, STIL, PS, TR, EKSIK, kendiOrnegi } from './dizin.js';
 import { onizlemeGoster } from './onizleme.js';
-import { el, ikon, bildirimleriAl, bildirimleriBirak } from './ui.js';
+import { el, ikon, bildirimleriAl, kapaninca } from './ui.js';
 import { GlifIzgarasi } from './gliflar.js';
 import { Benzerler } from './benzer.js';
 import { anahtarYap, yuzAdi } from './satirlar.js';
@@ -134,11 +134,7 @@ export class Ayrinti {
         el('div', { class: 'ay-govde' }, ...SEKMELER.map((s) => this.paneller[s]))));
     // Closed, the panel leaves the document (so that the page's other
     // dialogs are the only ones there) and the list has the focus again.
-    d.addEventListener('close', () => {
-      // The event comes after close(): the panel may have been opened again.
-      if (d.open) return;
-      bildirimleriBirak(d);
-      d.remove();
+    kapaninca(d, () => {
       this.id = -1;
       // The atlases go with the panel.
       this.izgara.goster(-1, 0);

@@ -12,7 +12,7 @@ import { istek } from './kopru.js';
 import { t, dilKodu } from './metin.js';
 import { TURLER, AILE, STIL, SILINDI } from './dizin.js';
 import { onizlemeGoster } from './onizleme.js';
-import { el, ikon, bildirimleriAl, bildirimleriBirak } from './ui.js';
+import { el, ikon, bildirimleriAl, kapaninca } from './ui.js';
 
 const PNG_ONEKI = 'data:image/png;base64,';
 const METIN_SINIRI = 60;
@@ -173,12 +173,8 @@ export class Bulucu {
         this.hataEl,
         el('div', { class: 'bf-govde kaydirici' }, this.bosEl, this.sonucEl)));
     d.addEventListener('click', (e) => this.tiklandi(e));
-    // Closed, the dialog leaves the document (keeping its state), so the
-    // page's other dialogs are the only ones there.
-    d.addEventListener('close', () => {
-      bildirimleriBirak(d);
-      d.remove();
-    });
+    // Closed, the dialog leaves the document, keeping its state.
+    kapaninca(d);
     this.pencere = d;
 
     // The way in from the library view: a button beside the settings.

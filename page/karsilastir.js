@@ -3,7 +3,7 @@
 
 import { t } from './metin.js';
 import { SILINDI } from './dizin.js';
-import { el, ikon, bildirimleriAl, bildirimleriBirak } from './ui.js';
+import { el, ikon, bildirimleriAl, kapaninca } from './ui.js';
 import { yuzSatiri, onizlemeleriYaz, anahtarlariYaz, anahtarTiklandi } from './satirlar.js';
 
 export const EN_AZ = 2, EN_FAZLA = 8;
@@ -40,11 +40,7 @@ export class Karsilastir {
           this.metinGiris,
           el('label', { class: 'boyut' }, this.boyutAd, this.boyutGiris, this.boyutCikti)),
         el('div', { class: 'kr-govde' }, this.liste)));
-    d.addEventListener('close', () => {
-      // The event comes after close(): the view may have been opened again.
-      if (d.open) return;
-      bildirimleriBirak(d);
-      d.remove();
+    kapaninca(d, () => {
       const donus = this.donus;
       this.donus = null;
       if (donus) donus();

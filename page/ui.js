@@ -188,12 +188,25 @@ export function bildirimleriAl(pencere) {
   if (b) pencere.append(b);
 }
 
-export function bildirimleriBirak(pencere) {
+function bildirimleriBirak(pencere) {
   const b = document.getElementById('bildirimler');
   if (!b || b.parentElement !== pencere) return;
   // Into the view's panel under it (the details over the comparison), if any.
   const alttaki = [...document.querySelectorAll('dialog[open]')].filter((d) => d !== pencere && d.id).at(-1);
   (alttaki || document.body).append(b);
+}
+
+// A modal dialog leaves the document once it has closed (so that the page's
+// other dialogs are the only ones there) and hands the notices back; then
+// `kapandi` runs. The close event comes after close(): a dialog opened again
+// by then stays.
+export function kapaninca(pencere, kapandi = () => {}) {
+  pencere.addEventListener('close', () => {
+    if (pencere.open) return;
+    bildirimleriBirak(pencere);
+    pencere.remove();
+    kapandi();
+  });
 }
 
 // Closes the notices of a group (an older report that a newer replaces).
