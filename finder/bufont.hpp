@@ -78,6 +78,8 @@ class BuFont {
   // A grey bitmap out of an 8-bit surface of `satir` bytes per row.
   static Gri griAl(std::int64_t w, std::int64_t h, std::int64_t satir, const std::uint8_t* bellek);
   static std::uint8_t otsu(const Gri& g);
+  // Black and white at Otsu's threshold.
+  static Gri ikile(Gri g);
   // The box of the ink; nothing when there is none.
   static std::optional<Kutu> kutu(const Gri& g);
   static std::optional<Png> png(const Gri& g);

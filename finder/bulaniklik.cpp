@@ -134,9 +134,7 @@ BuFont::Gri BuFont::bulaniklastir(const Gri& g, double sigma) {
   for (std::size_t i = 0; i < p.size(); ++i) {
     sonuc.p[i] = std::uint8_t(std::clamp(std::lround(p[i]), 0L, 255L));
   }
-  const std::uint8_t esik = otsu(sonuc);
-  for (std::uint8_t& v : sonuc.p) v = v > esik ? 255 : 0;
-  return sonuc;
+  return ikile(std::move(sonuc));
 }
 
 }  // namespace glifora

@@ -110,6 +110,12 @@ std::uint8_t BuFont::otsu(const Gri& g) {
   return sonuc;
 }
 
+BuFont::Gri BuFont::ikile(Gri g) {
+  const std::uint8_t esik = otsu(g);
+  for (std::uint8_t& v : g.p) v = v > esik ? 255 : 0;
+  return g;
+}
+
 namespace {
 
 // True when no byte of the row is ink (below 128), eight bytes at a time.

@@ -31,7 +31,7 @@ BuFont::Gri genislet(const BuFont::Gri& g, double f) {
 }
 
 // The bitmap blurred by a Gaussian of σ = `sigma` pixels, grey.
-BuFont::Gri bulaniklastir(const BuFont::Gri& g, double sigma) {
+BuFont::Gri gaussBulaniklastir(const BuFont::Gri& g, double sigma) {
   const std::int64_t r = std::int64_t(std::ceil(3 * sigma));
   std::vector<double> cekirdek;
   double toplam = 0;
@@ -57,12 +57,6 @@ BuFont::Gri bulaniklastir(const BuFont::Gri& g, double sigma) {
   BuFont::Gri sonuc{g.w, g.h, std::vector<std::uint8_t>(p.size())};
   for (std::size_t i = 0; i < p.size(); ++i) sonuc.p[i] = std::uint8_t(std::lround(p[i]));
   return sonuc;
-}
-
-BuFont::Gri ikili(BuFont::Gri g) {
-  const std::uint8_t esik = BuFont::otsu(g);
-  for (std::uint8_t& v : g.p) v = v > esik ? 255 : 0;
-  return g;
 }
 
 TEST(Hizali, TheFaceThatDrewTheWordOutscoresItsSiblingsAndLookAlikes) {
@@ -114,13 +108,13 @@ TEST(Bulaniklik, MeasuresTheBlurOfALineAndMakesADrawingAsSoft) {
   ASSERT_TRUE(font);
   const std::optional<BuFont::Cizim> cizim = BuFont::adayCiz(*font, "Hamburgefonts");
   ASSERT_TRUE(cizim);
-  const BuFont::Kutu k = *BuFont::kutu(ikili(cizim->g));
+  const BuFont::Kutu k = *BuFont::kutu(BuFont::ikile(cizim->g));
   // A sharp drawing measures as unblurred; blurred, σ over the ink height,
   // within 30 % (a blur as wide as the strokes is measured short).
-  EXPECT_LT(BuFont::bulaniklik(cizim->g, ikili(cizim->g), k), 0.01f);
+  EXPECT_LT(BuFont::bulaniklik(cizim->g, BuFont::ikile(cizim->g), k), 0.01f);
   for (const double sigma : {1.0, 2.0, 3.0, 4.0, 6.0}) {
-    const BuFont::Gri gri = bulaniklastir(cizim->g, sigma);
-    const BuFont::Gri iki = ikili(gri);
+    const BuFont::Gri gri = gaussBulaniklastir(cizim->g, sigma);
+    const BuFont::Gri iki = BuFont::ikile(gri);
     const float olcu = BuFont::bulaniklik(gri, iki, *BuFont::kutu(iki));
     EXPECT_NEAR(olcu * float(BuFont::kutu(iki)->h), sigma, 0.3 * sigma) << sigma;
     // Made as soft, the sharp drawing comes out as the binarised blurred one.
@@ -151,8 +145,8 @@ TEST(Ince, ABlurredThinFaceStillOutscoresItsBoldSibling) {
     const std::optional<BuFont::Cizim> cizim = BuFont::adayCiz(*fontlar[0], metin);
     ASSERT_TRUE(cizim);
     for (const double sigma : {1.5, 3.0}) {
-      const BuFont::Gri gri = bulaniklastir(cizim->g, sigma);
-      BuFont::Sorgu s{metin, ikili(gri), {}, {}};
+      const BuFont::Gri gri = gaussBulaniklastir(cizim->g, sigma);
+      BuFont::Sorgu s{metin, BuFont::ikile(gri), {}, {}};
       s.k = *BuFont::kutu(s.g);
       s.bulanik = BuFont::bulaniklik(gri, s.g, s.k);
       const double oran = double(s.k.w) / double(s.k.h);

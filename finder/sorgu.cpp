@@ -192,8 +192,7 @@ std::optional<BuFont::Sorgu> BuFont::sorgu(const Gorsel& gorsel,
   }
   g = isikDuzelt(std::move(g));
   const Gri gri = g;
-  const std::uint8_t t2 = otsu(g);
-  for (std::uint8_t& v : g.p) v = v > t2 ? 255 : 0;
+  g = ikile(std::move(g));
 
   const std::int64_t m = std::int64_t(pad * olcek);
   s.g = parcaSuz(std::move(g), m, h - m);
