@@ -122,11 +122,9 @@ Ink::Ink(const Image& image) {
         continue;
       }
       pieces_.push_back(piece);
-      inkArea_ += piece.area;
     }
   } catch (const cv::Exception&) {
     pieces_.clear();
-    inkArea_ = 0;
     inked_ = false;
   }
 }

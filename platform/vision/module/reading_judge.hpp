@@ -85,7 +85,6 @@ class Ink {
   int width_ = 1, height_ = 1;
   double scale_ = 1;
   std::vector<Piece> pieces_;
-  double inkArea_ = 0;
   bool inked_ = false;  // any ink beyond specks, letter-like or not
 };
 
